@@ -1,6 +1,7 @@
 # Warnings are errors in our own code only.
 function(orvanta_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  # Designated initialisers that leave members at their defaults are intended, not a slip.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
 endfunction()
 
 # orvanta_layer(NAME DEPS ...): a static library of every .cpp under src/NAME.

@@ -1,0 +1,33 @@
+#include "engine/core/component.h"
+
+#include "engine/core/lifecycle.h"
+#include "engine/core/transform.h"
+#include "engine/engine.h"
+#include "platform/log.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+Engine& Component::engine() const { return gameObject_->engine(); }
+const std::string& Component::name() const { return gameObject_->name(); }
+
+void Component::SetEnabled(bool value) { Lifecycle::SetEnabled(*this, value); }
+
+RoutineHandle Component::StartCoroutine(Routine routine) {
+  if (!gameObject_->activeInHierarchy()) {
+    platform::Log::Error("Coroutine couldn't be started because the game object '" + name() +
+                         "' is inactive!");
+    return {};
+  }
+  return engine().routines().Start(std::move(routine), routines_);
+}
+
+void Component::StopCoroutine(const RoutineHandle& handle) {
+  if (handle && handle.state()->owner == &routines_) engine().routines().Stop(handle.state());
+}
+
+void Component::StopAllCoroutines() { routines_.StopAll(); }
+
+}  // namespace engine

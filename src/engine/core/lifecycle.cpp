@@ -1,0 +1,135 @@
+#include "engine/core/lifecycle.h"
+
+#include <exception>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/frame_loop.h"
+#include "engine/core/game_object.h"
+#include "engine/engine.h"
+#include "platform/log.h"
+
+namespace engine {
+
+void Lifecycle::Call(Component& component, void (Component::*hook)(), const char* hookName) {
+  try {
+    (component.*hook)();
+  } catch (const std::exception& e) {
+    platform::Log::Error(std::string(hookName) + " of a component on '" + component.name() +
+                         "' failed: " + e.what());
+  } catch (...) {
+    platform::Log::Error(std::string(hookName) + " of a component on '" + component.name() +
+                         "' failed");
+  }
+}
+
+void Lifecycle::Activate(Component& c) {
+  GameObject& owner = c.gameObject();
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    Call(c, &Component::Awake, "Awake");
+    if (!owner.activeInHierarchy_ || owner.IsDestroying()) return;
+  }
+  if (c.enabled_ && !c.enableCalled_) {
+    c.enableCalled_ = true;
+    Call(c, &Component::OnEnable, "OnEnable");
+    if (!c.enableCalled_) return;  // disabled itself
+    FrameLoop& loop = owner.engine().frameLoop();
+    if (!c.started_) {
+      loop.QueueStart(c);
+    } else if (c.receivesFrameHooks_) {
+      loop.AddUpdate(c);
+    }
+  }
+}
+
+void Lifecycle::Deactivate(Component& c, bool stopRoutines) {
+  if (stopRoutines) c.routines_.StopAll();
+  if (!c.enableCalled_) return;
+  c.enableCalled_ = false;
+  c.gameObject().engine().frameLoop().RemoveUpdate(c);
+  Call(c, &Component::OnDisable, "OnDisable");
+}
+
+void Lifecycle::RefreshActive(GameObject& o) {
+  const bool parentActive = o.parent_ ? o.parent_->activeInHierarchy_ : true;
+  const bool active = o.activeSelf_ && !o.held_ && parentActive && !o.IsDestroying();
+  if (active == o.activeInHierarchy_) return;
+  o.activeInHierarchy_ = active;
+  // Hooks may add components or children, so walk by index.
+  for (std::size_t i = 0; i < o.components_.size(); ++i) {
+    if (o.activeInHierarchy_ != active) return;  // a hook turned the object around
+    Component& c = *o.components_[i];
+    if (active) {
+      Activate(c);
+    } else {
+      Deactivate(c, true);
+    }
+  }
+  for (std::size_t i = 0; i < o.children_.size(); ++i) RefreshActive(*o.children_[i]);
+}
+
+void Lifecycle::SetEnabled(Component& c, bool enabled) {
+  if (c.enabled_ == enabled) return;
+  c.enabled_ = enabled;
+  if (!c.gameObject().activeInHierarchy_ || !c.awoken_) return;
+  if (enabled) {
+    Activate(c);
+  } else {
+    Deactivate(c, false);
+  }
+}
+
+void Lifecycle::Attached(Component& c) {
+  if (c.gameObject().activeInHierarchy_) Activate(c);
+}
+
+void Lifecycle::Release(GameObject& root) {
+  root.held_ = false;
+  RefreshActive(root);
+}
+
+void Lifecycle::RunStart(Component& c) {
+  if (c.started_ || !c.enableCalled_) return;
+  c.started_ = true;
+  Call(c, &Component::Start, "Start");
+  if (c.enableCalled_ && c.receivesFrameHooks_) c.gameObject().engine().frameLoop().AddUpdate(c);
+}
+
+void Lifecycle::MarkDestroying(GameObject& root) {
+  root.VisitTree(true, [](const GameObject& o) {
+    const_cast<GameObject&>(o).destroying_ = true;
+    for (const auto& c : o.components_) c->destroying_ = true;
+    return true;
+  });
+}
+
+void Lifecycle::MarkDestroying(Component& c) { c.destroying_ = true; }
+
+void Lifecycle::RunDestroyHooks(GameObject& root) {
+  MarkDestroying(root);
+  std::vector<GameObject*> tree;
+  root.VisitTree(true, [&](const GameObject& o) {
+    tree.push_back(const_cast<GameObject*>(&o));
+    return true;
+  });
+  for (GameObject* o : tree) {
+    for (std::size_t i = 0; i < o->components_.size(); ++i) Deactivate(*o->components_[i], true);
+    o->activeInHierarchy_ = false;
+  }
+  for (GameObject* o : tree)
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (c.awoken_) Call(c, &Component::OnDestroy, "OnDestroy");
+      c.routines_.StopAll();  // routines started from OnDestroy go too
+    }
+}
+
+void Lifecycle::RunDestroyHooks(Component& c) {
+  c.destroying_ = true;
+  Deactivate(c, true);
+  if (c.awoken_) Call(c, &Component::OnDestroy, "OnDestroy");
+  c.routines_.StopAll();
+}
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#include "engine/core/object.h"
+
+#include <atomic>
+
+namespace engine {
+namespace {
+std::atomic<int> nextInstanceId{1};
+}
+
+Object::Object() : token_(std::make_shared<ObjectToken>()), instanceId_(nextInstanceId++) {
+  token_->object = this;
+}
+
+Object::~Object() { token_->object = nullptr; }
+
+}  // namespace engine

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/app/application.h"
+#include "engine/core/component.h"
+#include "engine/core/frame_loop.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/input/input.h"
+#include "engine/routines/routine_scheduler.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/screen/screen.h"
+#include "engine/time/time.h"
+#include "platform/services.h"
+
+namespace engine {
+
+// Points in a frame at which engine systems (physics, animation, tweens, rendering) do their part.
+enum class FramePhase { Poll, AfterUpdate, Physics, Render };
+
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void OnFramePhase(FramePhase phase) = 0;
+};
+
+// One running application: the clock, input, screen, loaded scenes, routines and the platform
+// services. Tick runs one frame:
+//   1. input and platform polling    2. Start    3. Update    4. routines
+//   5. LateUpdate    6. physics    7. rendering, then end-of-frame routines
+//   8. deferred destruction and completed scene loads
+class Engine {
+ public:
+  explicit Engine(platform::Services services = {});
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  ~Engine();
+
+  // The engine that runs the current frame (or was made last); for class-wide helpers.
+  static Engine* Current();
+
+  Time& time() { return time_; }
+  Input& input() { return input_; }
+  Screen& screen() { return screen_; }
+  Application& application() { return application_; }
+  SceneManager& scenes() { return *scenes_; }
+  RoutineScheduler& routines() { return routines_; }
+  FrameLoop& frameLoop() { return frameLoop_; }
+  const platform::Services& services() const { return services_; }
+  platform::Services& services() { return services_; }
+
+  // A new, active object at the root of the active scene.
+  GameObject& CreateGameObject(std::string name);
+  // Deferred to the end of the frame; the object stays usable until then.
+  void Destroy(Object* object);
+  void DestroyImmediate(Object* object);
+
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    T* found = nullptr;
+    VisitLoaded(includeInactive, [&](const GameObject& o) {
+      found = o.GetComponent<T>();
+      return found == nullptr;
+    });
+    return found;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> found;
+    VisitLoaded(includeInactive, [&](const GameObject& o) {
+      for (T* c : o.GetComponents<T>()) found.push_back(c);
+      return true;
+    });
+    return found;
+  }
+  // An active object with this name in the loaded scenes.
+  GameObject* Find(std::string_view name) const;
+
+  // Systems are made on first use and live as long as the engine.
+  template <class T>
+  T& system() {
+    auto it = systems_.find(typeid(T));
+    if (it == systems_.end()) {
+      auto made = std::make_unique<T>(*this);
+      T& ref = *made;
+      systemOrder_.push_back(&ref);
+      systems_.emplace(typeid(T), std::move(made));
+      return ref;
+    }
+    return static_cast<T&>(*it->second);
+  }
+
+  void Tick(double deltaTime);
+  void RunFrames(int frames, double deltaTime = 1.0 / 60.0);
+  void RunFor(double seconds, double deltaTime = 1.0 / 60.0);
+  // Ticks until the predicate holds or `maxFrames` have run; returns whether it holds.
+  bool RunUntil(const std::function<bool()>& done, int maxFrames, double deltaTime = 1.0 / 60.0);
+
+ private:
+  template <class Visit>
+  void VisitLoaded(bool includeInactive, Visit&& visit) const {
+    bool goOn = true;
+    scenes_->ForEachLoadedScene([&](const Scene& scene) {
+      for (GameObject* root : scene.GetRootGameObjects())
+        if (goOn) goOn = root->VisitTree(includeInactive, visit);
+    });
+  }
+  void RunPhase(FramePhase phase);
+  void DestroyPending();
+
+  platform::Services services_;
+  Time time_;
+  Input input_;
+  Screen screen_;
+  RoutineScheduler routines_{time_};
+  FrameLoop frameLoop_;
+  Application application_{*this};
+  std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
+  std::vector<EngineSystem*> systemOrder_;
+  std::vector<Ref<Object>> destroyQueue_;
+  std::unique_ptr<SceneManager> scenes_;
+};
+
+// Free forms for component code.
+inline void Destroy(Object* object) {
+  if (Engine* e = Engine::Current()) e->Destroy(object);
+}
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+
+namespace platform {
+
+class WebService;
+class SettingsStore;
+class Device;
+class Analytics;
+class UrlOpener;
+
+// The platform services a run uses, wired in one place (the app, or a test fixture) and handed
+// to the engine. The engine never owns them; whoever builds the bundle keeps them alive.
+struct Services {
+  WebService* web = nullptr;
+  SettingsStore* settings = nullptr;
+  Device* device = nullptr;
+  Analytics* analytics = nullptr;
+  UrlOpener* urlOpener = nullptr;
+  std::filesystem::path persistentDataPath;
+  std::filesystem::path streamingAssetsPath;
+};
+
+}  // namespace platform
