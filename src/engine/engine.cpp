@@ -2,6 +2,7 @@
 
 #include "engine/core/lifecycle.h"
 #include "platform/log.h"
+#include "platform/web/web_service.h"
 
 namespace engine {
 namespace {
@@ -88,6 +89,7 @@ void Engine::Tick(double deltaTime) {
   current = this;
   time_.BeginFrame(deltaTime);
   input_.BeginFrame(deltaTime);
+  if (services_.web) services_.web->Poll();
   RunPhase(FramePhase::Poll);
   frameLoop_.RunStarts();
   frameLoop_.RunUpdates();

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/device/device.h"
+
+namespace platform {
+
+// What the runner tells the host device; the rest is read from the host.
+struct HostDeviceSettings {
+  std::string applicationVersion;
+  // A headless run has no screen of its own; this is the size the views are laid out for.
+  ScreenSize screen{1080, 1920};
+  // Set to run as if the device were offline (or online) whatever its interfaces say.
+  std::optional<NetworkReachability> forcedReachability;
+  EnvironmentLookup environment = ProcessEnvironment;
+};
+
+// The device this process runs on: reachability from its network interfaces (read at every
+// call), language from its locale variables.
+class HostDevice : public Device {
+ public:
+  explicit HostDevice(HostDeviceSettings settings);
+
+  NetworkReachability InternetReachability() const override;
+  std::string ApplicationVersion() const override;
+  SystemLanguage Language() const override;
+  ScreenSize Screen() const override;
+
+ private:
+  HostDeviceSettings settings_;
+};
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+#include "platform/url/url_opener.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/log.h"
+
+namespace platform {
+namespace {
+
+constexpr std::string_view kOpenableSchemes[] = {"http:", "https:", "mailto:"};
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() &&
+         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char expected, char actual) {
+           return std::tolower(static_cast<unsigned char>(actual)) == expected;
+         });
+}
+
+}  // namespace
+
+bool UrlOpener::IsOpenable(std::string_view url) {
+  const bool hasControlCharacter =
+      std::any_of(url.begin(), url.end(), [](unsigned char c) { return std::iscntrl(c); });
+  if (hasControlCharacter) return false;
+  return std::any_of(std::begin(kOpenableSchemes), std::end(kOpenableSchemes),
+                     [&](std::string_view scheme) {
+                       return url.size() > scheme.size() && StartsWithIgnoringCase(url, scheme);
+                     });
+}
+
+bool UrlOpener::Open(std::string_view url) {
+  if (!IsOpenable(url)) {
+    Log::Warning("Refused to open \"" + std::string(url) +
+                 "\": only http, https and mailto addresses are opened");
+    return false;
+  }
+  return Launch(std::string(url));
+}
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+#include "platform/web/web_request.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace platform {
+namespace {
+
+bool SameHeaderName(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) {
+    return std::tolower(x) == std::tolower(y);
+  });
+}
+
+}  // namespace
+
+std::span<const std::uint8_t> WebRequest::bytes() const {
+  const auto& body = response_.body;
+  return {reinterpret_cast<const std::uint8_t*>(body.data()), body.size()};
+}
+
+std::optional<std::string> WebRequest::responseHeader(std::string_view name) const {
+  for (const auto& header : response_.headers) {
+    if (SameHeaderName(header.name, name)) return header.value;
+  }
+  return std::nullopt;
+}
+
+void WebRequest::Abort() {
+  if (done_) return;
+  CancelTransfer();
+  Complete(WebResponse{.error = "Request aborted", .downloadedBytes = downloadedBytes_});
+}
+
+void WebRequest::ReportProgress(std::uint64_t downloaded,
+                                std::optional<std::uint64_t> expectedTotal) {
+  if (done_) return;
+  downloadedBytes_ = downloaded;
+  if (expectedTotal && *expectedTotal > 0) {
+    progress_ = static_cast<float>(std::min(downloaded, *expectedTotal)) /
+                static_cast<float>(*expectedTotal);
+  }
+}
+
+void WebRequest::Complete(WebResponse response) {
+  if (done_) return;
+  done_ = true;
+  downloadedBytes_ = response.downloadedBytes;
+  if (response.error.empty()) progress_ = 1.0f;
+  response_ = std::move(response);
+}
+
+}  // namespace platform
