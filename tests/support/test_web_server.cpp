@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <condition_variable>
 #include <fstream>
-#include <sstream>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 namespace testing_support {

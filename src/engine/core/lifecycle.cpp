@@ -85,6 +85,7 @@ void Lifecycle::Attached(Component& c) {
 }
 
 void Lifecycle::Release(GameObject& root) {
+  // Children were built held as well; the whole tree is let in at once.
   root.held_ = false;
   RefreshActive(root);
 }

@@ -105,12 +105,12 @@ std::string SceneManager::Load(int buildIndex) {
   return error;
 }
 
-GameObject& SceneManager::Create(std::string name, Scene* scene) {
+GameObject& SceneManager::Create(std::string name, Scene* scene, bool held) {
   auto object = std::unique_ptr<GameObject>(new GameObject(engine_, std::move(name)));
   GameObject& ref = *object;
   Scene& target = scene ? *scene : *active_;
   // While a scene is being built its objects wait to be released together.
-  ref.held_ = !target.loaded_;
+  ref.held_ = held || !target.loaded_;
   AttachRoot(std::move(object), target);
   Lifecycle::RefreshActive(ref);
   return ref;

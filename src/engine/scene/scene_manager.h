@@ -52,7 +52,9 @@ class SceneManager {
   Event<Scene&> sceneUnloaded;
 
   // Object placement; GameObject and Transform call these.
-  GameObject& Create(std::string name, Scene* scene);
+  // `held` objects stay inactive until Lifecycle::Release (instantiation builds copies so); objects
+  // of a scene that is being built are always held.
+  GameObject& Create(std::string name, Scene* scene, bool held = false);
   void Reparent(GameObject& object, GameObject* parent, bool worldPositionStays);
   int SiblingIndex(const GameObject& object) const;
   void MoveSibling(GameObject& object, int index);

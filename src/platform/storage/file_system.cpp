@@ -1,5 +1,7 @@
 #include "platform/storage/file_system.h"
 
+#include <fmt/format.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
+std::string Quoted(const fs::path& path) { return fmt::format("\"{}\"", path.string()); }
 
 std::string ErrnoText() { return std::strerror(errno); }
 

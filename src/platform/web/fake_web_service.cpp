@@ -1,31 +1,30 @@
 #include "platform/web/fake_web_service.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include "platform/web/partial_file.h"
 
 namespace platform {
 namespace {
 
+// The error statuses a script is likely to use; others get a status line without a phrase.
 std::string_view ReasonPhrase(long status) {
-  switch (status) {
-    case 200: return "OK";
-    case 204: return "No Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 304: return "Not Modified";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 408: return "Request Timeout";
-    case 429: return "Too Many Requests";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    case 504: return "Gateway Timeout";
-    default: return "";
-  }
+  static constexpr std::pair<long, std::string_view> kPhrases[] = {
+      {400, "Bad Request"},
+      {401, "Unauthorized"},
+      {403, "Forbidden"},
+      {404, "Not Found"},
+      {408, "Request Timeout"},
+      {429, "Too Many Requests"},
+      {500, "Internal Server Error"},
+      {502, "Bad Gateway"},
+      {503, "Service Unavailable"},
+      {504, "Gateway Timeout"},
+  };
+  const auto found = std::ranges::find(kPhrases, status, &std::pair<long, std::string_view>::first);
+  return found != std::end(kPhrases) ? found->second : std::string_view();
 }
 
 std::string StatusLine(long status) {
@@ -39,7 +38,8 @@ std::string StatusLine(long status) {
 }
 
 bool HasHeader(const WebHeaders& headers, std::string_view name) {
-  return std::ranges::any_of(headers, [name](const WebHeader& h) { return h.name == name; });
+  return std::ranges::any_of(headers,
+                             [name](const WebHeader& h) { return SameHeaderName(h.name, name); });
 }
 
 }  // namespace
@@ -61,9 +61,8 @@ void FakeWebService::SetResponse(std::string url, FakeWebResponse response) {
 std::shared_ptr<WebRequest> FakeWebService::Send(WebRequestInfo info) {
   sent_.push_back(info);
   const auto script = scripts_.find(info.url);
-  auto response = script != scripts_.end()
-                      ? script->second
-                      : FakeWebResponse{.status = 404, .body = "Not Found"};
+  auto response = script != scripts_.end() ? script->second
+                                           : FakeWebResponse{.status = 404, .body = "Not Found"};
   auto request = std::make_shared<Request>(std::move(info));
   pending_.push_back({request, std::move(response)});
   return request;
@@ -75,6 +74,7 @@ void FakeWebService::Poll() {
     if (!request || request->isDone()) return true;
     const auto& scripted = entry.response;
     if (entry.pollsSeen++ < scripted.delayPolls) {
+      if (request->info().kind == WebRequestKind::Head) return false;  // no body to count
       const auto size = static_cast<std::uint64_t>(scripted.body.size());
       const auto polls = static_cast<std::uint64_t>(scripted.delayPolls) + 1;
       request->ReportProgress(size * static_cast<std::uint64_t>(entry.pollsSeen) / polls, size);

@@ -4,15 +4,11 @@
 #include <cctype>
 
 namespace platform {
-namespace {
 
 bool SameHeaderName(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) {
-    return std::tolower(x) == std::tolower(y);
-  });
+  return std::ranges::equal(
+      a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
-
-}  // namespace
 
 std::span<const std::uint8_t> WebRequest::bytes() const {
   const auto& body = response_.body;

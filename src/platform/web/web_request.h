@@ -29,6 +29,9 @@ struct WebHeader {
 };
 using WebHeaders = std::vector<WebHeader>;
 
+// Header names compare without regard to case.
+bool SameHeaderName(std::string_view a, std::string_view b);
+
 // The outcome of a finished transfer, handed by a service to its request.
 struct WebResponse {
   long responseCode = 0;  // HTTP status; 0 when there was none (file:// or no answer)

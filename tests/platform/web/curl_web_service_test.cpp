@@ -38,9 +38,8 @@ class CurlWebServiceTest : public testing::Test {
   std::shared_ptr<WebRequest> StartedGetToFile(const std::string& path,
                                                const std::filesystem::path& destination) {
     auto request = web.GetToFile(server.url(path), destination);
-    const bool started = PollUntil(web, [&] {
-      return server.RequestCount(path) == 1 && !downloads.IsEmpty();
-    });
+    const bool started =
+        PollUntil(web, [&] { return server.RequestCount(path) == 1 && !downloads.IsEmpty(); });
     EXPECT_TRUE(started) << "the transfer never reached the server";
     return request;
   }
@@ -209,7 +208,8 @@ TEST_F(CurlWebServiceTest, ReleasingTheRequestCancelsTheTransfer) {
 
   request.reset();
 
-  EXPECT_TRUE(PollUntil(web, [&] { return downloads.IsEmpty(); }, kShortWait))
+  EXPECT_TRUE(PollUntil(
+      web, [&] { return downloads.IsEmpty(); }, kShortWait))
       << "the temporary file must go with the cancelled transfer";
   const auto next = web.Get(server.url("/a.json"));
   ASSERT_TRUE(PollUntilDone(web, next));
@@ -224,7 +224,8 @@ TEST_F(CurlWebServiceTest, AbortEndsTheRequestAtOnce) {
 
   EXPECT_TRUE(request->isDone());
   EXPECT_EQ(request->error(), "Request aborted");
-  EXPECT_TRUE(PollUntil(web, [&] { return downloads.IsEmpty(); }, kShortWait));
+  EXPECT_TRUE(PollUntil(
+      web, [&] { return downloads.IsEmpty(); }, kShortWait));
   EXPECT_EQ(request->error(), "Request aborted");
 }
 
@@ -249,9 +250,8 @@ TEST_F(CurlWebServiceTest, GetToFileCreatesFoldersAndReplacesAFile) {
   const auto intoNested = web.GetToFile(server.url("/a.json"), nested);
   const auto overExisting = web.GetToFile(server.url("/a.json"), existing);
   const auto underAFile = web.GetToFile(server.url("/a.json"), blocked);
-  ASSERT_TRUE(PollUntil(web, [&] {
-    return intoNested->isDone() && overExisting->isDone() && underAFile->isDone();
-  }));
+  ASSERT_TRUE(PollUntil(
+      web, [&] { return intoNested->isDone() && overExisting->isDone() && underAFile->isDone(); }));
 
   EXPECT_EQ(intoNested->error(), "");
   EXPECT_EQ(ReadFile(nested), json);
