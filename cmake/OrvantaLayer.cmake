@@ -1,14 +1,28 @@
 # Warnings are errors in our own code only.
 function(orvanta_warnings target)
   # Designated initialisers that leave members at their defaults are intended, not a slip.
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+  # g++ 12 reports string concatenations as overlapping copies at -O2 and above (a known false
+  # positive of that compiler), so -Wrestrict stays a warning there.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
+                         -Wno-missing-field-initializers -Wno-error=restrict)
 endfunction()
 
-# orvanta_layer(NAME DEPS ...): a static library of every .cpp under src/NAME.
-# A layer without sources yet is an interface library so that dependents still link.
+# orvanta_layer(NAME [DIRS dir...] [EXCLUDE dir...] DEPS ...): a static library of every .cpp under
+# src/NAME, or under the given folders of src/ less the excluded ones. A layer without sources yet
+# is an interface library so that dependents still link.
 function(orvanta_layer name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${name}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE;DEPS" ${ARGN})
+  if(NOT ARG_DIRS)
+    set(ARG_DIRS ${name})
+  endif()
+  set(sources)
+  foreach(dir ${ARG_DIRS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  foreach(dir ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "/src/${dir}/")
+  endforeach()
   list(FILTER sources EXCLUDE REGEX "/src/app/main\\.cpp$")
   if(sources)
     add_library(${name} STATIC ${sources})

@@ -105,6 +105,8 @@ class Engine {
  private:
   template <class Visit>
   void VisitLoaded(bool includeInactive, Visit&& visit) const {
+    // Destroy hooks that run while the engine shuts down find nothing.
+    if (!scenes_) return;
     bool goOn = true;
     scenes_->ForEachLoadedScene([&](const Scene& scene) {
       for (GameObject* root : scene.GetRootGameObjects())

@@ -86,7 +86,10 @@ void Lifecycle::Attached(Component& c) {
 
 void Lifecycle::Release(GameObject& root) {
   // Children were built held as well; the whole tree is let in at once.
-  root.held_ = false;
+  root.VisitTree(true, [](const GameObject& o) {
+    const_cast<GameObject&>(o).held_ = false;
+    return true;
+  });
   RefreshActive(root);
 }
 

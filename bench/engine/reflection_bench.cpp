@@ -1,0 +1,112 @@
+// Instantiating templates and loading scene files through the type registry.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/reflection/instantiate.h"
+#include "engine/reflection/type_registry.h"
+#include "engine/scene_file/scene_file_reader.h"
+
+namespace {
+
+// A typical small component: a few numbers, a text, a colour and two references.
+class BenchItem : public engine::Component {
+ public:
+  BenchItem() : engine::Component(false) {}
+  int count = 0;
+  float speed = 0.0f;
+  std::string label;
+  engine::Color tint;
+  engine::Ref<engine::GameObject> owner;
+  engine::Ref<BenchItem> previous;
+};
+
+void RegisterBenchTypes() {
+  engine::TypeRegistry::Instance()
+      .Register<BenchItem>("BenchItem")
+      .Field("count", &BenchItem::count)
+      .Field("speed", &BenchItem::speed)
+      .Field("label", &BenchItem::label)
+      .Field("tint", &BenchItem::tint)
+      .Field("owner", &BenchItem::owner)
+      .Field("previous", &BenchItem::previous);
+}
+
+// `roots` objects with `children` children each, every one with a BenchItem referring to its root
+// and to the sibling before it.
+std::string ObjectsJson(int roots, int children) {
+  // Appends only: GCC 12 at -O3 warns falsely about chains of std::string operator+.
+  std::string json;
+  for (int r = 0; r < roots; ++r) {
+    const std::string root = "Root" + std::to_string(r);
+    if (r) json += ",";
+    json += R"({"name": ")";
+    json += root;
+    json += R"(", "transform": {"localPosition": [1, 2, 3]}, "children": [)";
+    for (int c = 0; c < children; ++c) {
+      if (c) json += ",";
+      json += R"({"name": "Item)";
+      json += std::to_string(c);
+      json += R"(", "components": [{"type": "BenchItem", "fields": {"count": )";
+      json += std::to_string(c);
+      json += R"(, "speed": 1.5, "label": "item", "tint": [1, 0.5, 0.25, 1], "owner": ")";
+      json += root;
+      json += R"(", "previous": )";
+      if (c) {
+        json += "\"";
+        json += root;
+        json += "/Item";
+        json += std::to_string(c - 1);
+        json += ":BenchItem\"";
+      } else {
+        json += "null";
+      }
+      json += "}}]}";
+    }
+    json += "]}";
+  }
+  return json;
+}
+
+void BM_Instantiate100ObjectTemplate(benchmark::State& state) {
+  RegisterBenchTypes();
+  engine::Engine e;
+  auto made = engine::LoadTemplateFromJson(e, ObjectsJson(1, 99), "bench-template.json");
+  if (!made) {
+    state.SkipWithError(made.Error().c_str());
+    return;
+  }
+  const engine::ObjectTemplate& original = *made.Value();
+  for (auto _ : state) {
+    engine::GameObject& copy = engine::Instantiate(original);
+    benchmark::DoNotOptimize(&copy);
+    state.PauseTiming();
+    e.DestroyImmediate(&copy);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_Instantiate100ObjectTemplate)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadTenThousandObjectSceneFile(benchmark::State& state) {
+  RegisterBenchTypes();
+  engine::Engine e;
+  const std::string json = R"({"objects": [)" + ObjectsJson(100, 99) + "]}";
+  e.scenes().Register("Empty", [](engine::Engine&, engine::Scene&) { return std::string(); });
+  e.scenes().Register("Bench", [&json](engine::Engine& engine, engine::Scene& scene) {
+    return engine::BuildSceneFromJson(engine, scene, json, "bench.json");
+  });
+  for (auto _ : state) {
+    state.PauseTiming();
+    (void)e.scenes().LoadSceneNow("Empty");
+    state.ResumeTiming();
+    const std::string error = e.scenes().LoadSceneNow("Bench");
+    if (!error.empty()) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+  }
+}
+BENCHMARK(BM_LoadTenThousandObjectSceneFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace

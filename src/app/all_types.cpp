@@ -1,0 +1,27 @@
+#include "app/all_types.h"
+
+#include <mutex>
+
+#include "engine/audio/audio_types.h"
+#include "engine/physics/physics_types.h"
+#include "engine/reflection/core_types.h"
+#include "engine/reflection/type_registry.h"
+#include "engine/render/render_types.h"
+#include "guide/guide_types.h"
+#include "localization/localization_types.h"
+
+namespace app {
+
+void RegisterAllTypes() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    auto& registry = engine::TypeRegistry::Instance();
+    engine::RegisterRenderTypes(registry);
+    engine::RegisterPhysicsTypes(registry);
+    engine::RegisterAudioTypes(registry);
+    RegisterLocalizationTypes(registry);
+    RegisterGuideTypes(registry);
+  });
+}
+
+}  // namespace app

@@ -1,0 +1,71 @@
+#include "app/content_commands.h"
+
+#include <fmt/format.h>
+#include <signal.h>
+
+#include <iostream>
+
+#include "app/all_types.h"
+#include "app/content_tools/content_checker.h"
+#include "app/content_tools/content_packer.h"
+#include "app/content_tools/content_server.h"
+#include "app/content_tools/sample_media.h"
+
+namespace app {
+namespace {
+
+int Report(std::string_view command, const std::vector<std::string>& problems) {
+  for (const std::string& problem : problems) std::cerr << "orvanta " << command << ": " << problem << "\n";
+  return problems.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int PackCommand(const std::filesystem::path& src, const std::filesystem::path& out) {
+  RegisterAllTypes();
+  const auto problems = PackContent(src, out, EngineTemplateValidator());
+  if (problems.empty()) std::cout << fmt::format("Packed {} into {}\n", src.string(), out.string());
+  return Report("pack", problems);
+}
+
+int ServeCommand(const std::filesystem::path& dir, int port) {
+  // The signals are taken by sigwait below; blocked before the server's threads start, so that
+  // none of them is interrupted instead.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  int signal = 0;
+  {
+    ContentServer server(dir, port);
+    if (!server.error().empty()) {
+      pthread_sigmask(SIG_UNBLOCK, &stopSignals, nullptr);
+      return Report("serve", {server.error()});
+    }
+    std::cout << fmt::format("Serving {} at {}/ (Ctrl-C stops)", dir.string(), server.url()) << std::endl;
+    sigwait(&stopSignals, &signal);
+  }
+  pthread_sigmask(SIG_UNBLOCK, &stopSignals, nullptr);
+  std::cout << "Stopped.\n";
+  return 0;
+}
+
+int CheckCommand(const std::string& url) {
+  RegisterAllTypes();
+  HttpContentSource source(url);
+  const auto problems = CheckContent(source, EngineTemplateValidator());
+  for (const std::string& problem : problems) std::cout << problem << "\n";
+  if (problems.empty()) std::cout << fmt::format("{}: no problems found\n", url);
+  else std::cout << fmt::format("{}: {} problem{}\n", url, problems.size(), problems.size() == 1 ? "" : "s");
+  return problems.empty() ? 0 : 1;
+}
+
+int SampleMediaCommand(const std::filesystem::path& authoringFolder) {
+  const auto problems = WriteSampleMedia(authoringFolder);
+  if (problems.empty()) std::cout << fmt::format("Sample media written under {}\n", authoringFolder.string());
+  return Report("sample-media", problems);
+}
+
+}  // namespace app

@@ -1,0 +1,214 @@
+#include "app/content_tools/content_checker.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <optional>
+#include <set>
+
+#include "app/content_tools/content_paths.h"
+#include "content/bundles/asset_bundle_manifest.h"
+#include "content/bundles/bundle_format.h"
+#include "content/records/data_set_info.h"
+#include "content/records/init_file.h"
+#include "content/records/news_file.h"
+#include "content/records/scene_utilities.h"
+#include "localization/language_files.h"
+#include "localization/localization_data.h"
+#include "platform/codec/opencv_image_codec.h"
+#include "platform/json/json_mapper.h"
+
+namespace app {
+namespace {
+
+namespace paths = content_paths;
+using Orvanta::SceneManagement::DataSetInfo;
+using Orvanta::SceneManagement::InitFile;
+using Orvanta::SceneManagement::NewsFile;
+
+std::string_view AsText(const std::vector<std::uint8_t>& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// Settings-store keys the registry uses itself; a dataset of that name would overwrite them.
+constexpr std::array<std::string_view, 4> kRegistryKeys = {"AssetBundlesManager", "DatasetManager", "InitFile",
+                                                           "NewsFile"};
+
+class Checker {
+ public:
+  Checker(ContentSource& source, const TemplateValidator& validateTemplate)
+      : source_(source), validateTemplate_(validateTemplate) {}
+
+  std::vector<std::string> Run() {
+    const auto init = Document<InitFile>(std::string(paths::kInitFile));
+    if (!init) return std::move(problems_);
+    CheckInitFile(*init);
+    manifest_ = Manifest();
+    for (const std::string& name : init->pathsToAllDatasets) CheckDataset(name);
+    if (!init->pathToNewsFile.empty()) CheckNews(init->pathToNewsFile);
+    CheckLanguages();
+    return std::move(problems_);
+  }
+
+ private:
+  // Multi-line texts (a template's errors) become one line.
+  void Problem(std::string_view where, std::string_view what) {
+    std::string line = fmt::format("{}: {}", where, what);
+    for (std::size_t at; (at = line.find('\n')) != std::string::npos;) line.replace(at, 1, "; ");
+    problems_.push_back(std::move(line));
+  }
+
+  // The file's bytes, or nothing after a problem was reported for it.
+  std::optional<std::vector<std::uint8_t>> Fetch(std::string_view where, const std::string& path,
+                                                 std::string_view what) {
+    FetchResult fetched = source_.Fetch(path);
+    if (fetched.status == FetchResult::Status::Found) return std::move(fetched.bytes);
+    Problem(where, fmt::format("{} \"{}\" {} ({})", what, path,
+                               fetched.status == FetchResult::Status::Missing ? "is missing" : "cannot be fetched",
+                               fetched.error));
+    return std::nullopt;
+  }
+
+  template <class T>
+  std::optional<T> Document(const std::string& path, std::string_view where = {}) {
+    const auto bytes = Fetch(where.empty() ? path : where, path, "document");
+    if (!bytes) return std::nullopt;
+    auto record = platform::FromJson<T>(AsText(*bytes));
+    if (record.IsError()) Problem(path, record.Error());
+    else if (record.IsNoRecord()) Problem(path, "the document is empty");
+    return std::move(record).TakeRecord();
+  }
+
+  // A path both fetched from the server and stored under the same path on the device.
+  bool CheckPath(std::string_view where, std::string_view what, std::string_view path) {
+    if (paths::StaysInside(path)) return true;
+    Problem(where, fmt::format("{} \"{}\" leads out of the server tree and the device folder", what, path));
+    return false;
+  }
+
+  void CheckPicture(std::string_view where, std::string_view what, const std::string& path) {
+    if (path.empty()) return Problem(where, fmt::format("{} has no path", what));
+    if (!CheckPath(where, what, path)) return;
+    const auto bytes = Fetch(where, path, what);
+    if (bytes && !codec_.Decode(*bytes)) Problem(where, fmt::format("{} \"{}\" is no PNG or JPEG picture", what, path));
+  }
+
+  void CheckInitFile(const InitFile& init) {
+    const std::string where(paths::kInitFile);
+    if (!init.minVersion.empty() &&
+        Orvanta::SceneManagement::SceneUtilities::VersionStringToFloat(init.minVersion) == 0.0f)
+      Problem(where, fmt::format("minVersion \"{}\" does not read as a version", init.minVersion));
+    if (init.pathsToAllDatasets.empty()) Problem(where, "pathsToAllDatasets names no dataset");
+    for (const std::string& loaded : init.pathsToLoadedDatasets)
+      if (std::ranges::find(init.pathsToAllDatasets, loaded) == init.pathsToAllDatasets.end())
+        Problem(where, fmt::format("loaded dataset \"{}\" is not among pathsToAllDatasets", loaded));
+    for (const std::string& name : init.pathsToAllDatasets)
+      if (std::ranges::find(kRegistryKeys, name) != kRegistryKeys.end())
+        Problem(where, fmt::format("dataset name \"{}\" is a key the registry keeps its own records under", name));
+  }
+
+  std::optional<bundles::AssetBundleManifest> Manifest() {
+    const std::string path = paths::ManifestPath();
+    const auto bytes = Fetch(path, path, "manifest bundle");
+    if (!bytes) return std::nullopt;
+    auto contents = bundles::DecodeBundle(std::make_shared<const std::vector<std::uint8_t>>(*bytes));
+    if (!contents) return Problem(path, contents.Error()), std::nullopt;
+    const auto* object = contents.Value().Find(bundles::AssetBundleManifest::kObjectName);
+    if (!object || object->kind != bundles::BundleObjectKind::Manifest)
+      return Problem(path, "the bundle holds no manifest object \"AssetBundleManifest\""), std::nullopt;
+    const auto data = contents.Value().DataOf(*object);
+    auto manifest = bundles::AssetBundleManifest::FromJson({reinterpret_cast<const char*>(data.data()), data.size()});
+    if (!manifest) return Problem(path, manifest.Error()), std::nullopt;
+    return std::move(manifest).Value();
+  }
+
+  void CheckDataset(const std::string& name) {
+    const std::string path = paths::DatasetDocument(name);
+    if (name.empty() || name.find('/') != std::string::npos || !paths::StaysInside(path))
+      return Problem(paths::kInitFile, fmt::format("dataset name \"{}\" is no plain file name", name));
+    const auto info = Document<DataSetInfo>(path, paths::kInitFile);
+    if (!info) return;
+    if (info->datasetName.empty()) Problem(path, "datasetName is empty");
+    if (info->title.empty() || info->title.find('/') != std::string::npos || info->title.find('\\') != std::string::npos ||
+        !paths::StaysInside("StreamingAssets/Images/" + info->title + ".png"))
+      Problem(path, fmt::format("title \"{}\" cannot name the module picture on the device", info->title));
+    CheckPicture(path, "module picture", info->imagePath);
+    if (info->dataset.targets.empty()) Problem(path, "the dataset has no targets");
+    for (const auto& target : info->dataset.targets) {
+      const std::string where = fmt::format("{}: target \"{}\"", path, target.name);
+      if (target.name.empty()) Problem(where, "the target has no name");
+      if (target.images.empty()) Problem(where, "the target has no pictures");
+      for (const auto& image : target.images) CheckPicture(where, "picture", image.path);
+      CheckBundle(where, paths::BundleKey(info->datasetName, target.name));
+    }
+  }
+
+  void CheckBundle(std::string_view where, const std::string& key) {
+    if (!manifest_) return;  // reported once already
+    if (!manifest_->Contains(key)) return Problem(where, fmt::format("bundle \"{}\" is not in the manifest", key));
+    const std::string path = paths::BundlePath(key);
+    const auto bytes = Fetch(where, path, "bundle");
+    if (!bytes) return;
+    if (bundles::VersionHash::Of(*bytes) != manifest_->GetAssetBundleHash(key))
+      Problem(path, "the bundle does not match its version hash in the manifest (a stale manifest keeps old "
+                    "versions in the devices' caches)");
+    auto contents = bundles::DecodeBundle(std::make_shared<const std::vector<std::uint8_t>>(*bytes));
+    if (!contents) return Problem(path, contents.Error());
+    const auto& objects = contents.Value().objects();
+    if (objects.empty() || objects.front().kind != bundles::BundleObjectKind::Template)
+      return Problem(path, "the first object is no template (the content loader builds the first object)");
+    const auto data = contents.Value().DataOf(objects.front());
+    const std::string errors =
+        validateTemplate_({reinterpret_cast<const char*>(data.data()), data.size()}, path + "/" + objects.front().name);
+    if (!errors.empty()) Problem(path, errors);
+  }
+
+  void CheckNews(const std::string& path) {
+    if (!CheckPath(paths::kInitFile, "pathToNewsFile", path)) return;
+    const auto news = Document<NewsFile>(path, paths::kInitFile);
+    if (news && !news->imagePath.empty()) CheckPicture(path, "news picture", news->imagePath);
+  }
+
+  // The application asks for the file of the device's language, so every language is tried.
+  void CheckLanguages() {
+    for (int i = 0; i < static_cast<int>(platform::SystemLanguage::Unknown); ++i) {
+      const std::string file = LanguageFileName(static_cast<platform::SystemLanguage>(i));
+      const std::string path = paths::LanguagePath(file);
+      const std::string versionPath = paths::LanguagePath(VersionFileName(file));
+      FetchResult language = source_.Fetch(path);
+      FetchResult version = source_.Fetch(versionPath);
+      if (language.status == FetchResult::Status::Missing && version.status == FetchResult::Status::Missing) continue;
+      if (language.status != FetchResult::Status::Found) {
+        Problem(path, fmt::format("the language file is {} ({})",
+                                  language.status == FetchResult::Status::Missing ? "missing" : "unreachable",
+                                  language.error));
+      } else if (auto data = platform::FromJson<LocalizationData>(AsText(language.bytes)); data.IsError()) {
+        Problem(path, data.Error());
+      } else if (!data.HasRecord()) {
+        Problem(path, "the document is empty");
+      }
+      if (version.status != FetchResult::Status::Found)
+        Problem(versionPath, fmt::format("the version file is {} ({})",
+                                         version.status == FetchResult::Status::Missing ? "missing" : "unreachable",
+                                         version.error));
+      else if (!ParseVersion(AsText(version.bytes)))
+        Problem(versionPath, fmt::format("\"{}\" is no version number", AsText(version.bytes)));
+    }
+  }
+
+  ContentSource& source_;
+  const TemplateValidator& validateTemplate_;
+  platform::OpenCvImageCodec codec_;
+  std::optional<bundles::AssetBundleManifest> manifest_;
+  std::vector<std::string> problems_;
+};
+
+}  // namespace
+
+std::vector<std::string> CheckContent(ContentSource& source, const TemplateValidator& validateTemplate) {
+  return Checker(source, validateTemplate).Run();
+}
+
+}  // namespace app

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/content_tools/content_source.h"
+#include "app/content_tools/template_validator.h"
+
+namespace app {
+
+// Checks a content server tree as the application will use it and returns one line per problem,
+// none when the tree is sound:
+// - InitFile.json, every dataset description, the news document and every language file found
+//   parse into their records (a language file needs its ".version" file and the other way round);
+// - every picture the documents name exists and is a PNG or JPEG picture;
+// - the manifest bundle holds a manifest, and every target of every dataset has its bundle in it
+//   (and on the server), undamaged, matching its version hash, with a template that builds as
+//   its first object;
+// - every path taken from a document stays inside the server tree and would stay inside the
+//   device folder it is stored under, and module titles hold no folder separator.
+std::vector<std::string> CheckContent(ContentSource& source, const TemplateValidator& validateTemplate);
+
+}  // namespace app

@@ -1,0 +1,239 @@
+#include "app/content_tools/content_packer.h"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+#include <system_error>
+
+#include "app/content_tools/content_checker.h"
+#include "app/content_tools/content_paths.h"
+#include "content/bundles/asset_bundle_manifest.h"
+#include "content/bundles/bundle_format.h"
+#include "content/bundles/wav_reader.h"
+#include "content/records/data_set_info.h"
+#include "content/records/init_file.h"
+#include "content/records/news_file.h"
+#include "localization/language_files.h"
+#include "localization/localization_data.h"
+#include "platform/codec/opencv_image_codec.h"
+#include "platform/json/json_mapper.h"
+#include "platform/storage/file_system.h"
+#include "platform/storage/path_containment.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+namespace paths = content_paths;
+using Bytes = std::vector<std::uint8_t>;
+using Orvanta::SceneManagement::DataSetInfo;
+using Orvanta::SceneManagement::InitFile;
+using Orvanta::SceneManagement::NewsFile;
+
+// One object of a bundle description "Bundles/<dataset>/<target>/bundle.json".
+struct ObjectDescription {
+  std::string name;
+  std::string kind;
+  std::string file;  // under the authoring folder
+  static constexpr auto kJsonFields = std::make_tuple(platform::JsonField("name", &ObjectDescription::name),
+                                                      platform::JsonField("kind", &ObjectDescription::kind),
+                                                      platform::JsonField("file", &ObjectDescription::file));
+};
+
+struct BundleDescription {
+  std::vector<ObjectDescription> objects;
+  static constexpr auto kJsonFields = std::make_tuple(platform::JsonField("objects", &BundleDescription::objects));
+};
+
+std::string_view AsText(const Bytes& bytes) { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
+
+class Packer {
+ public:
+  Packer(fs::path src, fs::path staging, const TemplateValidator& validateTemplate)
+      : src_(std::move(src)), staging_(std::move(staging)), validateTemplate_(validateTemplate) {}
+
+  std::vector<std::string> Run() {
+    if (const auto init = Document<InitFile>(std::string(paths::kInitFile))) {
+      for (const std::string& name : init->pathsToAllDatasets) PackDataset(name);
+      if (!init->pathToNewsFile.empty()) PackNews(init->pathToNewsFile);
+      PackManifest();
+    }
+    PackLanguages();
+    return std::move(problems_);
+  }
+
+ private:
+  void Problem(std::string_view where, std::string_view what) { problems_.push_back(fmt::format("{}: {}", where, what)); }
+
+  // The authoring file's bytes; nothing after a problem was reported.
+  std::optional<Bytes> Read(std::string_view where, const std::string& path) {
+    const auto file = platform::ResolveInside(src_, path);
+    if (!file) return Problem(where, fmt::format("\"{}\" leads out of the authoring folder", path)), std::nullopt;
+    auto bytes = platform::ReadFileBytes(*file);
+    if (!bytes) return Problem(where, fmt::format("\"{}\": {}", path, bytes.Error())), std::nullopt;
+    return std::move(bytes).Value();
+  }
+
+  void Write(std::string_view where, const std::string& path, const Bytes& bytes) {
+    const auto file = platform::ResolveInside(staging_, path);
+    if (!file || !platform::CreateFolder(file->parent_path()) || !platform::WriteFileBytes(*file, bytes))
+      Problem(where, fmt::format("\"{}\" cannot be written to the server tree", path));
+  }
+
+  // Pictures and other files go to the server tree under the path they have in the authoring
+  // folder; a file named by several documents is copied once.
+  std::optional<Bytes> Copy(std::string_view where, const std::string& path) {
+    auto bytes = Read(where, path);
+    if (bytes && copied_.insert(path).second) Write(where, path, *bytes);
+    return bytes;
+  }
+
+  void CopyPicture(std::string_view where, const std::string& path) {
+    if (path.empty()) return;
+    const auto bytes = Copy(where, path);
+    if (bytes && !codec_.Decode(*bytes)) Problem(where, fmt::format("\"{}\" is no PNG or JPEG picture", path));
+  }
+
+  template <class T>
+  std::optional<T> Document(const std::string& path) {
+    const auto bytes = Copy(path, path);
+    if (!bytes) return std::nullopt;
+    auto record = platform::FromJson<T>(AsText(*bytes));
+    if (record.IsError()) Problem(path, record.Error());
+    else if (record.IsNoRecord()) Problem(path, "the document is empty");
+    return std::move(record).TakeRecord();
+  }
+
+  void PackDataset(const std::string& name) {
+    const std::string path = paths::DatasetDocument(name);
+    const auto info = Document<DataSetInfo>(path);
+    if (!info) return;
+    CopyPicture(path, info->imagePath);
+    for (const auto& target : info->dataset.targets) {
+      for (const auto& image : target.images) CopyPicture(path, image.path);
+      PackBundle(info->datasetName, target.name);
+    }
+  }
+
+  void PackBundle(const std::string& datasetName, const std::string& targetName) {
+    const std::string descriptionPath = "Bundles/" + datasetName + "/" + targetName + "/bundle.json";
+    const std::string key = paths::BundleKey(datasetName, targetName);
+    if (std::ranges::find(manifest_, key, &bundles::AssetBundleManifest::Entry::name) != manifest_.end())
+      return Problem(descriptionPath, fmt::format("a second target whose bundle would be \"{}\"", key));
+    const auto text = Read(descriptionPath, descriptionPath);
+    if (!text) return;
+    auto description = platform::FromJson<BundleDescription>(AsText(*text));
+    if (!description.HasRecord())
+      return Problem(descriptionPath, description.IsError() ? description.Error() : "the document is empty");
+
+    std::vector<bundles::BundleEntry> entries;
+    for (const ObjectDescription& object : description.Value().objects) {
+      const std::string where = fmt::format("{}: object \"{}\"", descriptionPath, object.name);
+      const auto kind = bundles::KindFromName(object.kind);
+      if (!kind || *kind == bundles::BundleObjectKind::Manifest) {
+        Problem(where, fmt::format("\"{}\" is no object kind (template, texture, video, audio, text)", object.kind));
+        continue;
+      }
+      auto data = Read(where, object.file);
+      if (!data) continue;
+      if (const std::string error = ObjectError(*kind, *data, key + "/" + object.name); !error.empty())
+        Problem(where, error);
+      entries.push_back({object.name, *kind, std::move(*data)});
+    }
+    auto bundle = bundles::EncodeBundle(entries);
+    if (!bundle) return Problem(descriptionPath, bundle.Error());
+    Write(descriptionPath, paths::BundlePath(key), bundle.Value());
+    manifest_.push_back({key, bundles::VersionHash::Of(bundle.Value())});
+  }
+
+  // What keeps the object from loading on a device; empty when it loads.
+  std::string ObjectError(bundles::BundleObjectKind kind, const Bytes& data, const std::string& source) {
+    switch (kind) {
+      case bundles::BundleObjectKind::Template: return validateTemplate_(AsText(data), source);
+      case bundles::BundleObjectKind::Texture: return codec_.Decode(data) ? "" : "no PNG or JPEG picture";
+      case bundles::BundleObjectKind::Audio: {
+        auto clip = bundles::ReadWav(source, data);
+        return clip ? "" : clip.Error();
+      }
+      case bundles::BundleObjectKind::Video: return data.empty() ? "the video file is empty" : "";
+      default: return "";
+    }
+  }
+
+  void PackNews(const std::string& path) {
+    if (const auto news = Document<NewsFile>(path)) CopyPicture(path, news->imagePath);
+  }
+
+  void PackManifest() {
+    const bundles::AssetBundleManifest manifest(manifest_);
+    const std::string json = manifest.ToJson();
+    auto bundle = bundles::EncodeBundle(std::vector<bundles::BundleEntry>{
+        {std::string(bundles::AssetBundleManifest::kObjectName), bundles::BundleObjectKind::Manifest,
+         Bytes(json.begin(), json.end())}});
+    Write("manifest", paths::ManifestPath(), bundle.Value());
+  }
+
+  // Every "<language>.json" of LanguageData, each with its ".version" file, in name order.
+  void PackLanguages() {
+    std::error_code ec;
+    std::set<std::string> files;
+    for (const auto& entry : fs::directory_iterator(src_ / "LanguageData", ec))
+      if (entry.path().extension() == ".json") files.insert(entry.path().filename().string());
+    for (const std::string& file : files) {
+      const std::string path = paths::LanguagePath(file);
+      if (const auto bytes = Copy(path, path)) {
+        auto data = platform::FromJson<LocalizationData>(AsText(*bytes));
+        if (!data.HasRecord()) Problem(path, data.IsError() ? data.Error() : "the document is empty");
+      }
+      const std::string versionPath = paths::LanguagePath(VersionFileName(file));
+      if (const auto version = Copy(versionPath, versionPath); version && !ParseVersion(AsText(*version)))
+        Problem(versionPath, "no version number");
+    }
+  }
+
+  fs::path src_;
+  fs::path staging_;
+  const TemplateValidator& validateTemplate_;
+  platform::OpenCvImageCodec codec_;
+  std::set<std::string> copied_;
+  std::vector<bundles::AssetBundleManifest::Entry> manifest_;
+  std::vector<std::string> problems_;
+};
+
+bool LooksPacked(const fs::path& out) {
+  std::error_code ec;
+  return !fs::exists(out, ec) || fs::is_empty(out, ec) || platform::FileExists(out / paths::kInitFile);
+}
+
+}  // namespace
+
+std::vector<std::string> PackContent(const fs::path& src, const fs::path& out, const TemplateValidator& validateTemplate) {
+  if (!fs::is_directory(src)) return {fmt::format("{}: no such authoring folder", src.string())};
+  if (!LooksPacked(out))
+    return {fmt::format("{}: holds something other than a packed content tree; not replaced", out.string())};
+
+  const fs::path target = fs::absolute(out).lexically_normal();
+  const fs::path staging = target.parent_path() / fmt::format(".{}.packing-{}", target.filename().string(), ::getpid());
+  std::error_code ec;
+  fs::remove_all(staging, ec);
+  if (!platform::CreateFolder(staging)) return {fmt::format("{}: cannot be created", staging.string())};
+
+  std::vector<std::string> problems = Packer(src, staging, validateTemplate).Run();
+  if (problems.empty()) {
+    FolderContentSource packed(staging);
+    for (std::string& problem : CheckContent(packed, validateTemplate)) problems.push_back("packed tree: " + problem);
+  }
+  if (problems.empty()) {
+    fs::remove_all(target, ec);
+    fs::rename(staging, target, ec);
+    if (ec) problems.push_back(fmt::format("{}: cannot be replaced: {}", target.string(), ec.message()));
+  }
+  fs::remove_all(staging, ec);
+  return problems;
+}
+
+}  // namespace app

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/result.h"
+
+namespace app {
+
+// Pictures and videos for sample content, the same bytes on every run.
+
+// A JPEG picture full of detail to track: overlapping shapes in many colours, lines, grain and
+// the label written large, all drawn from `seed`.
+platform::Result<std::vector<std::uint8_t>> MakeSamplePicture(const std::string& label, std::uint32_t seed, int width,
+                                                              int height);
+
+// An MPEG-4 video in an MP4 file: shapes moving over a coloured background with the label.
+// Written to `file` (replaced).
+platform::Result<bool> WriteSampleVideo(const std::filesystem::path& file, const std::string& label, int width,
+                                        int height, int framesPerSecond, int frameCount);
+
+// Makes every file that "generated.json" in the authoring folder lists:
+//   {"pictures": [{"file": "Images/cover.jpg", "label": "Cover", "seed": 1, "width": 640, "height": 480}],
+//    "videos": [{"file": "Media/sample.mp4", "label": "Sample", "width": 320, "height": 240,
+//                "framesPerSecond": 15, "frameCount": 30}]}
+// Returns one line per problem; empty on success.
+std::vector<std::string> WriteSampleMedia(const std::filesystem::path& authoringFolder);
+
+}  // namespace app

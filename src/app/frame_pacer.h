@@ -1,0 +1,34 @@
+#pragma once
+
+#include <chrono>
+#include <thread>
+
+namespace app {
+
+// Paces a loop to a frame rate by wall time: each frame waits for its slot, and a late frame
+// does not make the next ones hurry (no catch-up bursts).
+class FramePacer {
+ public:
+  explicit FramePacer(int fps)
+      : step_(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps))),
+        next_(Clock::now()) {}
+
+  double stepSeconds() const { return std::chrono::duration<double>(step_).count(); }
+
+  void WaitForNextFrame() {
+    next_ += step_;
+    const auto now = Clock::now();
+    if (next_ > now) {
+      std::this_thread::sleep_until(next_);
+    } else {
+      next_ = now;
+    }
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  Clock::duration step_;
+  Clock::time_point next_;
+};
+
+}  // namespace app

@@ -1,0 +1,41 @@
+#include "app/host_platform.h"
+
+#include <system_error>
+
+namespace app {
+namespace {
+
+platform::HostDeviceSettings DeviceSettings(const HostPlatformOptions& options) {
+  platform::HostDeviceSettings settings;
+  settings.applicationVersion = options.applicationVersion;
+  settings.forcedReachability = options.forcedReachability;
+  return settings;
+}
+
+}  // namespace
+
+HostPlatform::HostPlatform(const HostPlatformOptions& options) : device_(DeviceSettings(options)) {
+  std::error_code ec;
+  std::filesystem::create_directories(options.dataDir, ec);
+  if (ec) {
+    error_ = "Cannot create the data folder " + options.dataDir.string() + ": " + ec.message();
+    return;
+  }
+  settings_ = std::make_unique<platform::SqliteSettingsStore>(
+      platform::SqliteSettingsStore::FileIn(options.dataDir));
+  if (!settings_->OpenError().empty()) {
+    error_ = "Cannot open the settings store: " + settings_->OpenError();
+    return;
+  }
+  analytics_ = std::make_unique<platform::JsonLinesAnalytics>(options.dataDir / "analytics.jsonl");
+
+  services_.web = &web_;
+  services_.settings = settings_.get();
+  services_.device = &device_;
+  services_.analytics = analytics_.get();
+  services_.urlOpener = &urlOpener_;
+  services_.persistentDataPath = options.dataDir;
+  services_.streamingAssetsPath = options.assetsDir;
+}
+
+}  // namespace app

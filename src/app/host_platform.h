@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/analytics/json_lines_analytics.h"
+#include "platform/device/host_device.h"
+#include "platform/services.h"
+#include "platform/store/sqlite_settings_store.h"
+#include "platform/url/system_url_opener.h"
+#include "platform/web/curl_web_service.h"
+
+namespace app {
+
+struct HostPlatformOptions {
+  std::filesystem::path dataDir;
+  std::filesystem::path assetsDir;
+  std::string applicationVersion;
+  std::optional<platform::NetworkReachability> forcedReachability;
+};
+
+// The real backends of a run on this machine, wired into one services bundle.
+class HostPlatform {
+ public:
+  explicit HostPlatform(const HostPlatformOptions& options);
+
+  // Empty when every backend came up; otherwise what failed.
+  const std::string& error() const { return error_; }
+  const platform::Services& services() const { return services_; }
+
+ private:
+  std::string error_;
+  platform::CurlWebService web_;
+  std::unique_ptr<platform::SqliteSettingsStore> settings_;
+  platform::HostDevice device_;
+  std::unique_ptr<platform::JsonLinesAnalytics> analytics_;
+  platform::SystemUrlOpener urlOpener_;
+  platform::Services services_;
+};
+
+}  // namespace app

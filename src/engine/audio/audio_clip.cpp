@@ -1,0 +1,56 @@
+#include "engine/audio/audio_clip.h"
+
+#include <algorithm>
+
+#include "platform/log.h"
+
+namespace engine {
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int lengthSamples, int channels,
+                                             int frequency) {
+  if (lengthSamples < 0 || channels <= 0 || frequency <= 0) {
+    platform::Log::Error("AudioClip.Create '" + name + "': invalid length " +
+                         std::to_string(lengthSamples) + ", channels " + std::to_string(channels) +
+                         " or frequency " + std::to_string(frequency));
+    return nullptr;
+  }
+  return std::shared_ptr<AudioClip>(
+      new AudioClip(std::move(name), lengthSamples, channels, frequency));
+}
+
+AudioClip::AudioClip(std::string clipName, int samples, int channels, int frequency)
+    : name(std::move(clipName)),
+      samples_(samples),
+      channels_(channels),
+      frequency_(frequency),
+      data_(static_cast<std::size_t>(samples) * static_cast<std::size_t>(channels), 0.0f) {}
+
+bool AudioClip::CheckRange(std::size_t count, int offsetSamples, const char* operation) const {
+  const std::size_t channels = static_cast<std::size_t>(channels_);
+  const bool fits = count % channels == 0 && offsetSamples >= 0 &&
+                    static_cast<std::size_t>(offsetSamples) + count / channels <=
+                        static_cast<std::size_t>(samples_);
+  if (!fits) {
+    platform::Log::Error("AudioClip." + std::string(operation) + " '" + name +
+                         "': " + std::to_string(count) + " samples at frame " +
+                         std::to_string(offsetSamples) + " do not fit " + std::to_string(samples_) +
+                         " frames of " + std::to_string(channels_) + " channels");
+  }
+  return fits;
+}
+
+bool AudioClip::GetData(std::span<float> out, int offsetSamples) const {
+  if (!CheckRange(out.size(), offsetSamples, "GetData")) return false;
+  const auto start = data_.begin() + static_cast<std::ptrdiff_t>(offsetSamples) * channels_;
+  std::copy(start, start + static_cast<std::ptrdiff_t>(out.size()), out.begin());
+  return true;
+}
+
+bool AudioClip::SetData(std::span<const float> data, int offsetSamples) {
+  if (!CheckRange(data.size(), offsetSamples, "SetData")) return false;
+  std::copy(data.begin(), data.end(),
+            data_.begin() + static_cast<std::ptrdiff_t>(offsetSamples) * channels_);
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/events/scene_event.h"
+#include "engine/math/color.h"
+#include "engine/math/quaternion.h"
+#include "engine/math/rect.h"
+#include "engine/math/vector2.h"
+#include "engine/math/vector3.h"
+#include "engine/math/vector4.h"
+
+namespace engine {
+
+struct FieldValue;
+// Elements of a list field, or the fields of a registered struct in registration order.
+using FieldValues = std::vector<FieldValue>;
+
+// The value of one configurable field, independent of the C++ type that holds it. Scene files,
+// copies and tools all read and write fields through this one shape. Enums travel as int;
+// references as a weak reference to the object (or component) they name; scene events as their
+// persistent calls.
+struct FieldValue {
+  using Data =
+      std::variant<std::monostate, bool, int, float, double, std::string, Vector2, Vector3, Vector4,
+                   Quaternion, Color, Rect, Ref<Object>, FieldValues, std::vector<PersistentCall>>;
+  Data data;
+
+  FieldValue() = default;
+  // clang-format off
+  template <class V>
+    requires std::is_constructible_v<Data, V&&> && (!std::is_same_v<std::decay_t<V>, FieldValue>)
+  FieldValue(V&& value) : data(std::forward<V>(value)) {}
+  // clang-format on
+
+  template <class V>
+  const V* As() const {
+    return std::get_if<V>(&data);
+  }
+  template <class V>
+  V* As() {
+    return std::get_if<V>(&data);
+  }
+  bool empty() const { return std::holds_alternative<std::monostate>(data); }
+};
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#include "engine/render/render_types.h"
+
+#include "engine/reflection/type_registry.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/render/sprite_renderer.h"
+
+namespace engine {
+
+void RegisterRenderTypes(TypeRegistry& r) {
+  r.RegisterEnum<CameraClearFlags>("CameraClearFlags",
+                                   {{"Skybox", CameraClearFlags::Skybox},
+                                    {"SolidColor", CameraClearFlags::SolidColor},
+                                    {"Depth", CameraClearFlags::Depth},
+                                    {"Nothing", CameraClearFlags::Nothing}},
+                                   "engine.CameraClearFlags");
+  r.RegisterEnum<LightType>("LightType",
+                            {{"Spot", LightType::Spot},
+                             {"Directional", LightType::Directional},
+                             {"Point", LightType::Point},
+                             {"Area", LightType::Area}},
+                            "engine.LightType");
+
+  // The aspect and the matrices are not fields: they follow the target and the settings unless a
+  // script sets them, and a copied value would freeze them.
+  r.Register<Camera>("Camera", "engine.Camera")
+      .Field("fieldOfView", &Camera::fieldOfView)
+      .Field("nearClipPlane", &Camera::nearClipPlane)
+      .Field("farClipPlane", &Camera::farClipPlane)
+      .Field("orthographic", &Camera::orthographic)
+      .Field("orthographicSize", &Camera::orthographicSize)
+      .Field("cullingMask", &Camera::cullingMask)
+      .Field("depth", &Camera::depth)
+      .Field("clearFlags", &Camera::clearFlags)
+      .Field("backgroundColor", &Camera::backgroundColor)
+      .Operation("ResetAspect", &Camera::ResetAspect)
+      .Operation("ResetProjectionMatrix", &Camera::ResetProjectionMatrix)
+      .Operation("ResetWorldToCameraMatrix", &Camera::ResetWorldToCameraMatrix);
+
+  r.Register<Renderer>("Renderer", "engine.Renderer");
+  r.Register<MeshRenderer, Renderer>("MeshRenderer", "engine.MeshRenderer");
+  r.Register<SkinnedMeshRenderer, Renderer>("SkinnedMeshRenderer", "engine.SkinnedMeshRenderer");
+  r.Register<SpriteRenderer, Renderer>("SpriteRenderer", "engine.SpriteRenderer")
+      .Field("color", &SpriteRenderer::color);
+  r.Register<MeshFilter>("MeshFilter", "engine.MeshFilter");
+
+  r.Register<Light>("Light", "engine.Light")
+      .Field("type", &Light::type)
+      .Field("color", &Light::color)
+      .Field("intensity", &Light::intensity)
+      .Field("range", &Light::range)
+      .Field("spotAngle", &Light::spotAngle);
+}
+
+}  // namespace engine

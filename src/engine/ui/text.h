@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/ui/text_graphic.h"
+
+namespace engine {
+
+// A plain interface text: drawn exactly as written.
+class Text : public TextGraphic {
+ protected:
+  std::u32string Display(const std::string& text) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout_interfaces.h"
+#include "engine/ui/text_layout.h"
+
+namespace engine {
+
+// What plain and rich interface texts share: the text, its style, and the sizes automatic layout
+// reads from it (after the model of TextLayout; the minimum is 0 and the text is not flexible).
+class TextGraphic : public Graphic, public LayoutSource {
+ public:
+  const std::string& text() const { return text_; }
+  void SetText(std::string value);
+  float fontSize() const { return style_.fontSize; }
+  void SetFontSize(float value);
+  TextAnchor alignment() const { return style_.alignment; }
+  void SetAlignment(TextAnchor value);
+  float lineSpacing() const { return style_.lineSpacing; }
+  void SetLineSpacing(float value);
+  bool wordWrap() const { return style_.wordWrap; }
+  void SetWordWrap(bool value);
+  const TextStyle& style() const { return style_; }
+
+  // The characters as drawn.
+  const std::u32string& displayedCharacters() const { return characters_; }
+  // The displayed characters laid out in the element's rectangle (in its own space).
+  TextLayout Layout() const;
+
+  float minSize(RectAxis) const override { return 0.f; }
+  float preferredSize(RectAxis axis) const override;
+
+ protected:
+  TextGraphic() = default;
+  // Turns the text into the characters drawn.
+  virtual std::u32string Display(const std::string& text) = 0;
+
+ private:
+  void StyleChanged();
+
+  std::string text_;
+  std::u32string characters_;
+  TextStyle style_;
+};
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#include "localization/language_files.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+std::string LowerCase(std::string_view text) {
+  std::string lower(text);
+  std::ranges::transform(lower, lower.begin(),
+                         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower;
+}
+
+std::string LanguageFileName(platform::SystemLanguage language) {
+  return LowerCase(platform::ToString(language)) + ".json";
+}
+
+std::string VersionFileName(std::string_view languageFileName) {
+  return std::string(languageFileName) + std::string(kVersionSuffix);
+}
+
+std::optional<int> ParseVersion(std::string_view text) {
+  auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+  // from_chars takes a "-" but not a "+"; a "+" may only stand before the digits.
+  if (text.starts_with('+') && !text.starts_with("+-")) text.remove_prefix(1);
+  int version = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), version);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return version;
+}
+
+std::string VersionText(int version) { return std::to_string(version); }

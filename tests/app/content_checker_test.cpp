@@ -1,0 +1,142 @@
+#include "app/content_tools/content_checker.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "app/content_tools/content_server.h"
+#include "content/bundles/asset_bundle_manifest.h"
+#include "content/bundles/bundle_format.h"
+#include "content_tree_fixture.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testing_content;
+
+class CheckTest : public PackedSample {
+ protected:
+  std::vector<std::string> CheckServed(const fs::path& root) {
+    ContentServer server(root, 0);
+    EXPECT_EQ(server.error(), "");
+    HttpContentSource source(server.url());
+    return CheckContent(source, validator);
+  }
+};
+
+TEST_F(CheckTest, ThePackedSamplePasses) {
+  const auto problems = CheckServed(tree());
+  for (const auto& problem : problems) ADD_FAILURE() << problem;
+}
+
+TEST_F(CheckTest, AnUnreachableServerIsOneProblem) {
+  HttpContentSource source("http://127.0.0.1:1");
+  const auto problems = CheckContent(source, validator);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("InitFile.json"), std::string::npos) << problems[0];
+}
+
+void Write(const fs::path& file, std::string_view text) { ASSERT_TRUE(platform::WriteTextFile(file, text)); }
+
+// The manifest bundle of the tree, rewritten by `change`.
+void ChangeManifest(const fs::path& tree, const std::function<void(std::vector<bundles::AssetBundleManifest::Entry>&)>& change) {
+  const fs::path file = tree / "Android/AssetBundles/AssetBundles";
+  auto contents = bundles::DecodeBundle(std::make_shared<const std::vector<std::uint8_t>>(platform::ReadFileBytes(file).Value()));
+  ASSERT_TRUE(contents);
+  const auto data = contents.Value().DataOf(contents.Value().objects().front());
+  auto entries = bundles::AssetBundleManifest::FromJson({reinterpret_cast<const char*>(data.data()), data.size()}).Value().entries();
+  change(entries);
+  const std::string json = bundles::AssetBundleManifest(entries).ToJson();
+  auto bundle = bundles::EncodeBundle(std::vector<bundles::BundleEntry>{
+      {"AssetBundleManifest", bundles::BundleObjectKind::Manifest, {json.begin(), json.end()}}});
+  ASSERT_TRUE(platform::WriteFileBytes(file, bundle.Value()));
+}
+
+TEST_F(CheckTest, EachBrokenTreeIsReported) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> breakIt;
+    std::string expected;  // a fragment of the problem line
+  };
+  const std::vector<Case> cases = {
+      {"missing picture", [](const fs::path& t) { fs::remove(t / "Images/Targets/Poster/middle.jpg"); },
+       "Datasets/Poster.json: target \"Triptych\": picture \"Images/Targets/Poster/middle.jpg\" is missing"},
+      {"missing module picture", [](const fs::path& t) { fs::remove(t / "Images/Modules/poster.jpg"); },
+       "Datasets/Poster.json: module picture \"Images/Modules/poster.jpg\" is missing"},
+      {"missing news picture", [](const fs::path& t) { fs::remove(t / "Images/News/welcome.jpg"); },
+       "News/news.json: news picture \"Images/News/welcome.jpg\" is missing"},
+      {"picture that is no picture", [](const fs::path& t) { Write(t / "Images/Targets/Magazine/cover.jpg", "<html>"); },
+       "\"Images/Targets/Magazine/cover.jpg\" is no PNG or JPEG picture"},
+      {"missing bundle", [](const fs::path& t) { fs::remove(t / "Android/AssetBundles/content/magazine/recipe"); },
+       "bundle \"Android/AssetBundles/content/magazine/recipe\" is missing"},
+      {"bundle not in the manifest",
+       [](const fs::path& t) {
+         ChangeManifest(t, [](auto& entries) { std::erase_if(entries, [](const auto& e) { return e.name == "content/poster/triptych"; }); });
+       },
+       "Datasets/Poster.json: target \"Triptych\": bundle \"content/poster/triptych\" is not in the manifest"},
+      {"stale manifest hash",
+       [](const fs::path& t) { ChangeManifest(t, [](auto& entries) { entries[0].hash = bundles::VersionHash(1, 1); }); },
+       "Android/AssetBundles/content/magazine/cover: the bundle does not match its version hash"},
+      {"damaged bundle",
+       [](const fs::path& t) {
+         auto bytes = platform::ReadFileBytes(t / "Android/AssetBundles/content/poster/triptych").Value();
+         bytes.resize(bytes.size() / 2);
+         ASSERT_TRUE(platform::WriteFileBytes(t / "Android/AssetBundles/content/poster/triptych", bytes));
+       },
+       "Android/AssetBundles/content/poster/triptych: damaged or truncated bundle"},
+      {"missing manifest", [](const fs::path& t) { fs::remove(t / "Android/AssetBundles/AssetBundles"); },
+       "manifest bundle \"Android/AssetBundles/AssetBundles\" is missing"},
+      {"picture path escaping the folder",
+       [](const fs::path& t) {
+         Write(t / "Datasets/Magazine.json",
+               R"({"datasetName": "Magazine", "title": "Magazine", "imagePath": "Images/Modules/magazine.jpg",
+                   "dataset": {"targets": [{"name": "Cover", "images": [{"path": "../../etc/passwd"}]},
+                                           {"name": "Recipe", "images": [{"path": "Images/Targets/Magazine/recipe.jpg"}]}]}})");
+       },
+       "picture \"../../etc/passwd\" leads out of the server tree and the device folder"},
+      {"news path escaping the folder",
+       [](const fs::path& t) {
+         Write(t / "InitFile.json", R"({"minVersion": "1.0", "pathToNewsFile": "/News/news.json",
+                                        "pathsToLoadedDatasets": ["Magazine", "Poster"], "pathsToAllDatasets": ["Magazine", "Poster"]})");
+       },
+       "pathToNewsFile \"/News/news.json\" leads out"},
+      {"module title naming a folder",
+       [](const fs::path& t) {
+         Write(t / "Datasets/Poster.json",
+               R"({"datasetName": "Poster", "title": "../Poster", "imagePath": "Images/Modules/poster.jpg",
+                   "dataset": {"targets": [{"name": "Triptych", "images": [{"path": "Images/Targets/Poster/left.jpg"}]}]}})");
+       },
+       "title \"../Poster\" cannot name the module picture on the device"},
+      {"malformed JSON", [](const fs::path& t) { Write(t / "Datasets/Poster.json", "{\"datasetName\": \"Poster\", "); },
+       "Datasets/Poster.json: "},
+      {"malformed start-up document", [](const fs::path& t) { Write(t / "InitFile.json", "[1, 2"); }, "InitFile.json: "},
+      {"field of the wrong type", [](const fs::path& t) { Write(t / "News/news.json", R"({"version": "two"})"); },
+       "News/news.json: version should be"},
+      {"loaded dataset not listed",
+       [](const fs::path& t) {
+         Write(t / "InitFile.json", R"({"minVersion": "1.0", "pathsToLoadedDatasets": ["Magazine", "Extra"],
+                                        "pathsToAllDatasets": ["Magazine", "Poster"]})");
+       },
+       "loaded dataset \"Extra\" is not among pathsToAllDatasets"},
+      {"language file without version", [](const fs::path& t) { fs::remove(t / "LanguageData/german.json.version"); },
+       "LanguageData/german.json.version: the version file is missing"},
+      {"malformed language file", [](const fs::path& t) { Write(t / "LanguageData/english.json", "{\"items\": 3}"); },
+       "LanguageData/english.json: items should be"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path broken = folder / "broken";
+    fs::remove_all(broken);
+    fs::copy(tree(), broken, fs::copy_options::recursive);
+    c.breakIt(broken);
+    const auto problems = CheckServed(broken);
+    ASSERT_FALSE(problems.empty());
+    EXPECT_TRUE(std::ranges::any_of(problems, [&](const auto& p) { return p.find(c.expected) != std::string::npos; }))
+        << "got: " << problems.front();
+  }
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,158 @@
+#include "app/content_tools/content_packer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "app/content_tools/content_paths.h"
+#include "content/bundles/asset_bundle_manifest.h"
+#include "content/bundles/bundle_format.h"
+#include "content_tree_fixture.h"
+
+namespace app {
+namespace {
+
+using namespace testing_content;
+
+using PackTest = PackedSample;
+
+TEST_F(PackTest, TheServerTreeHasTheLayoutTheApplicationFetches) {
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : TreeFiles(tree())) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "Android/AssetBundles/AssetBundles",
+                       "Android/AssetBundles/content/magazine/cover",
+                       "Android/AssetBundles/content/magazine/recipe",
+                       "Android/AssetBundles/content/poster/triptych",
+                       "Datasets/Magazine.json",
+                       "Datasets/Poster.json",
+                       "Images/Modules/magazine.jpg",
+                       "Images/Modules/poster.jpg",
+                       "Images/News/welcome.jpg",
+                       "Images/Targets/Magazine/cover.jpg",
+                       "Images/Targets/Magazine/recipe.jpg",
+                       "Images/Targets/Poster/left.jpg",
+                       "Images/Targets/Poster/middle.jpg",
+                       "Images/Targets/Poster/right.jpg",
+                       "InitFile.json",
+                       "LanguageData/english.json",
+                       "LanguageData/english.json.version",
+                       "LanguageData/german.json",
+                       "LanguageData/german.json.version",
+                       "News/news.json",
+                   }));
+  // Documents and pictures are the authored files, unchanged.
+  const auto authored = TreeFiles(SampleAuthoringFolder());
+  for (const char* same : {"InitFile.json", "Datasets/Poster.json", "Images/Targets/Poster/left.jpg"})
+    EXPECT_EQ(TreeFiles(tree()).at(same), authored.at(same)) << same;
+}
+
+TEST_F(PackTest, EachTargetBundleHoldsItsTemplateFirstAndItsVideo) {
+  const auto files = TreeFiles(tree());
+  auto manifestBundle = bundles::DecodeBundle(
+      std::make_shared<const std::vector<std::uint8_t>>(files.at("Android/AssetBundles/AssetBundles")));
+  ASSERT_TRUE(manifestBundle) << manifestBundle.Error();
+  const auto* object = manifestBundle.Value().Find("AssetBundleManifest");
+  ASSERT_NE(object, nullptr);
+  const auto data = manifestBundle.Value().DataOf(*object);
+  auto manifest = bundles::AssetBundleManifest::FromJson({reinterpret_cast<const char*>(data.data()), data.size()});
+  ASSERT_TRUE(manifest) << manifest.Error();
+  EXPECT_EQ(manifest.Value().GetAllAssetBundles(),
+            (std::vector<std::string>{"content/magazine/cover", "content/magazine/recipe", "content/poster/triptych"}));
+
+  for (const std::string& key : manifest.Value().GetAllAssetBundles()) {
+    const auto& bytes = files.at(content_paths::BundlePath(key));
+    EXPECT_EQ(manifest.Value().GetAssetBundleHash(key), bundles::VersionHash::Of(bytes)) << key;
+    auto contents = bundles::DecodeBundle(std::make_shared<const std::vector<std::uint8_t>>(bytes));
+    ASSERT_TRUE(contents) << key << ": " << contents.Error();
+    ASSERT_EQ(contents.Value().objects().size(), 2u);
+    EXPECT_EQ(contents.Value().objects()[0].kind, bundles::BundleObjectKind::Template);
+    EXPECT_EQ(contents.Value().objects()[1].kind, bundles::BundleObjectKind::Video);
+  }
+  EXPECT_NE(manifest.Value().GetAssetBundleHash("content/magazine/cover"),
+            manifest.Value().GetAssetBundleHash("content/magazine/recipe"));
+}
+
+TEST_F(PackTest, PackingTheSameInputTwiceGivesTheSameBytes) {
+  const auto second = folder / "second";
+  ASSERT_TRUE(PackContent(SampleAuthoringFolder(), second, validator).empty());
+  EXPECT_TRUE(TreeFiles(tree()) == TreeFiles(second));
+  // Packing over an earlier tree replaces it with the same bytes.
+  ASSERT_TRUE(PackContent(SampleAuthoringFolder(), second, validator).empty());
+  EXPECT_TRUE(TreeFiles(tree()) == TreeFiles(second));
+}
+
+TEST_F(PackTest, ChangedContentGetsANewVersionHash) {
+  const auto changedSource = folder / "src";
+  std::filesystem::copy(SampleAuthoringFolder(), changedSource, std::filesystem::copy_options::recursive);
+  ASSERT_TRUE(platform::WriteTextFile(changedSource / "Media/recipe.mp4", "another video"));
+  ASSERT_TRUE(PackContent(changedSource, folder / "changed", validator).empty());
+
+  const auto before = TreeFiles(tree());
+  const auto after = TreeFiles(folder / "changed");
+  EXPECT_EQ(before.at("Android/AssetBundles/content/magazine/cover"), after.at("Android/AssetBundles/content/magazine/cover"));
+  EXPECT_NE(before.at("Android/AssetBundles/content/magazine/recipe"), after.at("Android/AssetBundles/content/magazine/recipe"));
+  EXPECT_NE(before.at("Android/AssetBundles/AssetBundles"), after.at("Android/AssetBundles/AssetBundles"));
+}
+
+TEST(PackProblemsTest, AuthoringMistakesAreReportedAndNothingIsWritten) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> breakIt;
+    const char* fragment;
+  };
+  const std::vector<Case> cases = {
+      {"a missing picture", [](const auto& src) { std::filesystem::remove(src / "Images/Targets/Poster/left.jpg"); },
+       "Images/Targets/Poster/left.jpg"},
+      {"a target without bundle description",
+       [](const auto& src) { std::filesystem::remove(src / "Bundles/Magazine/Recipe/bundle.json"); },
+       "Bundles/Magazine/Recipe/bundle.json"},
+      {"an unknown object kind",
+       [](const auto& src) {
+         ASSERT_TRUE(platform::WriteTextFile(src / "Bundles/Poster/Triptych/bundle.json",
+                                             R"({"objects": [{"name": "x", "kind": "movie", "file": "Media/triptych.mp4"}]})"));
+       },
+       "\"movie\" is no object kind"},
+      {"a template naming an unknown component",
+       [](const auto& src) {
+         ASSERT_TRUE(platform::WriteTextFile(src / "Templates/video-plane.json",
+                                             R"({"name": "Content", "components": [{"type": "NoSuchComponent"}]})"));
+       },
+       "NoSuchComponent"},
+      {"a file outside the authoring folder",
+       [](const auto& src) {
+         ASSERT_TRUE(platform::WriteTextFile(src / "Bundles/Poster/Triptych/bundle.json",
+                                             R"({"objects": [{"name": "x", "kind": "text", "file": "../../secret"}]})"));
+       },
+       "leads out of the authoring folder"},
+      {"malformed JSON", [](const auto& src) { ASSERT_TRUE(platform::WriteTextFile(src / "Datasets/Poster.json", "{ not json")); },
+       "Datasets/Poster.json"},
+  };
+  const TemplateValidator validator = SampleValidator();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::TemporaryFolder folder;
+    const auto src = folder / "src";
+    std::filesystem::copy(SampleAuthoringFolder(), src, std::filesystem::copy_options::recursive);
+    c.breakIt(src);
+    const auto problems = PackContent(src, folder / "out", validator);
+    ASSERT_FALSE(problems.empty());
+    EXPECT_TRUE(std::ranges::any_of(problems, [&](const auto& p) { return p.find(c.fragment) != std::string::npos; }))
+        << problems.front();
+    EXPECT_FALSE(std::filesystem::exists(folder / "out"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1) << "staging left behind";
+  }
+}
+
+TEST(PackProblemsTest, AFolderThatIsNoPackedTreeIsNotReplaced) {
+  testing_support::TemporaryFolder folder;
+  ASSERT_TRUE(platform::WriteTextFile(folder / "precious.txt", "keep me"));
+  const auto problems = PackContent(SampleAuthoringFolder(), folder.path(), SampleValidator());
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("not replaced"), std::string::npos);
+  EXPECT_TRUE(platform::FileExists(folder / "precious.txt"));
+}
+
+}  // namespace
+}  // namespace app

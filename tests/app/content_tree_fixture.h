@@ -1,0 +1,56 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/content_tools/content_packer.h"
+#include "app/content_tools/template_validator.h"
+#include "engine/reflection/type_registry.h"
+#include "engine/render/render_types.h"
+#include "platform/storage/file_system.h"
+#include "support/temporary_folder.h"
+
+namespace app::testing_content {
+
+inline std::filesystem::path SourceDir() {
+  if (const char* dir = std::getenv("ORVANTA_SOURCE_DIR")) return dir;
+  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+}
+
+inline std::filesystem::path SampleAuthoringFolder() { return SourceDir() / "examples" / "sample-content"; }
+
+// The sample's templates use render components only.
+inline TemplateValidator SampleValidator() {
+  engine::RegisterRenderTypes(engine::TypeRegistry::Instance());
+  return EngineTemplateValidator();
+}
+
+// Every file of a tree by its path under the root, with its bytes.
+inline std::map<std::string, std::vector<std::uint8_t>> TreeFiles(const std::filesystem::path& root) {
+  std::map<std::string, std::vector<std::uint8_t>> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+    if (entry.is_regular_file())
+      files[std::filesystem::relative(entry.path(), root).generic_string()] = platform::ReadFileBytes(entry.path()).Value();
+  return files;
+}
+
+// The sample, packed once for the test.
+class PackedSample : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto problems = PackContent(SampleAuthoringFolder(), tree(), validator);
+    for (const auto& problem : problems) ADD_FAILURE() << problem;
+    ASSERT_TRUE(problems.empty());
+  }
+  std::filesystem::path tree() const { return folder / "tree"; }
+
+  testing_support::TemporaryFolder folder;
+  TemplateValidator validator = SampleValidator();
+};
+
+}  // namespace app::testing_content

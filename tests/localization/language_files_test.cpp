@@ -1,0 +1,49 @@
+#include "localization/language_files.h"
+
+#include <gtest/gtest.h>
+
+#include "localization/download_address.h"
+
+namespace {
+
+using platform::SystemLanguage;
+
+TEST(LanguageFilesTest, NamesFollowTheLanguageInLowerCase) {
+  EXPECT_EQ(LanguageFileName(SystemLanguage::English), "english.json");
+  EXPECT_EQ(LanguageFileName(SystemLanguage::ChineseSimplified), "chinesesimplified.json");
+  EXPECT_EQ(VersionFileName("english.json"), "english.json.version");
+}
+
+TEST(LanguageFilesTest, VersionTextIsADecimalIntegerWithSpaceAround) {
+  const std::vector<std::pair<std::string, std::optional<int>>> cases = {
+      {"3", 3},
+      {" 12\n", 12},
+      {"\t-1 ", -1},
+      {"+4", 4},
+      {"0", 0},
+      {"2147483647", 2147483647},
+      {"", std::nullopt},
+      {"  ", std::nullopt},
+      {"1.5", std::nullopt},
+      {"v2", std::nullopt},
+      {"2 3", std::nullopt},
+      {"2147483648", std::nullopt},
+      {"+", std::nullopt},
+      {"+-1", std::nullopt}};
+  for (const auto& [text, expected] : cases)
+    EXPECT_EQ(ParseVersion(text), expected) << '"' << text << '"';
+  EXPECT_EQ(VersionText(7), "7");
+}
+
+TEST(LanguageFilesTest, DownloadAddressJoinsRootAndPath) {
+  const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+      {"http://host/LanguageData/", "english.json", "http://host/LanguageData/english.json"},
+      {"https://host/root", "/a.json", "https://host/root/a.json"},
+      {"host/LanguageData", "a.json", "http://host/LanguageData/a.json"},
+      {"http://host//", "a", "http://host//a"},
+  };
+  for (const auto& [root, path, expected] : cases)
+    EXPECT_EQ(BuildDownloadAddress(root, path), expected);
+}
+
+}  // namespace
