@@ -5,13 +5,13 @@
 #include <system_error>
 
 #include "engine/engine.h"
-#include "localization/download_address.h"
 #include "localization/language_buttons_behaviour.h"
 #include "localization/language_files.h"
 #include "localization/localization_data.h"
 #include "localization/text_read.h"
 #include "platform/device/device.h"
 #include "platform/json/json_mapper.h"
+#include "content/records/scene_utilities.h"
 #include "platform/log.h"
 #include "platform/storage/file_system.h"
 #include "platform/storage/path_combine.h"
@@ -23,7 +23,7 @@ using platform::SystemLanguage;
 namespace {
 
 void Diagnostic(const std::string& message) {
-  if (LocalizationManager::debugEnabled) Log::Info(message);
+  if (Orvanta::SceneManagement::SceneUtilities::debugEnabled) Log::Info(message);
 }
 
 std::string LanguageFolderUnder(const std::filesystem::path& root) {
@@ -146,7 +146,10 @@ std::string LocalizationManager::ShippedPath(const std::string& fileName) const 
 
 std::string LocalizationManager::GetServerPath(const std::string& fileName) const {
   const std::string address =
-      BuildDownloadAddress(platform::CombinePath(serverPath, kLanguageFolder) + "/", fileName);
+      Orvanta::SceneManagement::SceneUtilities::BuildDownloadUri(
+          platform::CombinePath(Orvanta::SceneManagement::SceneUtilities::serverPath, kLanguageFolder) +
+              "/",
+          fileName);
   Diagnostic("Server text path: " + address);
   return address;
 }

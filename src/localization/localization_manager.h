@@ -28,10 +28,6 @@ class LocalizationManager : public engine::Component {
 
   // The live manager; cleared when it goes away.
   static inline LocalizationManager* instance = nullptr;
-  // The content server root and its diagnostics switch (information lines are written only when
-  // it is on). The application copies both from the content settings at start-up.
-  static inline std::string serverPath;
-  static inline bool debugEnabled = false;
 
   // Configured in the scene. `defaultLanguage` must be one of `systemLanguages`, whose order is
   // also the order of the language buttons.

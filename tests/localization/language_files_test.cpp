@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "localization/download_address.h"
 
 namespace {
 
@@ -33,17 +32,6 @@ TEST(LanguageFilesTest, VersionTextIsADecimalIntegerWithSpaceAround) {
   for (const auto& [text, expected] : cases)
     EXPECT_EQ(ParseVersion(text), expected) << '"' << text << '"';
   EXPECT_EQ(VersionText(7), "7");
-}
-
-TEST(LanguageFilesTest, DownloadAddressJoinsRootAndPath) {
-  const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
-      {"http://host/LanguageData/", "english.json", "http://host/LanguageData/english.json"},
-      {"https://host/root", "/a.json", "https://host/root/a.json"},
-      {"host/LanguageData", "a.json", "http://host/LanguageData/a.json"},
-      {"http://host//", "a", "http://host//a"},
-  };
-  for (const auto& [root, path, expected] : cases)
-    EXPECT_EQ(BuildDownloadAddress(root, path), expected);
 }
 
 }  // namespace

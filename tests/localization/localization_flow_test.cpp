@@ -143,7 +143,7 @@ TEST_F(LocalizationFlowTest, UnreachableServerKeepsTheStoredFilesAndLogsTheError
   world.Store("german.json.version", "2");
   world.Store("english.json", kEnglish);
   world.Store("english.json.version", "2");
-  LocalizationManager::serverPath = "http://127.0.0.1:1";
+  Orvanta::SceneManagement::SceneUtilities::serverPath = "http://127.0.0.1:1";
   LocalizationManager& manager = StartGermanAndEnglish();
 
   ASSERT_TRUE(world.RunUntilVersionsChecked(2));
@@ -302,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LocalizationFlowTest, UnreadableStoredFileStillEndsReadyAndIsSeededAgainNextRun) {
   world.Store("german.json", "{ not json");
   world.Store("german.json.version", "1");
-  LocalizationManager::serverPath = "http://127.0.0.1:1";
+  Orvanta::SceneManagement::SceneUtilities::serverPath = "http://127.0.0.1:1";
   LocalizationManager& manager = StartGermanAndEnglish();
 
   ASSERT_TRUE(world.RunUntilVersionsChecked(2));

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/records/scene_utilities.h"
 #include "engine/engine.h"
 #include "localization/localization_data.h"
 #include "localization/localization_manager.h"
@@ -55,20 +56,19 @@ class LocalizationWorld {
   enum class Server { Loopback, Scripted };
 
   explicit LocalizationWorld(Server server = Server::Loopback) {
-    LocalizationManager::debugEnabled = true;
+    Orvanta::SceneManagement::SceneUtilities::debugEnabled = true;
     if (server == Server::Loopback) {
       server_ = std::make_unique<testing_support::TestWebServer>(served.path());
-      LocalizationManager::serverPath = server_->url();
+      Orvanta::SceneManagement::SceneUtilities::serverPath = server_->url();
       web_ = std::make_unique<platform::CurlWebService>();
     } else {
-      LocalizationManager::serverPath = "http://content.test";
+      Orvanta::SceneManagement::SceneUtilities::serverPath = "http://content.test";
       web_ = std::make_unique<platform::FakeWebService>();
     }
   }
   ~LocalizationWorld() {
     engine_.reset();
-    LocalizationManager::serverPath.clear();
-    LocalizationManager::debugEnabled = false;
+    Orvanta::SceneManagement::SceneUtilities::Reset();
   }
 
   void Ship(const std::string& file, const std::string& text) {
