@@ -7,23 +7,6 @@
 #include "platform/log.h"
 
 namespace engine {
-namespace {
-
-const char* TypeName(AnimatorParameterType type) {
-  switch (type) {
-    case AnimatorParameterType::Float:
-      return "float";
-    case AnimatorParameterType::Int:
-      return "int";
-    case AnimatorParameterType::Bool:
-      return "bool";
-    case AnimatorParameterType::Trigger:
-      return "trigger";
-  }
-  return "?";
-}
-
-}  // namespace
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
   controller_ = std::move(controller);
@@ -51,7 +34,7 @@ void Animator::Rebind() {
   stateTime_ = 0.0;
   if (!controller_) return;
   for (const auto& p : controller_->parameters) values_.push_back(Value{p.defaultFloat, p.defaultInt, p.defaultBool});
-  Enter(controller_->DefaultStateIndex(), 0.0);
+  Enter(controller_->DefaultStateIndex());
 }
 
 int Animator::ParameterIndex(const std::string& parameter, AnimatorParameterType type) const {
@@ -65,7 +48,7 @@ int Animator::ParameterIndex(const std::string& parameter, AnimatorParameterType
     if (parameters[i].name != parameter) continue;
     if (parameters[i].type == type) return static_cast<int>(i);
     platform::Log::Warning("Animator on '" + name() + "': parameter '" + parameter + "' is a " +
-                           TypeName(parameters[i].type) + ", not a " + TypeName(type));
+                           ToString(parameters[i].type) + ", not a " + ToString(type));
     return -1;
   }
   platform::Log::Warning("Animator on '" + name() + "': parameter '" + parameter + "' does not exist");
@@ -128,12 +111,12 @@ void Animator::Play(const std::string& stateName) {
     platform::Log::Warning("Animator on '" + name() + "' has no state '" + stateName + "' to play");
     return;
   }
-  Enter(state, 0.0);
+  Enter(state);
 }
 
-void Animator::Enter(int state, double time) {
+void Animator::Enter(int state) {
   state_ = state;
-  stateTime_ = time;
+  stateTime_ = 0.0;
 }
 
 bool Animator::ExitTimeReached(const AnimatorTransition& t, float before, float now) const {
@@ -204,7 +187,7 @@ void Animator::Step(float deltaTime) {
     if (p >= 0 && controller_->parameters[static_cast<std::size_t>(p)].type == AnimatorParameterType::Trigger)
       values_[static_cast<std::size_t>(p)].b = false;
   }
-  Enter(controller_->StateIndex(fired->to), 0.0);
+  Enter(controller_->StateIndex(fired->to));
 }
 
 void Animator::OnEnable() {

@@ -74,7 +74,8 @@ class Animator : public Component {
   float NormalizedTime() const;
   bool ExitTimeReached(const AnimatorTransition& t, float before, float now) const;
   bool ConditionsHold(const AnimatorTransition& t) const;
-  void Enter(int state, double time);
+  // Starts a state from its beginning.
+  void Enter(int state);
 
   std::shared_ptr<const AnimatorController> controller_;
   std::vector<Value> values_;

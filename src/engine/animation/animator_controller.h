@@ -10,6 +10,9 @@ namespace engine {
 
 enum class AnimatorParameterType { Float, Int, Bool, Trigger };
 
+// "float", "int", "bool" or "trigger", as the JSON form names them.
+std::string ToString(AnimatorParameterType type);
+
 struct AnimatorParameter {
   std::string name;
   AnimatorParameterType type = AnimatorParameterType::Bool;

@@ -164,6 +164,8 @@ bool ReadTransition(const Json& json, const std::string& path, std::string& erro
 
 }  // namespace
 
+std::string ToString(AnimatorParameterType type) { return NameOf(kTypes, type); }
+
 platform::Result<AnimatorController> AnimatorController::FromJson(std::string_view text) {
   const Json json = Json::parse(text, nullptr, false);
   if (json.is_discarded()) return platform::Result<AnimatorController>::Failure("animator controller: not valid JSON");

@@ -55,8 +55,6 @@ class Tween : public std::enable_shared_from_this<Tween> {
   bool isInSequence() const { return nested_; }
   bool IsPlaying() const { return IsActive() && playing_; }
   bool IsComplete() const { return complete_; }
-  // True when the target is gone (the tween is then killed at once).
-  bool TargetDestroyed();
 
   // Resumes a paused tween; a completed tween stays complete (Restart it instead).
   void Play();
@@ -90,6 +88,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
  private:
   friend class Sequence;
 
+  // True when a target is gone; the tween is then killed at once.
+  bool TargetDestroyed();
   // Moves to `time` seconds after the start, delay included; may complete the tween.
   void Seek(double time);
   void ResetToStart(bool includeDelay);

@@ -1,19 +1,17 @@
 #include "engine/ui/layout_pass.h"
 
-#include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/layout_interfaces.h"
+#include "engine/ui/takes_part.h"
 
 namespace engine {
 namespace {
-
-bool Takes(const Component& c) { return c.isActiveAndEnabled(); }
 
 void CalculateInput(GameObject& object, RectAxis axis) {
   for (const auto& child : object.children())
     if (child->activeInHierarchy()) CalculateInput(*child, axis);
   for (LayoutSource* source : object.GetComponents<LayoutSource>())
-    if (auto* c = dynamic_cast<Component*>(source); !c || Takes(*c)) source->CalculateLayoutInput(axis);
+    if (TakesPart(source)) source->CalculateLayoutInput(axis);
 }
 
 void SetLayout(GameObject& object, RectAxis axis) {
@@ -21,7 +19,7 @@ void SetLayout(GameObject& object, RectAxis axis) {
   for (bool selfPass : {true, false}) {
     for (LayoutController* controller : controllers) {
       if (controller->controlsSelf() != selfPass) continue;
-      if (auto* c = dynamic_cast<Component*>(controller); !c || Takes(*c)) controller->SetLayout(axis);
+      if (TakesPart(controller)) controller->SetLayout(axis);
     }
   }
   // By index: controllers do not add or remove children, but stay safe if one does.

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <climits>
 
-#include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/layout_interfaces.h"
+#include "engine/ui/takes_part.h"
 
 namespace engine {
 namespace {
@@ -15,7 +15,7 @@ float LayoutProperty(const RectTransform& rect, Read read) {
   float value = 0.f;
   int bestPriority = INT_MIN;
   for (LayoutSource* source : rect.gameObject().GetComponents<LayoutSource>()) {
-    if (auto* c = dynamic_cast<Component*>(source); c && !c->isActiveAndEnabled()) continue;
+    if (!TakesPart(source)) continue;
     const int priority = source->layoutPriority();
     if (priority < bestPriority) continue;
     const float candidate = read(*source);

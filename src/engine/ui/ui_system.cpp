@@ -8,6 +8,7 @@
 #include "engine/ui/layout_pass.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/takes_part.h"
 
 namespace engine {
 namespace {
@@ -21,15 +22,9 @@ void CollectGraphics(const GameObject& object, std::vector<Graphic*>& out) {
 }
 
 template <class Handler>
-bool Receives(Handler* handler) {
-  const auto* c = dynamic_cast<const Component*>(handler);
-  return c && c->isActiveAndEnabled();
-}
-
-template <class Handler>
 bool Handles(const GameObject& object) {
   const auto handlers = object.GetComponents<Handler>();
-  return std::any_of(handlers.begin(), handlers.end(), [](Handler* h) { return Receives(h); });
+  return std::any_of(handlers.begin(), handlers.end(), [](Handler* h) { return TakesPart(h); });
 }
 
 // The nearest object at or above the hit graphic with an enabled handler of the event.
@@ -44,7 +39,7 @@ GameObject* HandlerObject(const Graphic* hit) {
 template <class Handler, class Call>
 void Send(GameObject& object, Call call) {
   for (Handler* h : object.GetComponents<Handler>())
-    if (Receives(h)) call(*h);
+    if (TakesPart(h)) call(*h);
 }
 
 

@@ -127,6 +127,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "back"},
         ClickCase{"an_image_drawn_over_blocks", [](UiScene& t) { t.Element("cover", kCentre, {50, 50}); },
                   kCentre, ""},
+        ClickCase{"a_faded_panel_that_lets_touches_through",
+                  [](UiScene& t) {
+                    auto* group = t.Element("faded panel", kCentre, {1080, 1920}).AddComponent<CanvasGroup>();
+                    group->SetAlpha(0.f);
+                    group->blocksRaycasts = false;
+                  },
+                  kCentre, "front"},
+        ClickCase{"a_transparent_panel_that_blocks",
+                  [](UiScene& t) {
+                    t.Element("blocking panel", kCentre, {1080, 1920}).AddComponent<CanvasGroup>()->SetAlpha(0.f);
+                  },
+                  kCentre, ""},
         ClickCase{"a_label_inside_the_button_passes_to_the_button",
                   [](UiScene& t) { t.Element("label", {100, 50}, {50, 50}, &t.Object("front")); }, kCentre,
                   "front"},
