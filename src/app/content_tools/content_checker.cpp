@@ -59,6 +59,11 @@ class Checker {
     for (std::size_t at; (at = line.find('\n')) != std::string::npos;) line.replace(at, 1, "; ");
     problems_.push_back(std::move(line));
   }
+  // Reports the problem for a step that then has no result.
+  std::nullopt_t NoResult(std::string_view where, std::string_view what) {
+    Problem(where, what);
+    return std::nullopt;
+  }
 
   // The file's bytes, or nothing after a problem was reported for it.
   std::optional<std::vector<std::uint8_t>> Fetch(std::string_view where, const std::string& path,
@@ -114,13 +119,13 @@ class Checker {
     const auto bytes = Fetch(path, path, "manifest bundle");
     if (!bytes) return std::nullopt;
     auto contents = bundles::DecodeBundle(std::make_shared<const std::vector<std::uint8_t>>(*bytes));
-    if (!contents) return Problem(path, contents.Error()), std::nullopt;
+    if (!contents) return NoResult(path, contents.Error());
     const auto* object = contents.Value().Find(bundles::AssetBundleManifest::kObjectName);
     if (!object || object->kind != bundles::BundleObjectKind::Manifest)
-      return Problem(path, "the bundle holds no manifest object \"AssetBundleManifest\""), std::nullopt;
+      return NoResult(path, "the bundle holds no manifest object \"AssetBundleManifest\"");
     const auto data = contents.Value().DataOf(*object);
     auto manifest = bundles::AssetBundleManifest::FromJson({reinterpret_cast<const char*>(data.data()), data.size()});
-    if (!manifest) return Problem(path, manifest.Error()), std::nullopt;
+    if (!manifest) return NoResult(path, manifest.Error());
     return std::move(manifest).Value();
   }
 

@@ -68,13 +68,18 @@ class Packer {
 
  private:
   void Problem(std::string_view where, std::string_view what) { problems_.push_back(fmt::format("{}: {}", where, what)); }
+  // Reports the problem for a step that then has no result.
+  std::nullopt_t NoResult(std::string_view where, std::string_view what) {
+    Problem(where, what);
+    return std::nullopt;
+  }
 
   // The authoring file's bytes; nothing after a problem was reported.
   std::optional<Bytes> Read(std::string_view where, const std::string& path) {
     const auto file = platform::ResolveInside(src_, path);
-    if (!file) return Problem(where, fmt::format("\"{}\" leads out of the authoring folder", path)), std::nullopt;
+    if (!file) return NoResult(where, fmt::format("\"{}\" leads out of the authoring folder", path));
     auto bytes = platform::ReadFileBytes(*file);
-    if (!bytes) return Problem(where, fmt::format("\"{}\": {}", path, bytes.Error())), std::nullopt;
+    if (!bytes) return NoResult(where, fmt::format("\"{}\": {}", path, bytes.Error()));
     return std::move(bytes).Value();
   }
 

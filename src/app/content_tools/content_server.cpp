@@ -30,6 +30,8 @@ ContentServer::ContentServer(std::filesystem::path root, int port) : impl_(std::
     int yes = 1;
     ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   });
+  // Stopping waits for idle kept-alive connections to time out; keep that short.
+  impl_->server.set_keep_alive_timeout(1);
   // The mount point answers GET and HEAD from the folder and refuses paths that climb out of it.
   impl_->server.set_mount_point("/", root.string());
   if (port == 0) {

@@ -84,6 +84,8 @@ int EncodeAndWrite(AVCodecContext* codec, AVFormatContext* format, AVStream* str
     status = avcodec_receive_packet(codec, packet);
     if (status == AVERROR(EAGAIN) || status == AVERROR_EOF) return 0;
     if (status < 0) return status;
+    // Every frame lasts one tick; without a duration the last one falls outside the track.
+    packet->duration = 1;
     av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
     packet->stream_index = stream->index;
     status = av_interleaved_write_frame(format, packet);

@@ -37,8 +37,6 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
   // Takes the bundle out of the loaded ones. With `unloadAllLoadedObjects` the bundle also lets
   // go of its objects and fails the loads still waiting; whoever still holds an object keeps it.
   void Unload(bool unloadAllLoadedObjects);
-  // How many objects the bundle holds loaded.
-  std::size_t loadedObjectCount() const { return objects_.size(); }
 
  private:
   AssetBundles& owner_;

@@ -24,7 +24,7 @@ AssetBundles::AssetBundles(engine::Engine& engine)
     : engine_(engine), cache_(engine.services().persistentDataPath / kCacheFolderName) {}
 
 AssetBundles::~AssetBundles() {
-  // Templates hold objects of the engine; they go now, while the engine is still whole.
+  // A bundle someone still holds must not keep the engine's objects (templates) past the engine.
   UnloadAllAssetBundles(true);
 }
 

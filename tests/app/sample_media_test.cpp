@@ -1,0 +1,85 @@
+#include "app/content_tools/sample_media.h"
+
+#include <gtest/gtest.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+#include <opencv2/features2d.hpp>
+#include <opencv2/imgcodecs.hpp>
+
+#include "platform/storage/file_system.h"
+#include "support/temporary_folder.h"
+
+namespace app {
+namespace {
+
+int DecodedFrames(const std::filesystem::path& file) {
+  AVFormatContext* format = nullptr;
+  if (avformat_open_input(&format, file.c_str(), nullptr, nullptr) < 0) return -1;
+  int frames = -1;
+  if (avformat_find_stream_info(format, nullptr) >= 0 && format->nb_streams == 1) {
+    const AVCodec* decoder = avcodec_find_decoder(format->streams[0]->codecpar->codec_id);
+    AVCodecContext* codec = avcodec_alloc_context3(decoder);
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    if (avcodec_parameters_to_context(codec, format->streams[0]->codecpar) >= 0 && avcodec_open2(codec, decoder, nullptr) >= 0) {
+      frames = 0;
+      while (av_read_frame(format, packet) >= 0) {
+        avcodec_send_packet(codec, packet);
+        av_packet_unref(packet);
+        while (avcodec_receive_frame(codec, frame) == 0) ++frames;
+      }
+      avcodec_send_packet(codec, nullptr);
+      while (avcodec_receive_frame(codec, frame) == 0) ++frames;
+    }
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&codec);
+  }
+  avformat_close_input(&format);
+  return frames;
+}
+
+TEST(SampleMediaTest, PicturesAreTheSameEveryTimeAndRichInFeatures) {
+  const auto first = MakeSamplePicture("COVER", 11, 480, 640);
+  ASSERT_TRUE(first) << first.Error();
+  EXPECT_EQ(MakeSamplePicture("COVER", 11, 480, 640).Value(), first.Value());
+  EXPECT_NE(MakeSamplePicture("COVER", 12, 480, 640).Value(), first.Value());
+
+  const cv::Mat picture = cv::imdecode(first.Value(), cv::IMREAD_COLOR);
+  ASSERT_EQ(picture.cols, 480);
+  ASSERT_EQ(picture.rows, 640);
+  std::vector<cv::KeyPoint> keypoints;
+  cv::ORB::create(1000)->detect(picture, keypoints);
+  EXPECT_GE(keypoints.size(), 900u) << "too little texture to track";
+}
+
+TEST(SampleMediaTest, VideosAreTheSameEveryTimeAndPlayBack) {
+  testing_support::TemporaryFolder folder;
+  ASSERT_TRUE(WriteSampleVideo(folder / "a.mp4", "Clip", 160, 120, 10, 12));
+  ASSERT_TRUE(WriteSampleVideo(folder / "b.mp4", "Clip", 160, 120, 10, 12));
+  EXPECT_EQ(platform::ReadFileBytes(folder / "a.mp4").Value(), platform::ReadFileBytes(folder / "b.mp4").Value());
+  EXPECT_EQ(DecodedFrames(folder / "a.mp4"), 12);
+  EXPECT_FALSE(WriteSampleVideo(folder / "odd.mp4", "Clip", 161, 120, 10, 12));
+}
+
+TEST(SampleMediaTest, TheListedFilesAreWritten) {
+  testing_support::TemporaryFolder folder;
+  ASSERT_TRUE(platform::WriteTextFile(folder / "generated.json", R"({
+      "pictures": [{"file": "Images/p.jpg", "label": "P", "seed": 3, "width": 64, "height": 48}],
+      "videos": [{"file": "Media/v.mp4", "label": "V", "width": 64, "height": 48, "framesPerSecond": 5, "frameCount": 3}]})"));
+  EXPECT_TRUE(WriteSampleMedia(folder.path()).empty());
+  EXPECT_TRUE(platform::FileExists(folder / "Images/p.jpg"));
+  EXPECT_EQ(DecodedFrames(folder / "Media/v.mp4"), 3);
+
+  ASSERT_TRUE(platform::WriteTextFile(folder / "generated.json", R"({"pictures": [{"file": "../p.jpg", "label": "P"}]})"));
+  const auto problems = WriteSampleMedia(folder.path());
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("leads out"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace app
