@@ -14,5 +14,6 @@ void ActiveStateTrigger::OnDisable() {
 
 engine::Routine ActiveStateTrigger::FireAtEndOfFrame() {
   co_await engine::EndOfFrame();
-  FireEvent(0);
+  // Destruction is carried out after the end-of-frame step; an object on its way out stays quiet.
+  if (!IsDestroying()) FireEvent(0);
 }

@@ -46,8 +46,10 @@ void GuideElement::Show() {
     showTimeStamp = Now();
     SetPanel(canvasGroupToHideAlpha, true);
   } else {
+    // A listener of the hide event may destroy this element at once.
+    const engine::Ref<GuideElement> alive(this);
     GuideManager::TriggerEvent(eventToHide);
-    status = ElementStatus::Disabled;
+    if (alive) status = ElementStatus::Disabled;
   }
 }
 

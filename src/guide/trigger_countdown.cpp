@@ -20,8 +20,11 @@ engine::Routine TriggerCountdown(BaseTrigger& trigger, float delay, int eventInd
     co_await engine::NextFrame();
     if (trigger.IsDestroying()) co_return;
   }
+  // A listener may destroy the trigger's object at once; what follows the firing must not touch it.
+  const std::string firedLine =
+      trigger.name() + " Triggered event " + trigger.EventNameAt(eventIndex);
+  const engine::Ref<BaseTrigger> alive(&trigger);
   trigger.FireEvent(eventIndex);
-  if (GuideManager::DebugEventsOn())
-    platform::Log::Info(trigger.name() + " Triggered event " + trigger.EventNameAt(eventIndex));
-  if (fired) fired();
+  if (GuideManager::DebugEventsOn()) platform::Log::Info(firedLine);
+  if (fired && alive) fired();
 }

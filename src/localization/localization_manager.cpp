@@ -158,11 +158,14 @@ engine::Routine LocalizationManager::Localize(std::string fileName, bool isDefau
   startLanguageUpdateEvent.Invoke();
   const std::string versionFile = VersionFileName(fileName);
   // A missing version file means the pair was never seeded, or is not to be trusted: both files
-  // are seeded afresh. The language file goes first, so a version never names a file not there.
+  // are seeded afresh.
   if (!platform::FileExists(LocalPath(versionFile))) {
     platform::CreateFolder(LanguageFolderUnder(engine().services().persistentDataPath));
+    co_await engine::Run(WriteFile(versionFile));
     co_await engine::Run(WriteFile(fileName));
-    if (platform::FileExists(LocalPath(fileName))) co_await engine::Run(WriteFile(versionFile));
+    // A version must not name a language file that could not be seeded: without it the next
+    // run seeds again and any server version replaces the file now.
+    if (!platform::FileExists(LocalPath(fileName))) platform::DeleteFile(LocalPath(versionFile));
   }
   co_await engine::Run(GetLocalVersionFile(versionFile, isDefault));
   co_await engine::Run(GetLocalLanguageFile(fileName, isDefault));
@@ -311,9 +314,9 @@ engine::Routine LocalizationManager::UpdateLanguageFile(std::string fileName, bo
     co_return;
   }
   platform::WriteTextFile(LocalPath(VersionFileName(fileName)), VersionText(version));
-  LocalVersionOf(isDefault) = version;
   // A file of a language left meanwhile stays stored for its next use; loading it now would put
-  // the wrong language on screen.
+  // the wrong language on screen, and its version is not the current language's.
   if (!isDefault && fileName != LanguageFileName(CurrentLanguage())) co_return;
+  LocalVersionOf(isDefault) = version;
   StartCoroutine(GetLocalLanguageFile(fileName, isDefault));
 }

@@ -100,6 +100,14 @@ TEST_F(ActiveStateTriggerTest, SwitchedOffInTheSameFrameOnlyTheDisableEventFires
   EXPECT_EQ(onDisable->count(), 1);
 }
 
+TEST_F(ActiveStateTriggerTest, DestroyedInTheSameFrameOnlyTheDisableEventFires) {
+  AddHint();
+  engine::Destroy(hint);
+  Tick();
+  EXPECT_EQ(onEnable->count(), 0);
+  EXPECT_EQ(onDisable->count(), 1);
+}
+
 TEST_F(ActiveStateTriggerTest, EachFlagSwitchesItsEventOff) {
   AddHint(false, false);
   Tick();

@@ -87,6 +87,17 @@ TEST_F(GuideElementTest, ShownAgainWhileFadingItEndsTransparentButShown) {
   EXPECT_FLOAT_EQ(Alpha(*panel), 0);
 }
 
+// The hide event an already shown element fires from Show may end the element at once.
+TEST_F(GuideElementTest, AnElementDestroyedByTheHideEventItFiresIsLeftAlone) {
+  panel->alreadyShown = 1;
+  EventProbe* hideEvent = AddProbe("Panel_Hide");
+  engine->CreateGameObject("destroyer")
+      .AddComponent<guide_test::ImmediateDestroyer>("Panel_Hide", panel->gameObject());
+  GuideManager::TriggerEvent("Panel_Show");
+  EXPECT_EQ(hideEvent->count(), 1);
+  EXPECT_EQ(engine->Find("Panel"), nullptr);
+}
+
 TEST_F(GuideElementTest, HideImmediatelyAndWithoutAnimation) {
   GuideManager::TriggerEvent("Panel_Show");
   panel->HideWithoutAnimation();

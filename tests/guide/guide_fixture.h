@@ -46,6 +46,25 @@ class EventProbe : public engine::Component {
   std::string eventName_;
 };
 
+// Destroys an object at once when it hears a guide event, as any listener may.
+class ImmediateDestroyer : public engine::Component {
+ public:
+  ImmediateDestroyer(std::string eventName, engine::GameObject& target)
+      : Component(false), eventName_(std::move(eventName)), target_(&target) {}
+
+  void Hear() { engine().DestroyImmediate(target_.get()); }
+
+ protected:
+  void OnEnable() override {
+    GuideManager::StartListening(eventName_, GuideListener(this, &ImmediateDestroyer::Hear),
+                                 &gameObject(), 0);
+  }
+
+ private:
+  std::string eventName_;
+  engine::Ref<engine::GameObject> target_;
+};
+
 // One run of the application over a settings store that outlives it, so a test can restart the
 // engine and see what the previous run stored. Frames are 0.5 s long unless a test says otherwise.
 class GuideFixture : public ::testing::Test {

@@ -174,6 +174,18 @@ TEST_F(TimeDelayTriggerTest, ADelayOfZeroShowsAtOnceAndFlagsOffMeanNoCountdown) 
   EXPECT_TRUE(toast->alreadyShowing);
 }
 
+TEST_F(TimeDelayTriggerTest, AListenerMayDestroyTheTriggerWithTheEventItFires) {
+  TimeDelayTrigger* toast = AddToast(true, 0, true, 1);
+  engine::GameObject& object = toast->gameObject();
+  engine->CreateGameObject("destroyer")
+      .AddComponent<guide_test::ImmediateDestroyer>("Toast_OnTimerToHide", object);
+  toast->StartDelayTriggers();
+  Tick(3);
+  EXPECT_EQ(hidden->count(), 1);
+  EXPECT_EQ(engine->Find("Toast"), nullptr);
+  EXPECT_TRUE(log->Contains(platform::LogLevel::Info, "Toast Triggered event Toast_OnTimerToHide"));
+}
+
 TEST_F(TimeDelayTriggerTest, WithoutAGuideElementItSwitchesItselfOff) {
   TimeDelayTrigger* trigger = engine->CreateGameObject("Bare").AddComponent<TimeDelayTrigger>();
   EXPECT_FALSE(trigger->enabled());

@@ -77,6 +77,14 @@ TEST_F(LocalizationFlowTest, FirstRunSeedsBothLanguagesAndLoadsThemWithoutDownlo
   EXPECT_EQ(world.ServerRequests("german.json"), 0u);
   EXPECT_EQ(world.ServerRequests("english.json"), 0u);
 
+  // The version file is seeded before its language file.
+  std::vector<std::string> germanSeeds;
+  for (const auto& record : world.log->Records())
+    if (record.message.starts_with("FilePath: ") &&
+        record.message.find("german") != std::string::npos)
+      germanSeeds.push_back(record.message.substr(record.message.rfind('/') + 1));
+  EXPECT_EQ(germanSeeds, (std::vector<std::string>{"german.json.version", "german.json"}));
+
   EXPECT_TRUE(world.log->Contains("Localizer started."));
   EXPECT_TRUE(world.log->Contains("Server text path: " +
                                   world.server().url("/LanguageData/german.json.version")));
@@ -120,21 +128,41 @@ TEST_F(LocalizationFlowTest, HigherServerVersionIsDownloadedStoredWithItsVersion
   EXPECT_EQ(world.reloads, 2);
 }
 
-TEST_F(LocalizationFlowTest, RefreshOfALanguageLeftMeanwhileIsStoredButNotShown) {
-  const std::string newer = LanguageJson("German", {{"greeting", "Servus"}});
-  world.ServeLanguage("german.json", newer, 3);
-  world.server().SetFault("/LanguageData/german.json",
-                          Fault::Delay(std::chrono::milliseconds(300)));
-  LocalizationManager& manager = StartGermanAndEnglish();
-  ASSERT_TRUE(world.RunUntil([&] { return world.ServerRequests("german.json") == 1; }));
+// Scripted, so that the refresh of German lands while the newly chosen language is between
+// reading its own version and comparing it with the server's.
+TEST(LocalizationRefreshTest, RefreshOfALanguageLeftMeanwhileIsStoredButNotShown) {
+  LocalizationWorld world(LocalizationWorld::Server::Scripted);
+  world.ShipLanguage("english.json", kEnglish, 1);
+  world.ShipLanguage("german.json", kGerman, 1);
+  world.ShipLanguage("romanian.json", kRomanian, 1);
+  world.device.language = SystemLanguage::German;
+  const std::string server = "http://content.test/LanguageData/";
+  const std::string newerGerman = LanguageJson("German", {{"greeting", "Servus"}});
+  const std::string newerRomanian = LanguageJson("Romanian", {{"greeting", "Noroc"}});
+  world.scripted().SetResponse(server + "english.json.version", {.body = "1"});
+  world.scripted().SetResponse(server + "german.json.version", {.body = "3"});
+  world.scripted().SetResponse(server + "german.json", {.body = newerGerman, .delayPolls = 10});
+  world.scripted().SetResponse(server + "romanian.json.version", {.body = "2", .delayPolls = 30});
+  world.scripted().SetResponse(server + "romanian.json", {.body = newerRomanian});
+  LocalizationManager& manager =
+      world.AddManager({SystemLanguage::English, SystemLanguage::German, SystemLanguage::Romanian},
+                       SystemLanguage::English);
+  ASSERT_TRUE(
+      world.RunUntil([&] { return world.scripted().RequestCount(server + "german.json") == 1; }));
 
-  manager.ChangeLanguage("english");
-  ASSERT_TRUE(world.RunUntil([&] { return world.StoredText("german.json") == newer; }));
+  manager.ChangeLanguage("romanian");
+  ASSERT_TRUE(world.RunUntil([&] { return world.StoredText("german.json") == newerGerman; }));
+  EXPECT_EQ(manager.localVersion, 1);
+  ASSERT_TRUE(world.RunUntil([&] { return world.reloads == 4; }));
   world.Settle();
 
   EXPECT_EQ(world.StoredText("german.json.version"), "3");
-  EXPECT_EQ(manager.localizedText.at("greeting"), "Hello");
-  EXPECT_EQ(manager.remoteVersion, 1);
+  EXPECT_EQ(world.StoredText("romanian.json"), newerRomanian);
+  EXPECT_EQ(world.StoredText("romanian.json.version"), "2");
+  EXPECT_EQ(manager.localizedText.at("greeting"), "Noroc");
+  EXPECT_EQ(manager.localVersion, 2);
+  EXPECT_EQ(manager.remoteVersion, 2);
+  EXPECT_EQ(world.reloads, 4);
 }
 
 TEST_F(LocalizationFlowTest, UnreachableServerKeepsTheStoredFilesAndLogsTheError) {
