@@ -2,11 +2,14 @@
 
 #include <mutex>
 
+#include "content/registry/content_store_types.h"
+#include "content/startup/startup_types.h"
+#include "engine/animation/animation_types.h"
 #include "engine/audio/audio_types.h"
 #include "engine/physics/physics_types.h"
-#include "engine/reflection/core_types.h"
 #include "engine/reflection/type_registry.h"
 #include "engine/render/render_types.h"
+#include "engine/ui/ui_types.h"
 #include "guide/guide_types.h"
 #include "localization/localization_types.h"
 
@@ -19,8 +22,12 @@ void RegisterAllTypes() {
     engine::RegisterRenderTypes(registry);
     engine::RegisterPhysicsTypes(registry);
     engine::RegisterAudioTypes(registry);
+    engine::RegisterUiTypes(registry);
+    engine::RegisterAnimationTypes(registry);
     RegisterLocalizationTypes(registry);
     RegisterGuideTypes(registry);
+    RegisterContentStoreTypes(registry);
+    RegisterStartupTypes(registry);
   });
 }
 

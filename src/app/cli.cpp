@@ -2,46 +2,113 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/content_commands.h"
 #include "app/run_command.h"
+#include "app/store_commands.h"
 
 #ifndef ORVANTA_INSTALL_DIR
 #define ORVANTA_INSTALL_DIR "."
 #endif
 
 namespace app {
+namespace {
+
+const std::filesystem::path kInstallDir(ORVANTA_INSTALL_DIR);
+
+// Fills `run` from the options of `orvanta run`; the counts that CLI11 cannot hold as optionals
+// are copied in after parsing.
+struct RunArguments {
+  RunOptions run;
+  long long frames = 0;
+  double seconds = 0;
+  std::string server;
+  std::string language;
+  CLI::Option* framesOption = nullptr;
+  CLI::Option* secondsOption = nullptr;
+  CLI::Option* serverOption = nullptr;
+  CLI::Option* languageOption = nullptr;
+
+  void AddTo(CLI::App& command) {
+    run.scenesDir = kInstallDir / "scenes";
+    run.assetsDir = kInstallDir / "assets";
+    run.sampleDir = kInstallDir / "examples" / "sample-content";
+    run.dataDir = kInstallDir / "build" / "data";
+    serverOption = command.add_option("--server", server, "Content server root (default: the sample, served here)");
+    command.add_option("--data", run.dataDir, "Persistent storage folder (created when missing)");
+    command.add_option("--scene", run.scene, "Scene to start from (default: the first one)");
+    command.add_option("--scenes", run.scenesDir, "Folder of the scene files");
+    command.add_option("--assets", run.assetsDir, "Folder of the shipped files");
+    command.add_option("--sample", run.sampleDir, "Authoring folder served when no --server is given");
+    framesOption = command.add_option("--frames", frames, "Stop after this many frames");
+    secondsOption = command.add_option("--seconds", seconds, "Stop after this much frame time");
+    command.add_option("--until-scene", run.untilScene, "Stop once this scene has loaded; fail if it never does");
+    command.add_option("--fps", run.fps, "Frames per second")->check(CLI::Range(1, 1000));
+    command.add_flag("--offline", run.offline, "Run as if the device had no connection");
+    command.add_option("--app-version", run.applicationVersion, "Application version string");
+    languageOption = command.add_option("--language", language, "System language the device reports (e.g. German)");
+    command.add_flag("--debug", run.debug, "Write the content subsystem's diagnostic lines");
+    command.add_option("--stall-timeout", run.stallTimeoutSeconds, "Seconds without a byte after which a transfer fails")
+        ->check(CLI::Range(1.0, 3600.0));
+    command.add_option("--log-json", run.logJson, "Also write the log as JSON lines to FILE");
+    framesOption->excludes(secondsOption);
+  }
+
+  const RunOptions& Parsed() {
+    if (*framesOption) run.frames = frames;
+    if (*secondsOption) run.seconds = seconds;
+    if (*serverOption) run.server = server;
+    if (*languageOption) run.language = language;
+    return run;
+  }
+};
+
+}  // namespace
 
 int RunCli(int argc, char** argv) {
   CLI::App cli{"Orvanta: printed pages brought to life"};
   cli.require_subcommand(1);
 
-  RunOptions run;
-  run.scenesDir = std::filesystem::path(ORVANTA_INSTALL_DIR) / "scenes";
-  run.assetsDir = std::filesystem::path(ORVANTA_INSTALL_DIR) / "assets";
-  run.dataDir = std::filesystem::path(ORVANTA_INSTALL_DIR) / "build" / "data";
-  long long frames = 0;
-  double seconds = 0;
+  RunArguments run;
   auto* runCommand = cli.add_subcommand("run", "Run the application from its start-up scene");
-  runCommand->add_option("--scene", run.scene, "Scene to start from (default: the first one)");
-  runCommand->add_option("--scenes", run.scenesDir, "Folder of the scene files");
-  runCommand->add_option("--assets", run.assetsDir, "Folder of the shipped files");
-  runCommand->add_option("--data", run.dataDir, "Persistent storage folder (created when missing)");
-  auto* framesOption = runCommand->add_option("--frames", frames, "Stop after this many frames");
-  auto* secondsOption = runCommand->add_option("--seconds", seconds, "Stop after this much time");
-  runCommand->add_option("--until-scene", run.untilScene, "Stop once this scene has loaded");
-  runCommand->add_option("--fps", run.fps, "Frames per second")->check(CLI::Range(1, 1000));
-  runCommand->add_flag("--offline", run.offline, "Run as if the device had no connection");
-  runCommand->add_option("--app-version", run.applicationVersion, "Application version string");
-  runCommand->add_option("--log-json", run.logJson, "Also write the log as JSON lines to FILE");
-  framesOption->excludes(secondsOption);
+  run.AddTo(*runCommand);
+
+  std::filesystem::path packSource;
+  std::filesystem::path packOut;
+  auto* pack = cli.add_subcommand("pack", "Build a content server tree from an authoring folder");
+  pack->add_option("SRC", packSource, "Authoring folder")->required();
+  pack->add_option("OUT", packOut, "Server tree to write")->required();
+
+  std::filesystem::path serveDir;
+  int port = 0;
+  auto* serve = cli.add_subcommand("serve", "Serve a content server tree over HTTP on 127.0.0.1");
+  serve->add_option("DIR", serveDir, "Server tree")->required();
+  serve->add_option("--port", port, "Port (0: a free one)")->check(CLI::Range(0, 65535));
+
+  std::string checkUrl;
+  auto* check = cli.add_subcommand("check", "Check a content server as the application uses it");
+  check->add_option("URL", checkUrl, "Content server root")->required();
+
+  std::filesystem::path mediaFolder;
+  auto* sampleMedia = cli.add_subcommand("sample-media", "Make the pictures and videos an authoring folder lists");
+  sampleMedia->add_option("DIR", mediaFolder, "Authoring folder with generated.json")->required();
+
+  std::filesystem::path storeData;
+  auto* store = cli.add_subcommand("store", "Inspect the settings store");
+  store->require_subcommand(1);
+  auto* dump = store->add_subcommand("dump", "Print every settings key with its record decoded, as JSON");
+  dump->add_option("--data", storeData, "Persistent storage folder")->required();
 
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return cli.exit(e);
   }
-  if (*framesOption) run.frames = frames;
-  if (*secondsOption) run.seconds = seconds;
-  if (runCommand->parsed()) return RunApplication(run);
+  if (runCommand->parsed()) return RunApplication(run.Parsed());
+  if (pack->parsed()) return PackCommand(packSource, packOut);
+  if (serve->parsed()) return ServeCommand(serveDir, port);
+  if (check->parsed()) return CheckCommand(checkUrl);
+  if (sampleMedia->parsed()) return SampleMediaCommand(mediaFolder);
+  if (dump->parsed()) return StoreDumpCommand(storeData);
   return 0;
 }
 

@@ -9,12 +9,14 @@ platform::HostDeviceSettings DeviceSettings(const HostPlatformOptions& options) 
   platform::HostDeviceSettings settings;
   settings.applicationVersion = options.applicationVersion;
   settings.forcedReachability = options.forcedReachability;
+  settings.forcedLanguage = options.forcedLanguage;
   return settings;
 }
 
 }  // namespace
 
-HostPlatform::HostPlatform(const HostPlatformOptions& options) : device_(DeviceSettings(options)) {
+HostPlatform::HostPlatform(const HostPlatformOptions& options)
+    : web_(options.web), device_(DeviceSettings(options)) {
   std::error_code ec;
   std::filesystem::create_directories(options.dataDir, ec);
   if (ec) {

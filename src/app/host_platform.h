@@ -11,6 +11,7 @@
 #include "platform/store/sqlite_settings_store.h"
 #include "platform/url/system_url_opener.h"
 #include "platform/web/curl_web_service.h"
+#include "platform/web/web_settings.h"
 
 namespace app {
 
@@ -19,6 +20,8 @@ struct HostPlatformOptions {
   std::filesystem::path assetsDir;
   std::string applicationVersion;
   std::optional<platform::NetworkReachability> forcedReachability;
+  std::optional<platform::SystemLanguage> forcedLanguage;
+  platform::WebSettings web;
 };
 
 // The real backends of a run on this machine, wired into one services bundle.

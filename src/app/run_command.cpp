@@ -5,22 +5,49 @@
 #include <chrono>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "app/all_types.h"
 #include "app/frame_pacer.h"
 #include "app/host_platform.h"
+#include "app/sample_server.h"
 #include "app/scene_catalog.h"
+#include "content/records/scene_utilities.h"
 #include "engine/engine.h"
 #include "platform/json_lines_log_sink.h"
 #include "platform/log.h"
+#include "platform/store/settings_store.h"
 #include "platform/terminal_log_sink.h"
 
 namespace app {
 namespace {
 
-std::optional<platform::NetworkReachability> Reachability(const RunOptions& options) {
+using Orvanta::SceneManagement::SceneUtilities;
+
+int Fail(int status, std::string_view message) {
+  std::cerr << "orvanta run: " << message << "\n";
+  return status;
+}
+
+// A server on this machine is reachable whatever the network interfaces say.
+bool IsLoopbackServer(std::string_view url) {
+  if (const auto scheme = url.find("://"); scheme != std::string_view::npos) url.remove_prefix(scheme + 3);
+  const std::string_view host = url.starts_with('[') ? url.substr(0, url.find(']') + 1)
+                                                     : url.substr(0, url.find_first_of(":/"));
+  return host == "localhost" || host == "[::1]" || host.starts_with("127.");
+}
+
+std::optional<platform::NetworkReachability> Reachability(const RunOptions& options, std::string_view server) {
   if (options.offline) return platform::NetworkReachability::NotReachable;
+  if (IsLoopbackServer(server)) return platform::NetworkReachability::ReachableViaLocalAreaNetwork;
   return std::nullopt;
+}
+
+platform::WebSettings WebSettingsFor(const RunOptions& options) {
+  platform::WebSettings settings;
+  settings.stallTimeout = std::chrono::seconds(static_cast<long long>(options.stallTimeoutSeconds));
+  return settings;
 }
 
 }  // namespace
@@ -33,20 +60,36 @@ int RunApplication(const RunOptions& options) {
         std::make_shared<platform::JsonLinesLogSink>(options.logJson));
 
   SceneCatalog catalog = SceneCatalog::Read(options.scenesDir);
-  if (!catalog.error.empty()) {
-    std::cerr << "orvanta run: " << catalog.error << "\n";
-    return 2;
-  }
+  if (!catalog.error.empty()) return Fail(2, catalog.error);
   const std::string firstScene = options.scene.empty() ? catalog.names.front() : options.scene;
 
-  HostPlatform host({options.dataDir, options.assetsDir, options.applicationVersion,
-                     Reachability(options)});
-  if (!host.error().empty()) {
-    std::cerr << "orvanta run: " << host.error() << "\n";
-    return 2;
+  std::optional<platform::SystemLanguage> language;
+  if (options.language) {
+    language = platform::SystemLanguageFromName(*options.language);
+    if (!language) return Fail(2, fmt::format("unknown language '{}' (a name such as English or German)", *options.language));
   }
 
   RegisterAllTypes();
+  std::unique_ptr<SampleServer> sample;
+  if (!options.server) {
+    sample = std::make_unique<SampleServer>(options.sampleDir);
+    if (!sample->error().empty()) return Fail(2, "the sample content cannot be served:\n" + sample->error());
+    platform::Log::Info("Serving the sample content at " + sample->url());
+  }
+  const std::string server = options.server ? *options.server : sample->url();
+
+  HostPlatform host({.dataDir = options.dataDir,
+                     .assetsDir = options.assetsDir,
+                     .applicationVersion = options.applicationVersion,
+                     .forcedReachability = Reachability(options, server),
+                     .forcedLanguage = language,
+                     .web = WebSettingsFor(options)});
+  if (!host.error().empty()) return Fail(2, host.error());
+
+  // A missing settings object is logged; the server and the debug flag of the run still hold.
+  SceneUtilities::InitializeOnLoad(options.assetsDir);
+  SceneUtilities::ApplyOverrides(server, options.debug ? std::optional<bool>(true) : std::nullopt);
+
   engine::Engine engine(host.services());
   engine.time().SetTargetFrameRate(options.fps);
   const auto started = std::chrono::steady_clock::now();
@@ -60,14 +103,12 @@ int RunApplication(const RunOptions& options) {
     platform::Log::Info("Scene loaded: " + scene.name());
     if (scene.name() == options.untilScene) reachedScene = true;
   });
-  if (std::string error = engine.scenes().LoadSceneNow(firstScene); !error.empty()) {
-    std::cerr << "orvanta run: scene '" << firstScene << "' failed to load: " << error << "\n";
-    return 1;
-  }
+  if (std::string error = engine.scenes().LoadSceneNow(firstScene); !error.empty())
+    return Fail(1, fmt::format("scene '{}' failed to load: {}", firstScene, error));
 
   // With nothing else asked, a run ends after ten seconds; --until-scene gives up after a minute.
   const double limit = options.seconds.value_or(options.untilScene.empty() ? 10.0 : 60.0);
-  FramePacer pacer(options.fps > 0 ? options.fps : 60);
+  FramePacer pacer(options.fps);
   long long frames = 0;
   while (!engine.application().quitRequested() && !reachedScene) {
     if (options.frames && frames >= *options.frames) break;
@@ -76,13 +117,17 @@ int RunApplication(const RunOptions& options) {
     ++frames;
     pacer.WaitForNextFrame();
   }
-
-  std::cout << fmt::format("Ran {} frames ({:.2f} s); active scene: {}\n", frames,
-                           engine.time().time(), engine.scenes().GetActiveScene().name());
-  if (!options.untilScene.empty() && !reachedScene) {
-    std::cerr << fmt::format("orvanta run: scene '{}' was never loaded\n", options.untilScene);
-    return 1;
+  // One more frame lets the components of the scene that was waited for start.
+  if (reachedScene) {
+    engine.Tick(pacer.stepSeconds());
+    ++frames;
   }
+  if (platform::SettingsStore* settings = host.services().settings) settings->Save();
+
+  std::cout << fmt::format("Ran {} frames ({:.2f} s); active scene: {}\n", frames, engine.time().time(),
+                           engine.scenes().GetActiveScene().name());
+  if (!options.untilScene.empty() && !reachedScene)
+    return Fail(1, fmt::format("scene '{}' was never loaded", options.untilScene));
   return 0;
 }
 

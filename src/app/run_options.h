@@ -11,6 +11,10 @@ struct RunOptions {
   std::filesystem::path scenesDir;
   std::filesystem::path assetsDir;
   std::filesystem::path dataDir;
+  // The authoring folder served on loopback when no server is given.
+  std::filesystem::path sampleDir;
+  // The content server root; none: the packed sample, served by the run itself.
+  std::optional<std::string> server;
   std::string scene;  // empty: the first scene of the catalogue
   std::optional<long long> frames;
   std::optional<double> seconds;
@@ -18,6 +22,12 @@ struct RunOptions {
   int fps = 60;
   bool offline = false;
   std::string applicationVersion = "1.0";
+  // A system language by its name ("German"); none: the locale's.
+  std::optional<std::string> language;
+  // Switches the content subsystem's diagnostic lines on, whatever the settings object says.
+  bool debug = false;
+  // A transfer that receives nothing for this long fails.
+  double stallTimeoutSeconds = 15;
   std::filesystem::path logJson;
 };
 

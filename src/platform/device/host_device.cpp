@@ -14,6 +14,7 @@ NetworkReachability HostDevice::InternetReachability() const {
 std::string HostDevice::ApplicationVersion() const { return settings_.applicationVersion; }
 
 SystemLanguage HostDevice::Language() const {
+  if (settings_.forcedLanguage) return *settings_.forcedLanguage;
   return SystemLanguageFromEnvironment(settings_.environment);
 }
 

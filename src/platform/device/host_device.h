@@ -13,11 +13,13 @@ struct HostDeviceSettings {
   ScreenSize screen{1080, 1920};
   // Set to run as if the device were offline (or online) whatever its interfaces say.
   std::optional<NetworkReachability> forcedReachability;
+  // Set to run as if the device reported this system language whatever the locale says.
+  std::optional<SystemLanguage> forcedLanguage;
   EnvironmentLookup environment = ProcessEnvironment;
 };
 
 // The device this process runs on: reachability from its network interfaces (read at every
-// call), language from its locale variables.
+// call), language from its locale variables, unless the settings force them.
 class HostDevice : public Device {
  public:
   explicit HostDevice(HostDeviceSettings settings);

@@ -8,6 +8,7 @@
 #include "content/bundles/asset_bundles.h"
 #include "content/bundles/bundle_format.h"
 #include "content_server_world.h"
+#include "logged_line.h"
 
 namespace Orvanta::SceneManagement {
 namespace {
@@ -70,8 +71,9 @@ TEST_F(AssetBundleManifestLoaderTest, ATransferErrorIsLoggedOnlyWithTheDebugFlag
     EXPECT_FALSE(loader.isLoaded);
     EXPECT_EQ(loader.GetManifest(), nullptr);
     EXPECT_NE(loader.error.find("404"), std::string::npos) << loader.error;
-    EXPECT_EQ(log->Contains(platform::LogLevel::Error,
-                            "Encountered an error while downloading AssetBundleManifest File: " + loader.error),
+    EXPECT_EQ(records_test::LoggedLine(*log, platform::LogLevel::Error,
+                                       "Encountered an error while downloading AssetBundleManifest File: " +
+                                           loader.error),
               debug);
   }
 }
@@ -111,9 +113,11 @@ TEST_F(AssetBundleManifestLoaderTest, DiagnosticLinesNameTheAddress) {
   AssetBundleManifestLoader loader;
   ASSERT_TRUE(Run(loader.DownloadManifestCoroutine(server.url() + "/Android")));
   ASSERT_TRUE(loader.isLoaded) << loader.error;
-  EXPECT_TRUE(log->Contains("Asset Bundle Manifest Download Path: " + server.url("/") + kManifestPath));
-  EXPECT_TRUE(log->Contains("Sending Web Download Request for AssetBundleManifest"));
-  EXPECT_TRUE(log->Contains("Successfully downloaded manifest."));
+  using records_test::LoggedLine;
+  EXPECT_TRUE(LoggedLine(*log, platform::LogLevel::Info,
+                         "Asset Bundle Manifest Download Path: " + server.url("/") + kManifestPath));
+  EXPECT_TRUE(LoggedLine(*log, platform::LogLevel::Info, "Sending Web Download Request for AssetBundleManifest"));
+  EXPECT_TRUE(LoggedLine(*log, platform::LogLevel::Info, "Successfully downloaded manifest."));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content_server_world.h"
+#include "logged_line.h"
 #include "platform/web/fake_web_service.h"
 
 namespace Orvanta::SceneManagement {
@@ -87,8 +88,8 @@ TEST_F(FileLoaderTest, AFailedTransferLeavesItsErrorAndWritesNothing) {
     EXPECT_EQ(loader.GetFile(), nullptr);
     ASSERT_FALSE(loader.error.empty());
     EXPECT_NE(loader.error.find(c.errorPart), std::string::npos) << loader.error;
-    EXPECT_TRUE(log->Contains(platform::LogLevel::Error,
-                              "Encountered an error while downloading filecover.jpg: " + loader.error));
+    EXPECT_TRUE(records_test::LoggedLine(*log, platform::LogLevel::Error,
+                                         "Encountered an error while downloading filecover.jpg: " + loader.error));
     EXPECT_FALSE(platform::FileExists(local));
   }
 }
@@ -106,8 +107,9 @@ TEST_F(FileLoaderTest, DiagnosticLinesNameTheAddressAndTheFile) {
   Serve("Images/module.png", std::string("png"));
   FileLoader loader;
   ASSERT_TRUE(Run(loader.DownloadFileCoroutine(server.url(), "Images/module.png", "")));
-  EXPECT_TRUE(log->Contains("File Download Path: " + server.url("/Images/module.png")));
-  EXPECT_TRUE(log->Contains("Sending Web Download Request for file:module.png"));
+  using records_test::LoggedLine;
+  EXPECT_TRUE(LoggedLine(*log, platform::LogLevel::Info, "File Download Path: " + server.url("/Images/module.png")));
+  EXPECT_TRUE(LoggedLine(*log, platform::LogLevel::Info, "Sending Web Download Request for file:module.png"));
 }
 
 // Scripted answers, so that the frames alone decide how far the transfer has come.
@@ -135,7 +137,8 @@ TEST(FileLoaderScriptedTest, WithoutAWebServiceTheDownloadFails) {
   ASSERT_TRUE(runner.RunToEnd(loader.DownloadFileCoroutine("http://content.test/a.png", ""), 0));
   EXPECT_FALSE(loader.isLoaded);
   EXPECT_EQ(loader.error, "no web service");
-  EXPECT_TRUE(log->Contains(platform::LogLevel::Error, "Encountered an error while downloading filea.png"));
+  EXPECT_TRUE(records_test::LoggedLine(*log, platform::LogLevel::Error,
+                                       "Encountered an error while downloading filea.png: no web service"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "content/records/init_file.h"
 #include "content_server_world.h"
+#include "logged_line.h"
 #include "platform/json/json_mapper.h"
 
 namespace Orvanta::SceneManagement {
@@ -30,8 +31,9 @@ TEST_F(JSONLoaderTest, AnErrorAnswerLeavesTheTransfersErrorAndNoText) {
   EXPECT_FALSE(loader.isLoaded);
   EXPECT_EQ(loader.GetJSON(), nullptr);
   EXPECT_NE(loader.error.find("404"), std::string::npos) << loader.error;
-  EXPECT_TRUE(log->Contains(platform::LogLevel::Error,
-                            "Encountered an error while downloading JSON File(Datasets/missing.json): " + loader.error));
+  EXPECT_TRUE(records_test::LoggedLine(
+      *log, platform::LogLevel::Error,
+      "Encountered an error while downloading JSON File(Datasets/missing.json): " + loader.error));
 }
 
 TEST_F(JSONLoaderTest, AnEmptyDocumentIsLoadedAsEmptyText) {
@@ -48,8 +50,9 @@ TEST_F(JSONLoaderTest, DiagnosticLinesNameTheAddress) {
   Serve("InitFile.json", std::string("{}"));
   JSONLoader loader;
   ASSERT_TRUE(Run(loader.DownloadJSONCoroutine(server.url(), "InitFile.json")));
-  EXPECT_TRUE(log->Contains("JSON file Download Path: " + server.url("/InitFile.json")));
-  EXPECT_TRUE(log->Contains("Sending Web Download Request for JSON"));
+  using records_test::LoggedLine;
+  EXPECT_TRUE(LoggedLine(*log, platform::LogLevel::Info, "JSON file Download Path: " + server.url("/InitFile.json")));
+  EXPECT_TRUE(LoggedLine(*log, platform::LogLevel::Info, "Sending Web Download Request for JSON"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "content/records/scene_utilities.h"
 #include "engine/scene/async_operation.h"
+#include "logged_line.h"
 #include "platform/capture_log_sink.h"
 #include "routine_runner.h"
 
@@ -54,7 +55,8 @@ TEST_F(ProgressTest, TheDebugLineNamesTheKeyAndAPercentWithOneDecimal) {
   operation->SetProgress(0.3337f);
   engine.Tick(1.0 / 60);
   std::locale::global(previous);
-  EXPECT_TRUE(log->Contains(platform::LogLevel::Info, "loading_key: 33.4%")) << testing::PrintToString(log->Messages(platform::LogLevel::Info));
+  EXPECT_TRUE(records_test::LoggedLine(*log, platform::LogLevel::Info, "loading_key: 33.4%"))
+      << testing::PrintToString(log->Messages(platform::LogLevel::Info));
 
   SceneUtilities::debugEnabled = false;
   operation->SetProgress(0.9f);

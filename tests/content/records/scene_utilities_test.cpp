@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/records/scene_utilities.h"
+#include "logged_line.h"
 #include "platform/capture_log_sink.h"
 #include "platform/storage/file_system.h"
 #include "support/temporary_folder.h"
@@ -34,7 +35,7 @@ TEST_F(SceneUtilitiesSettingsTest, TheSettingsObjectFillsTheClassWideState) {
   EXPECT_TRUE(SceneUtilities::debugEnabled);
   ASSERT_TRUE(SceneUtilities::instance.has_value());
   EXPECT_EQ(SceneUtilities::instance->setServerURL, "https://content.example.org/app");
-  EXPECT_TRUE(log->Contains(platform::LogLevel::Info, "static variables assigned for SceneUtilities"));
+  EXPECT_TRUE(records_test::LoggedLine(*log, platform::LogLevel::Info, "static variables assigned for SceneUtilities"));
 
   SceneUtilities::Reset();
   EXPECT_FALSE(SceneUtilities::instance.has_value());

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/records/scene_utilities.h"
+#include "logged_line.h"
 #include "platform/capture_log_sink.h"
 
 namespace Orvanta::SceneManagement {
@@ -30,6 +31,8 @@ TEST_F(VersionNumberTest, VersionsReadAsDecimalNumbers) {
       {"0.0.1", 0.01f}, {"10.0.0", 10.0f},  {"1.", 1.0f},   {" 1.5 ", 1.5f}, {"", 0.0f},
       {"1.0b", 0.0f},   {"v1.2", 0.0f},     {"1,5", 0.0f},  {".", 0.0f},    {"abc", 0.0f},
       {"nan", 0.0f},    {"inf", 0.0f},      {"1e99", 0.0f},
+      // An exponent is letters too; a sign is part of the number.
+      {"1e5", 0.0f},    {"2.5E1", 0.0f},    {"+1.5", 1.5f}, {"-1.5", -1.5f}, {"+-1", 0.0f}, {"+", 0.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -55,7 +58,7 @@ TEST_F(VersionNumberTest, TheTextReadIsLoggedWithTheDebugFlag) {
   EXPECT_FALSE(log->Contains("Version to parse"));
   SceneUtilities::debugEnabled = true;
   (void)SceneUtilities::VersionStringToFloat("3.1.4");
-  EXPECT_TRUE(log->Contains(platform::LogLevel::Info, "Version to parse: 3.14"));
+  EXPECT_TRUE(records_test::LoggedLine(*log, platform::LogLevel::Info, "Version to parse: 3.14"));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 namespace platform {
 namespace {
 
-TEST(HostDevice, ReportsTheRunnersFactsAndTheForcedReachability) {
+TEST(HostDevice, ReportsTheRunnersFactsAndTheForcedOnes) {
   HostDeviceSettings settings;
   settings.applicationVersion = "1.10";
   settings.screen = {720, 1280};
@@ -23,6 +23,9 @@ TEST(HostDevice, ReportsTheRunnersFactsAndTheForcedReachability) {
   settings.forcedReachability = NetworkReachability::ReachableViaCarrierDataNetwork;
   EXPECT_EQ(HostDevice(settings).InternetReachability(),
             NetworkReachability::ReachableViaCarrierDataNetwork);
+
+  settings.forcedLanguage = SystemLanguage::German;
+  EXPECT_EQ(HostDevice(settings).Language(), SystemLanguage::German);
 }
 
 }  // namespace

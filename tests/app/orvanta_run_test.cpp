@@ -1,0 +1,211 @@
+// `orvanta run` as a user runs it: the built binary against the packed sample on a loopback
+// test server, each case with its own persistent storage folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "content_tree_fixture.h"
+#include "orvanta_process.h"
+#include "platform/storage/file_system.h"
+#include "support/test_web_server.h"
+
+namespace app {
+namespace {
+
+using namespace testing_cli;
+using testing_support::Fault;
+
+constexpr const char* kManifest = "/Android/AssetBundles/AssetBundles";
+const std::vector<std::string> kMagazinePictures = {"Images/Targets/Magazine/cover.jpg",
+                                                    "Images/Targets/Magazine/recipe.jpg"};
+
+class OrvantaRunTest : public testing_content::PackedSample {
+ protected:
+  void SetUp() override {
+    PackedSample::SetUp();
+    server = std::make_unique<testing_support::TestWebServer>(tree());
+  }
+
+  // Runs into the main scene unless `args` says otherwise; the log is kept as JSON lines.
+  ProcessResult Run(std::vector<std::string> args) {
+    std::vector<std::string> all = {"run", "--server", server->url(), "--data", data().string(),
+                                    "--log-json", logFile().string(), "--debug"};
+    all.insert(all.end(), args.begin(), args.end());
+    ProcessResult result = RunOrvanta(all);
+    messages = LogMessages(logFile());
+    return result;
+  }
+  bool Logged(std::string_view fragment) const {
+    return std::ranges::any_of(messages, [&](const std::string& m) { return m.find(fragment) != std::string::npos; });
+  }
+  nlohmann::json StoreDump() {
+    const ProcessResult dump = RunOrvanta({"store", "dump", "--data", data().string()});
+    EXPECT_EQ(dump.exitCode, 0) << dump.err;
+    return nlohmann::json::parse(dump.out, nullptr, false);
+  }
+  void StorePicture(const std::string& path) {
+    ASSERT_TRUE(platform::CreateFolder((data() / path).parent_path()));
+    ASSERT_TRUE(platform::WriteTextFile(data() / path, "kept"));
+  }
+  void ServeDocument(const std::string& path, const std::string& text) {
+    ASSERT_TRUE(platform::WriteTextFile(tree() / path, text));
+  }
+  std::size_t Requests(const std::string& path) const { return server->RequestCount(path); }
+
+  std::filesystem::path data() const { return folder / "data"; }
+  std::filesystem::path logFile() const { return folder / "log.jsonl"; }
+
+  std::unique_ptr<testing_support::TestWebServer> server;
+  std::vector<std::string> messages;
+};
+
+TEST_F(OrvantaRunTest, AFirstOnlineRunFetchesEverythingIntoTheMainScene) {
+  const ProcessResult run = Run({"--until-scene", "Main", "--language", "German"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("active scene: Main"), std::string::npos) << run.out;
+  // 1 refresh + 2 datasets x (description + content step) + 5 pictures.
+  EXPECT_TRUE(Logged("Start-up downloads ended: 10 of 10; loading scene Main"));
+  EXPECT_TRUE(Logged("Registry: Dataset Poster: \"Poster\", 1 target, 3 pictures"));
+  EXPECT_TRUE(Logged("german.json"));
+  EXPECT_TRUE(platform::FileExists(data() / "Images/Targets/Poster/right.jpg"));
+
+  const nlohmann::json dump = StoreDump();
+  ASSERT_TRUE(dump.is_object()) << dump;
+  EXPECT_EQ(dump["DatasetManager"], nlohmann::json::parse(R"(["Magazine", "Poster"])"));
+  EXPECT_EQ(dump["InitFile"]["minVersion"], "1.0");
+  EXPECT_EQ(dump["Magazine"]["title"], "Magazine");
+  EXPECT_EQ(dump["NewsFile"]["shown"], false);
+}
+
+TEST_F(OrvantaRunTest, OfflineFirstRunShowsTheNoContentSplashAndNeverReachesTheMainScene) {
+  const ProcessResult run = Run({"--offline", "--until-scene", "Main", "--seconds", "1"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("orvanta run: scene 'Main' was never loaded"), std::string::npos) << run.err;
+  EXPECT_TRUE(Logged("NoContentSplash_OnCalledFromCode_[1] Triggered"));
+  EXPECT_FALSE(Logged("NoInternetSplash_OnCalledFromCode_[1] Triggered"));
+  EXPECT_EQ(Requests(kManifest), 0u);
+  EXPECT_EQ(Requests("/InitFile.json"), 0u);
+
+  // A run asked only for its time ends as asked.
+  EXPECT_EQ(Run({"--offline", "--seconds", "0.5"}).exitCode, 0);
+}
+
+TEST_F(OrvantaRunTest, OfflineAfterASuccessfulRunShowsTheNoInternetSplash) {
+  ASSERT_EQ(Run({"--until-scene", "Main"}).exitCode, 0);
+  server->ResetCounts();
+  const ProcessResult run = Run({"--offline", "--seconds", "1"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("active scene: Startup"), std::string::npos) << run.out;
+  EXPECT_TRUE(Logged("NoInternetSplash_OnCalledFromCode_[1] Triggered"));
+  EXPECT_FALSE(Logged("NoContentSplash_OnCalledFromCode_[1] Triggered"));
+  EXPECT_EQ(Requests(kManifest), 0u);
+}
+
+TEST_F(OrvantaRunTest, ARefusedManifestGoesOnWithTheStoredContent) {
+  server->SetFault(kManifest, Fault::Status(403));
+  const ProcessResult run = Run({"--until-scene", "Main"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Logged("Manifest error: "));
+  EXPECT_TRUE(Logged("Start-up downloads ended: 1 of 1; loading scene Main"));
+  EXPECT_EQ(Requests("/InitFile.json"), 0u);
+  EXPECT_EQ(Requests("/Datasets/Magazine.json"), 0u);
+}
+
+TEST_F(OrvantaRunTest, AnApplicationTooOldForTheContentStaysOnTheUpdateSplash) {
+  const ProcessResult run = Run({"--app-version", "0.9", "--until-scene", "Main", "--seconds", "2"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("scene 'Main' was never loaded"), std::string::npos) << run.err;
+  EXPECT_TRUE(Logged("App version is below required version: 0.9<1"));
+  EXPECT_TRUE(Logged("PleaseUpdateSplash_OnCalledFromCode_[0] Triggered"));
+  EXPECT_EQ(Requests("/Datasets/Magazine.json"), 0u);
+  EXPECT_EQ(StoreDump()["InitFile"]["minVersion"], "1.0");
+}
+
+TEST_F(OrvantaRunTest, ADatasetWithAllItsPicturesStoredCountsTwoDownloads) {
+  ServeDocument("InitFile.json", R"({"minVersion": "1.0", "pathsToAllDatasets": ["Magazine"]})");
+  for (const auto& picture : kMagazinePictures) StorePicture(picture);
+  ASSERT_EQ(Run({"--until-scene", "Main"}).exitCode, 0);
+  // The refresh, then the description and the content step of the dataset: 2 started, 2 ended.
+  EXPECT_TRUE(Logged("Start-up downloads ended: 3 of 3; loading scene Main"));
+  EXPECT_EQ(Requests("/Datasets/Magazine.json"), 1u);
+  for (const auto& picture : kMagazinePictures) {
+    EXPECT_EQ(Requests("/" + picture), 0u) << picture;
+    EXPECT_EQ(platform::ReadTextFile(data() / picture).Value(), "kept");
+  }
+}
+
+TEST_F(OrvantaRunTest, TwoDatasetsWithThreeMissingPicturesCountEightDownloads) {
+  for (const auto& picture : {"Images/Targets/Magazine/cover.jpg", "Images/Targets/Poster/middle.jpg"})
+    StorePicture(picture);
+  ASSERT_EQ(Run({"--until-scene", "Main"}).exitCode, 0);
+  EXPECT_TRUE(Logged("Start-up downloads ended: 8 of 8; loading scene Main"));
+  for (const auto& picture : {"Images/Targets/Magazine/recipe.jpg", "Images/Targets/Poster/left.jpg",
+                              "Images/Targets/Poster/right.jpg"})
+    EXPECT_EQ(platform::ReadFileBytes(data() / picture).Value(), platform::ReadFileBytes(tree() / picture).Value());
+}
+
+TEST_F(OrvantaRunTest, ADescriptionAnswering500LeavesTheOtherDatasetsFetched) {
+  server->SetFault("/Datasets/Poster.json", Fault::Status(500));
+  const ProcessResult run = Run({"--until-scene", "Main"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Logged("Encountered an error while downloading JSON File(Datasets/Poster.json): HTTP/1.1 500"));
+  // 1 refresh + Magazine's 2 steps and 2 pictures + Poster's description.
+  EXPECT_TRUE(Logged("Start-up downloads ended: 6 of 6; loading scene Main"));
+  const nlohmann::json dump = StoreDump();
+  EXPECT_EQ(dump["DatasetManager"], nlohmann::json::parse(R"(["Magazine"])"));
+  EXPECT_FALSE(dump.contains("Poster"));
+  EXPECT_EQ(Requests("/Images/Targets/Poster/left.jpg"), 0u);
+}
+
+TEST_F(OrvantaRunTest, AStalledServerStillEndsInADecision) {
+  server->SetDelay(std::chrono::seconds(120));
+  const ProcessResult run = Run({"--until-scene", "Main", "--stall-timeout", "2"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Logged("Manifest error: "));
+  EXPECT_TRUE(Logged("Start-up downloads ended: 1 of 1; loading scene Main"));
+  EXPECT_LT(run.seconds, 30);
+}
+
+TEST_F(OrvantaRunTest, APicturePathThatClimbsOutOfTheStorageFolderIsNeverFetchedNorWritten) {
+  ServeDocument("InitFile.json", R"({"minVersion": "1.0", "pathsToAllDatasets": ["Magazine"]})");
+  ServeDocument("Datasets/Magazine.json", R"({"datasetName": "Magazine", "dataset": {"targets": [
+      {"name": "Cover", "images": [{"path": "../escape.jpg"}, {"path": "Images/../../escape2.jpg"},
+                                   {"path": "Images/Targets/Magazine/cover.jpg"}]}]}})");
+  ASSERT_TRUE(platform::WriteTextFile(tree() / "escape.jpg", "outside"));
+  ASSERT_EQ(Run({"--until-scene", "Main"}).exitCode, 0);
+
+  EXPECT_TRUE(Logged("Path \"../escape.jpg\" leads outside the storage folder; not used"));
+  EXPECT_EQ(Requests("/escape.jpg"), 0u);
+  EXPECT_EQ(Requests("/../escape.jpg"), 0u);
+  EXPECT_FALSE(platform::FileExists(folder / "escape.jpg"));
+  EXPECT_FALSE(platform::FileExists(folder / "escape2.jpg"));
+  EXPECT_TRUE(platform::FileExists(data() / "Images/Targets/Magazine/cover.jpg"));
+  EXPECT_TRUE(Logged("Start-up downloads ended: 4 of 4; loading scene Main"));
+}
+
+TEST(OrvantaRunWithoutServerTest, ServesTheSampleItselfOnLoopback) {
+  testing_support::TemporaryFolder folder;
+  const ProcessResult run =
+      RunOrvanta({"run", "--data", (folder / "data").string(), "--until-scene", "Main", "--log-json",
+                  (folder / "log.jsonl").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto messages = LogMessages(folder / "log.jsonl");
+  EXPECT_TRUE(std::ranges::any_of(messages, [](const std::string& m) { return m.starts_with("Serving the sample content at http://127.0.0.1:"); }));
+  EXPECT_TRUE(std::ranges::any_of(messages, [](const std::string& m) { return m == "Start-up downloads ended: 10 of 10; loading scene Main"; }));
+}
+
+TEST(OrvantaCommandLineTest, MistakesAreRefusedWithAClearMessage) {
+  testing_support::TemporaryFolder folder;
+  const ProcessResult language = RunOrvanta({"run", "--data", folder.path().string(), "--language", "Klingon", "--server", "http://127.0.0.1:9"});
+  EXPECT_EQ(language.exitCode, 2);
+  EXPECT_NE(language.err.find("unknown language 'Klingon'"), std::string::npos) << language.err;
+
+  const ProcessResult dump = RunOrvanta({"store", "dump", "--data", (folder / "missing").string()});
+  EXPECT_NE(dump.exitCode, 0);
+  EXPECT_FALSE(dump.err.empty());
+}
+
+}  // namespace
+}  // namespace app
