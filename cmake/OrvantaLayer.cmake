@@ -1,10 +1,12 @@
 # Warnings are errors in our own code only.
 function(orvanta_warnings target)
   # Designated initialisers that leave members at their defaults are intended, not a slip.
-  # g++ 12 reports string concatenations as overlapping copies at -O2 and above (a known false
-  # positive of that compiler), so -Wrestrict stays a warning there.
+  # At -O2 and above g++ 12 reports copies inside the standard containers and strings as
+  # overlapping or out of bounds (known false positives of that compiler's flow analysis), so
+  # these three stay warnings.
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
-                         -Wno-missing-field-initializers -Wno-error=restrict)
+                         -Wno-missing-field-initializers -Wno-error=restrict
+                         -Wno-error=stringop-overflow -Wno-error=array-bounds)
 endfunction()
 
 # orvanta_layer(NAME [DIRS dir...] [EXCLUDE dir...] DEPS ...): a static library of every .cpp under

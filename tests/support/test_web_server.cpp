@@ -76,6 +76,9 @@ class TestWebServer::Impl {
     server_.new_task_queue = [threads = options.threads] {
       return new httplib::ThreadPool(threads);
     };
+    // Headers and body leave in separate writes; without this a kept-alive connection waits for
+    // the client's delayed acknowledgement before the body goes out.
+    server_.set_tcp_nodelay(true);
     server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
       Answer(request, response);
     });

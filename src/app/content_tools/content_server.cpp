@@ -32,6 +32,9 @@ ContentServer::ContentServer(std::filesystem::path root, int port) : impl_(std::
   });
   // Stopping waits for idle kept-alive connections to time out; keep that short.
   impl_->server.set_keep_alive_timeout(1);
+  // Headers and body leave in separate writes; without this a kept-alive connection waits for
+  // the client's delayed acknowledgement before the body goes out.
+  impl_->server.set_tcp_nodelay(true);
   // The mount point answers GET and HEAD from the folder and refuses paths that climb out of it.
   impl_->server.set_mount_point("/", root.string());
   if (port == 0) {
