@@ -142,10 +142,14 @@ std::shared_ptr<AssetBundleRef> AssetBundleManager::GetBundleByKey(std::string_v
 }
 
 void AssetBundleManager::AddDataSetInfoContainer(const std::string& datasetKey, DataSetInfo data) {
-  if (!datasetInfoContainers) datasetInfoContainers.emplace();
+  // A replaced description is added anew, so it moves to the end of the map's order.
+  if (!datasetInfoContainers)
+    datasetInfoContainers.emplace();
+  else
+    datasetInfoContainers->Remove(datasetKey);
   platform::SettingsStore* store = RegistryStore("AssetBundleManager.AddDataSetInfoContainer");
   if (store) StoreRecord(*store, datasetKey, data);
-  datasetInfoContainers->Set(datasetKey, std::move(data));
+  datasetInfoContainers->Add(datasetKey, std::move(data));
   if (Holds(datasetKeys, datasetKey)) return;
   datasetKeys.push_back(datasetKey);
   SceneUtilities::LogDebug(

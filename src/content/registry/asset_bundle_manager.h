@@ -68,8 +68,9 @@ class AssetBundleManager {
   // Null when the key is not registered.
   static std::shared_ptr<AssetBundleRef> GetBundleByKey(std::string_view key);
 
-  // Adds or replaces a description and stores it; a key new to datasetKeys is appended and the
-  // list stored.
+  // Adds or replaces a description and stores it (a replaced one moves to the end of
+  // datasetInfoContainers, while datasetKeys keeps its order); a key new to datasetKeys is
+  // appended and the list stored.
   static void AddDataSetInfoContainer(const std::string& datasetKey, DataSetInfo data);
   // Null when none is held; valid until the key's description is replaced.
   static const DataSetInfo* GetDataSetInfoByKey(std::string_view key);

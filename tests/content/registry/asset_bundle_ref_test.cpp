@@ -109,6 +109,16 @@ TEST_F(CacheCheck, TheCacheIsAskedForTheVersionPassedIn) {
   EXPECT_TRUE(log->Contains(LogLevel::Info, "Listed hash is not found."));
 }
 
+TEST_F(CacheCheck, WithoutADebugFlagTheCheckWritesNoLogLines) {
+  SceneUtilities::debugEnabled = false;
+  AssetBundleRef reference(Bundle(kKey, kCachedVersion.ToString()));
+  AssetBundleRef noHash(Bundle(kKey, ""));
+  EXPECT_TRUE(reference.CheckForLatestVersion(kCachedVersion));
+  EXPECT_FALSE(reference.CheckForLatestVersion(kOtherVersion));
+  EXPECT_FALSE(noHash.CheckForLatestVersion(kCachedVersion));
+  EXPECT_TRUE(log->Records().empty());
+}
+
 TEST_F(CacheCheck, ABundleOfAnotherKeyIsNotFound) {
   AssetBundleRef reference(Bundle("content/magazine/back", kCachedVersion.ToString()));
   EXPECT_FALSE(reference.CheckForLatestVersion(kCachedVersion));
@@ -201,6 +211,15 @@ INSTANTIATE_TEST_SUITE_P(
                        {.headers = {{"Content-Length", ""}}},
                        "the answer has no readable Content-Length (\"\")"}),
     [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(FileSize, WithoutADebugFlagASuccessfulRequestWritesNoLogLine) {
+  SceneUtilities::debugEnabled = false;
+  web.SetResponse(SizeAddress(), {.headers = {{"Content-Length", "12"}}});
+  AssetBundleRef reference = Reference();
+  ASSERT_TRUE(Run(reference));
+  EXPECT_EQ(reference.bundleInfo->fileSize, 12);
+  EXPECT_TRUE(log->Records().empty());
+}
 
 TEST_F(FileSize, WithoutStoredInformationNothingIsAsked) {
   AssetBundleRef reference(kKey);

@@ -68,14 +68,16 @@ TEST_F(UpdateRegistry, RemovingABundleChangesTheMemoryOnly) {
 TEST_F(UpdateRegistry, ADatasetAddedAgainIsReplacedWithoutASecondListEntry) {
   AssetBundleManager::AddDataSetInfoContainer("magazine", Dataset("Magazine", "Old title"));
   AssetBundleManager::AddDataSetInfoContainer("poster", Dataset("Poster"));
-  const DataSetInfo* held = AssetBundleManager::GetDataSetInfoByKey("magazine");
   log->Clear();
 
   AssetBundleManager::AddDataSetInfoContainer("magazine", Dataset("Magazine", "New title"));
 
-  EXPECT_EQ(AssetBundleManager::GetDataSetInfoByKey("magazine"), held) << "replaced in place";
+  const DataSetInfo* held = AssetBundleManager::GetDataSetInfoByKey("magazine");
+  ASSERT_NE(held, nullptr);
   EXPECT_EQ(held->title, "New title");
   EXPECT_EQ(Stored<DataSetInfo>("magazine")->title, "New title");
+  EXPECT_THAT(AssetBundleManager::datasetInfoContainers->Keys(), ElementsAre("poster", "magazine"))
+      << "the old entry is removed and the new one added";
   EXPECT_THAT(AssetBundleManager::datasetKeys, ElementsAre("magazine", "poster"));
   EXPECT_THAT(*StoredList(AssetBundleManager::DATASET_MANAGER_KEY),
               ElementsAre("magazine", "poster"));
@@ -125,6 +127,20 @@ TEST_F(UpdateRegistry, NewsWithoutARecordAndWithoutHeldNewsStoresNothing) {
   AssetBundleManager::LoadLocals();
   ASSERT_TRUE(AssetBundleManager::newsFile.has_value());
   EXPECT_EQ(AssetBundleManager::newsFile->title, "Earlier");
+}
+
+TEST_F(UpdateRegistry, WithoutADebugFlagChangesAndASecondLoadWriteNoLogLines) {
+  SceneUtilities::debugEnabled = false;
+  AssetBundleManager::AddBundleContainer("content/m/a",
+                                         std::make_shared<AssetBundleRef>(Bundle("content/m/a")));
+  AssetBundleManager::AddDataSetInfoContainer("d", Dataset("D"));
+  AssetBundleManager::UpdateInit({});
+  AssetBundleManager::UpdateNews(NewsFile{});
+  AssetBundleManager::LoadLocals();
+  AssetBundleManager::LoadLocals();
+
+  ASSERT_TRUE(AssetBundleManager::localsLoaded);
+  EXPECT_TRUE(log->Records().empty()) << log->Records().front().message;
 }
 
 TEST_F(UpdateRegistry, TheRegistryNeverSavesTheStoreItself) {
