@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/animation/animator.h"
 #include "localization/localization_manager.h"
 #include "startup_world.h"
@@ -114,6 +116,102 @@ TEST_F(InitializerTest, OnlineEverythingIsFetchedStoredAndCountedBeforeTheMainSc
   ASSERT_NE(AssetBundleManager::mainManifest, nullptr);
   EXPECT_TRUE(initializer->gameObject().activeInHierarchy());  // it survived the scene load
   EXPECT_TRUE(log->Contains("Start-up downloads ended: 8 of 8; loading scene Main"));
+}
+
+TEST_F(InitializerTest, AnyReachableConnectionCountsAsOnline) {
+  struct Case {
+    NetworkReachability reachability;
+    bool online;
+  };
+  for (const Case& c : {Case{NetworkReachability::NotReachable, false},
+                        Case{NetworkReachability::ReachableViaCarrierDataNetwork, true},
+                        Case{NetworkReachability::ReachableViaLocalAreaNetwork, true}}) {
+    SCOPED_TRACE(platform::ToString(c.reachability));
+    device.reachability = c.reachability;
+    Restart();
+    ServeContent({});
+    engine->RunFrames(60, kFrame);
+    EXPECT_EQ(initializer->NetworkOK(), c.online);
+    EXPECT_EQ(Requests("Android/AssetBundles/AssetBundles"), c.online ? 1u : 0u);
+    EXPECT_EQ(InMainScene(), c.online);
+  }
+}
+
+// Versions compare as decimal numbers; one that does not read as a number counts as 0.
+TEST_F(InitializerTest, OnlyAnApplicationBelowTheMinimumVersionIsStopped) {
+  struct Case {
+    const char* application;
+    const char* minimum;
+    bool stopped;
+  };
+  for (const Case& c : {Case{"1.10", "1.9", true}, Case{"2.0", "1.9", false}, Case{"1.9", "1.9", false},
+                        Case{"1.0", "latest", false}, Case{"beta", "0.1", true}, Case{"beta", "", false}}) {
+    SCOPED_TRACE(std::string(c.application) + " against " + c.minimum);
+    device.applicationVersion = c.application;
+    Restart();
+    ServeContent({kPoster}, c.minimum);
+    engine->RunFrames(180, kFrame);
+    EXPECT_EQ(Heard(kPleaseUpdate), c.stopped ? 1 : 0);
+    EXPECT_EQ(initializer->BadVersion(), c.stopped);
+    EXPECT_EQ(Requests("Datasets/Poster.json"), c.stopped ? 0u : 1u);
+    EXPECT_EQ(InMainScene(), !c.stopped);
+  }
+}
+
+// ---- Diagnostic lines -------------------------------------------------------------------------
+
+class DiagnosticLinesTest : public StartupWorld, public ::testing::WithParamInterface<bool> {};
+
+// One start that fetches one description and one of its two pictures.
+TEST_P(DiagnosticLinesTest, AreWrittenExactlyAndOnlyWithTheDebugFlag) {
+  const bool debug = GetParam();
+  SceneUtilities::debugEnabled = debug;
+  ServeContent({kMagazine});
+  PutPicture("Images/Magazine/recipe.jpg");
+  Start();
+  engine->Tick(kFrame);
+  EXPECT_EQ(loadingText->key, Initializer::PRE_DOWNLOADING_KEY);
+  ASSERT_TRUE(RunUntilMainScene());
+
+  const std::string cover = (storage / "Images/Magazine/cover.jpg").string();
+  const std::vector<std::string> exact = {
+      "ReachableViaLocalAreaNetwork",
+      "App version is: 1.0",
+      "Downloading datasetInfo for Magazine. Download count: 2",
+      "Could not find image at path: " + cover + " from dataset magazine. Attempting to download image.",
+      "Finished dataset Magazine. Download count: 1",
+  };
+  const std::vector<std::string> info = log->Messages(platform::LogLevel::Info);
+  for (const std::string& line : exact)
+    EXPECT_EQ(std::ranges::count(info, line), debug ? 1 : 0) << line;
+  for (const char* start : {"Checking Local availbility.\ncacheCount = ", "JSON result:\n{"})
+    EXPECT_EQ(std::ranges::count_if(info, [&](const std::string& m) { return m.starts_with(start); }) > 0, debug)
+        << start;
+}
+
+INSTANTIATE_TEST_SUITE_P(DebugFlag, DiagnosticLinesTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "On" : "Off"; });
+
+// The start-up scene loaded again in the same process (the application reset): a new component
+// runs the whole sequence with the registry already in memory; the earlier one stays idle.
+TEST_F(InitializerTest, ASecondStartInTheSameProcessRefreshesAgainAndDropsAStaleManifest) {
+  ServeContent({kMagazine});
+  Start();
+  ASSERT_TRUE(RunUntilMainScene());
+  Initializer* first = initializer;
+  ASSERT_NE(AssetBundleManager::mainManifest, nullptr);
+
+  Answer("Android/AssetBundles/AssetBundles", {.status = 503});
+  ASSERT_EQ(engine->scenes().LoadSceneNow("Startup"), "");
+  ASSERT_NE(initializer, first);
+  ASSERT_TRUE(RunUntilMainScene());
+
+  EXPECT_EQ(Requests("Android/AssetBundles/AssetBundles"), 2u);
+  EXPECT_EQ(AssetBundleManager::mainManifest, nullptr);  // this run's manifest failed
+  EXPECT_EQ(Requests("InitFile.json"), 1u);               // so the refresh ended there
+  EXPECT_EQ(initializer->DownloadingTotal(), 1);
+  EXPECT_EQ(first->DownloadingTotal(), 5);  // the first component did nothing more
+  EXPECT_NE(AssetBundleManager::GetDataSetInfoByKey("Magazine"), nullptr);
 }
 
 // ---- Counting and progress --------------------------------------------------------------------
