@@ -16,7 +16,9 @@ Engine::Engine(platform::Services services)
 }
 
 Engine::~Engine() {
-  scenes_.reset();  // runs the destroy hooks while routines and systems still exist
+  // Destroy hooks run while the scene manager, routines and systems still exist.
+  scenes_->UnloadAll();
+  scenes_.reset();
   destroyQueue_.clear();
   systemOrder_.clear();
   systems_.clear();
@@ -48,17 +50,18 @@ void Engine::Destroy(Object* object) {
 
 void Engine::DestroyImmediate(Object* object) {
   if (!object) return;
+  // The destroy hooks may already destroy the object (or its owner) at once.
+  const Ref<Object> alive(object);
   if (auto* o = dynamic_cast<GameObject*>(object)) {
     Lifecycle::RunDestroyHooks(*o);
-    scenes_->Detach(*o).reset();
+    if (alive) scenes_->Detach(*o).reset();
   } else if (auto* c = dynamic_cast<Component*>(object)) {
     if (dynamic_cast<Transform*>(c)) {
       platform::Log::Error("A transform cannot be destroyed; destroy its object instead");
       return;
     }
     Lifecycle::RunDestroyHooks(*c);
-    GameObject& owner = c->gameObject();
-    owner.RemoveComponent(*c);
+    if (alive) c->gameObject().RemoveComponent(*c);
   }
 }
 

@@ -24,16 +24,18 @@ void Lifecycle::Call(Component& component, void (Component::*hook)(), const char
 }
 
 void Lifecycle::Activate(Component& c) {
+  // A hook may destroy its own object at once (or load a scene that does).
+  const Ref<Component> alive(&c);
   GameObject& owner = c.gameObject();
   if (!c.awoken_) {
     c.awoken_ = true;
     Call(c, &Component::Awake, "Awake");
-    if (!owner.activeInHierarchy_ || owner.IsDestroying()) return;
+    if (!alive || !owner.activeInHierarchy_ || owner.IsDestroying()) return;
   }
   if (c.enabled_ && !c.enableCalled_) {
     c.enableCalled_ = true;
     Call(c, &Component::OnEnable, "OnEnable");
-    if (!c.enableCalled_) return;  // disabled itself
+    if (!alive || !c.enableCalled_) return;  // gone, or disabled itself
     FrameLoop& loop = owner.engine().frameLoop();
     if (!c.started_) {
       loop.QueueStart(c);
@@ -56,8 +58,9 @@ void Lifecycle::RefreshActive(GameObject& o) {
   const bool active = o.activeSelf_ && !o.held_ && parentActive && !o.IsDestroying();
   if (active == o.activeInHierarchy_) return;
   o.activeInHierarchy_ = active;
-  // Hooks may add components or children, so walk by index.
-  for (std::size_t i = 0; i < o.components_.size(); ++i) {
+  // Hooks may add components or children, or destroy the object, so walk by index and check.
+  const Ref<GameObject> alive(&o);
+  for (std::size_t i = 0; alive && i < o.components_.size(); ++i) {
     if (o.activeInHierarchy_ != active) return;  // a hook turned the object around
     Component& c = *o.components_[i];
     if (active) {
@@ -66,7 +69,7 @@ void Lifecycle::RefreshActive(GameObject& o) {
       Deactivate(c, true);
     }
   }
-  for (std::size_t i = 0; i < o.children_.size(); ++i) RefreshActive(*o.children_[i]);
+  for (std::size_t i = 0; alive && i < o.children_.size(); ++i) RefreshActive(*o.children_[i]);
 }
 
 void Lifecycle::SetEnabled(Component& c, bool enabled) {
@@ -96,8 +99,10 @@ void Lifecycle::Release(GameObject& root) {
 void Lifecycle::RunStart(Component& c) {
   if (c.started_ || !c.enableCalled_) return;
   c.started_ = true;
+  const Ref<Component> alive(&c);
   Call(c, &Component::Start, "Start");
-  if (c.enableCalled_ && c.receivesFrameHooks_) c.gameObject().engine().frameLoop().AddUpdate(c);
+  if (alive && c.enableCalled_ && c.receivesFrameHooks_)
+    c.gameObject().engine().frameLoop().AddUpdate(c);
 }
 
 void Lifecycle::MarkDestroying(GameObject& root) {
@@ -112,28 +117,35 @@ void Lifecycle::MarkDestroying(Component& c) { c.destroying_ = true; }
 
 void Lifecycle::RunDestroyHooks(GameObject& root) {
   MarkDestroying(root);
-  std::vector<GameObject*> tree;
+  // Hooks may destroy parts of this tree (or all of it) at once; those are skipped from then on.
+  std::vector<Ref<GameObject>> tree;
   root.VisitTree(true, [&](const GameObject& o) {
-    tree.push_back(const_cast<GameObject*>(&o));
+    tree.emplace_back(const_cast<GameObject*>(&o));
     return true;
   });
-  for (GameObject* o : tree) {
-    for (std::size_t i = 0; i < o->components_.size(); ++i) Deactivate(*o->components_[i], true);
-    o->activeInHierarchy_ = false;
+  for (auto& o : tree) {
+    for (std::size_t i = 0; o && i < o->components_.size(); ++i)
+      Deactivate(*o->components_[i], true);
+    if (o) o->activeInHierarchy_ = false;
   }
-  for (GameObject* o : tree)
-    for (std::size_t i = 0; i < o->components_.size(); ++i) {
-      Component& c = *o->components_[i];
-      if (c.awoken_) Call(c, &Component::OnDestroy, "OnDestroy");
-      c.routines_.StopAll();  // routines started from OnDestroy go too
-    }
+  for (auto& o : tree)
+    for (std::size_t i = 0; o && i < o->components_.size(); ++i) RunDestroyHook(*o->components_[i]);
 }
 
 void Lifecycle::RunDestroyHooks(Component& c) {
+  const Ref<Component> alive(&c);
   c.destroying_ = true;
   Deactivate(c, true);
-  if (c.awoken_) Call(c, &Component::OnDestroy, "OnDestroy");
-  c.routines_.StopAll();
+  if (alive) RunDestroyHook(c);
+}
+
+void Lifecycle::RunDestroyHook(Component& c) {
+  const Ref<Component> alive(&c);
+  if (c.awoken_) {
+    c.awoken_ = false;  // once: a hook that destroys this again at once finds nothing left to run
+    Call(c, &Component::OnDestroy, "OnDestroy");
+  }
+  if (alive) c.routines_.StopAll();  // routines started from OnDestroy go too
 }
 
 }  // namespace engine

@@ -28,6 +28,7 @@ class Lifecycle {
  private:
   static void Activate(Component& component);
   static void Deactivate(Component& component, bool stopRoutines);
+  static void RunDestroyHook(Component& component);
 };
 
 }  // namespace engine

@@ -136,6 +136,9 @@ void RoutineScheduler::WaitCondition(RoutineState& state, std::function<bool()> 
 
 bool RoutineScheduler::WaitRoutine(RoutineState& state, const std::shared_ptr<RoutineState>& other,
                                    bool owned) {
+  // Stopped while it started the awaited routine (which may have stopped it): suspend, so that
+  // Resume releases it instead of letting it run on past the wait.
+  if (state.stopped) return true;
   if (!other || other->finished || other->stopped) return false;
   MakeEntry(state, RoutineWait::Routine);
   if (owned) state.child = other;

@@ -8,6 +8,14 @@
 
 namespace engine {
 
+namespace {
+// Hooks run on the way may destroy other roots at once; those are skipped.
+std::vector<Ref<GameObject>> LiveRoots(const Scene& scene) {
+  std::vector<GameObject*> roots = scene.GetRootGameObjects();
+  return {roots.begin(), roots.end()};
+}
+}  // namespace
+
 SceneManager::SceneManager(Engine& engine)
     : engine_(engine), persistent_(std::make_unique<Scene>(kPersistentSceneName, -1)) {
   persistent_->loaded_ = true;
@@ -17,9 +25,12 @@ SceneManager::SceneManager(Engine& engine)
   active_ = loaded_.back().get();
 }
 
-SceneManager::~SceneManager() {
+SceneManager::~SceneManager() { UnloadAll(); }
+
+void SceneManager::UnloadAll() {
   auto unload = [](Scene& scene) {
-    for (GameObject* root : scene.GetRootGameObjects()) Lifecycle::RunDestroyHooks(*root);
+    for (auto& root : LiveRoots(scene))
+      if (root) Lifecycle::RunDestroyHooks(*root);
     scene.roots_.clear();
   };
   for (auto& s : loaded_) unload(*s);
@@ -73,17 +84,24 @@ void SceneManager::CompletePendingLoads() {
   std::vector<PendingLoad> later;
   for (auto& p : std::exchange(pending_, {})) (p.requestedFrame < frame ? due : later).push_back(p);
   pending_ = std::move(later);
-  for (auto& p : due) p.operation->Complete(Load(p.buildIndex));
+  if (due.empty()) return;
+  // Each load would replace the one before it at once: build only the latest, report it to all.
+  const std::string error = Load(due.back().buildIndex);
+  for (auto& p : due) p.operation->Complete(error);
 }
 
 std::string SceneManager::Load(int buildIndex) {
   const Known& known = known_[buildIndex];
+  const unsigned long long thisLoad = ++loads_;
   for (auto& old : std::exchange(loaded_, {})) {
-    for (GameObject* root : old->GetRootGameObjects()) Lifecycle::RunDestroyHooks(*root);
+    for (auto& root : LiveRoots(*old))
+      if (root) Lifecycle::RunDestroyHooks(*root);
     old->loaded_ = false;
     old->roots_.clear();
     sceneUnloaded.Raise(*old);
   }
+  // A hook of the old scenes loaded another scene on the way; that newer load stands.
+  if (loads_ != thisLoad) return {};
 
   loaded_.push_back(std::make_unique<Scene>(known.name, buildIndex));
   Scene& scene = *loaded_.back();
@@ -100,7 +118,12 @@ std::string SceneManager::Load(int buildIndex) {
 
   scene.loaded_ = true;
   engine_.time().MarkLevelLoaded();
-  for (GameObject* root : scene.GetRootGameObjects()) Lifecycle::Release(*root);
+  // A hook of this scene that loads another scene replaces this one at once; stop touching it.
+  for (auto& root : LiveRoots(scene)) {
+    if (loads_ != thisLoad) return error;
+    if (root) Lifecycle::Release(*root);
+  }
+  if (loads_ != thisLoad) return error;
   sceneLoaded.Raise(scene);
   return error;
 }

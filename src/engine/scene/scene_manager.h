@@ -71,6 +71,8 @@ class SceneManager {
 
   // Frame loop: completes the loads whose frame has come.
   void CompletePendingLoads();
+  // Engine shutdown: runs the destroy hooks of every loaded object, then empties the scenes.
+  void UnloadAll();
 
  private:
   struct Known {
@@ -91,6 +93,8 @@ class SceneManager {
   std::unique_ptr<Scene> persistent_;
   Scene* active_ = nullptr;
   std::vector<PendingLoad> pending_;
+  // Counts loads, so a load can tell that a hook it ran has started another one.
+  unsigned long long loads_ = 0;
 };
 
 }  // namespace engine
