@@ -11,15 +11,25 @@
 
 namespace engine {
 
+namespace {
+
+// Names the component's object for a failure line; the hook may have destroyed it first.
+std::string OwnerName(const ObjectToken& token, const Component& component) {
+  return token.object ? "'" + component.name() + "'" : "an object it destroyed";
+}
+
+}  // namespace
+
 void Lifecycle::Call(Component& component, void (Component::*hook)(), const char* hookName) {
+  const std::shared_ptr<ObjectToken> token = component.token();
   try {
     (component.*hook)();
   } catch (const std::exception& e) {
-    platform::Log::Error(std::string(hookName) + " of a component on '" + component.name() +
-                         "' failed: " + e.what());
+    platform::Log::Error(std::string(hookName) + " of a component on " + OwnerName(*token, component) +
+                         " failed: " + e.what());
   } catch (...) {
-    platform::Log::Error(std::string(hookName) + " of a component on '" + component.name() +
-                         "' failed");
+    platform::Log::Error(std::string(hookName) + " of a component on " + OwnerName(*token, component) +
+                         " failed");
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/hook_recorder.h"
 #include "engine/engine.h"
+#include "platform/capture_log_sink.h"
 
 namespace {
 
@@ -246,6 +247,29 @@ TEST(SceneManagement, TheLastOfTwoLoadsInOneFrameWins) {
   EXPECT_TRUE(second->isDone());
   EXPECT_EQ(engine.scenes().GetActiveScene().name(), "B");
   EXPECT_EQ(journal, (std::vector<std::string>{"B.Awake", "B.OnEnable"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HookFailure, AHookThatDestroysItsObjectAndThenThrowsIsReportedSafely) {
+  auto log = std::make_shared<platform::CaptureLogSink>();
+  platform::ScopedLogSink scoped(log);
+  std::vector<std::string> journal;
+  Engine engine;
+  GameObject& o = engine.CreateGameObject("doomed");
+  o.AddComponent<ActsInHook>(
+      Hook::Start,
+      [](ActsInHook& self) {
+        self.engine().DestroyImmediate(&self.gameObject());
+        throw std::runtime_error("after the end");
+      },
+      journal);
+  engine.Tick(0.1);
+  EXPECT_TRUE(log->Contains(platform::LogLevel::Error,
+                            "Start of a component on an object it destroyed failed: after the end"));
+  EXPECT_EQ(engine.Find("doomed"), nullptr);
 }
 
 }  // namespace
