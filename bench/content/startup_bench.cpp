@@ -6,8 +6,6 @@
 // also waits a quarter of a second of frames before it reads the connection, which the bound
 // leaves out: ratio_with_check adds that wait to it.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <filesystem>
@@ -31,10 +29,9 @@
 #include "platform/json/json_mapper.h"
 #include "platform/store/memory_settings_store.h"
 #include "platform/web/curl_web_service.h"
+#include "support/curl_command.h"
 #include "support/temporary_folder.h"
 #include "support/test_web_server.h"
-
-extern char** environ;
 
 namespace {
 
@@ -82,21 +79,6 @@ void WriteServedContent(const std::filesystem::path& root) {
   Write(root / "News/news.json", platform::ToJson(NewsFile{.version = 1, .title = "News"}));
 }
 
-// Runs curl without a shell; false when it could not start or reported a failure.
-bool Curl(std::vector<std::string> args) {
-  args.insert(args.begin(), {"curl", "--no-progress-meter", "--fail"});
-  std::vector<char*> argv;
-  for (auto& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "curl", nullptr, nullptr, argv.data(), environ) != 0) return false;
-  int status = 0;
-  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-double MillisecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 // One start of the application into its main scene, frames paced by wall time at `fps`, over
 // fresh state: an empty storage folder and settings store and a new web service (a new process
@@ -131,7 +113,7 @@ double StartToMainScene(const TestWebServer& server, int fps) {
     next += frame;
     std::this_thread::sleep_until(next);
   }
-  return MillisecondsSince(start);
+  return testing_support::MillisecondsSince(start);
 }
 
 void BM_StartupToMainScene(benchmark::State& state) {
@@ -161,17 +143,17 @@ void BM_StartupToMainScene(benchmark::State& state) {
       break;
     }
     auto start = Clock::now();
-    if (!Curl(criticalPath)) {
+    if (!testing_support::RunCurl(criticalPath)) {
       state.SkipWithError("curl failed on the critical path");
       break;
     }
-    const double sequence = MillisecondsSince(start);
+    const double sequence = testing_support::MillisecondsSince(start);
     start = Clock::now();
-    if (!Curl(allPictures)) {
+    if (!testing_support::RunCurl(allPictures)) {
       state.SkipWithError("curl --parallel failed");
       break;
     }
-    const double parallel = MillisecondsSince(start);
+    const double parallel = testing_support::MillisecondsSince(start);
 
     state.SetIterationTime(startup / 1000.0);
     startupTotal += startup;

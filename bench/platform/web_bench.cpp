@@ -1,8 +1,6 @@
 // 200 files of 100 KB from a loopback server that holds every answer for 50 ms, fetched side
 // by side through CurlWebService and, in the same run, through the curl command line.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,10 +12,10 @@
 #include <vector>
 
 #include "platform/web/curl_web_service.h"
+#include "support/curl_command.h"
 #include "support/temporary_folder.h"
 #include "support/test_web_server.h"
 
-extern char** environ;
 
 namespace {
 
@@ -53,28 +51,14 @@ bool FetchThroughService(platform::WebService& web, const TestWebServer& server,
   return std::ranges::all_of(requests, [](const auto& r) { return r->error().empty(); });
 }
 
-// Runs curl without a shell; false when it could not start or reported a failure.
+// The same files through the curl command line, all side by side.
 bool FetchThroughCurlCommand(const TestWebServer& server, const std::filesystem::path& out) {
-  std::vector<std::string> args = {"curl",       "--no-progress-meter", "--fail",
-                                   "--parallel", "--parallel-max",      std::to_string(kFiles)};
-  for (int i = 0; i < kFiles; ++i) {
-    args.push_back("-o");
-    args.push_back((out / (std::to_string(i) + ".bin")).string());
-    args.push_back(server.url(FilePath(i)));
-  }
-  std::vector<char*> argv;
-  for (auto& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "curl", nullptr, nullptr, argv.data(), environ) != 0) return false;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  std::vector<std::string> args = {"--parallel", "--parallel-max", std::to_string(kFiles)};
+  for (int i = 0; i < kFiles; ++i)
+    args.insert(args.end(), {"-o", (out / (std::to_string(i) + ".bin")).string(), server.url(FilePath(i))});
+  return testing_support::RunCurl(std::move(args));
 }
 
-double MillisecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 void BM_Fetch200FilesSideBySide(benchmark::State& state) {
   TemporaryFolder served;
@@ -100,14 +84,14 @@ void BM_Fetch200FilesSideBySide(benchmark::State& state) {
       state.SkipWithError("a download through CurlWebService failed");
       break;
     }
-    const double service = MillisecondsSince(start);
+    const double service = testing_support::MillisecondsSince(start);
 
     start = Clock::now();
     if (!FetchThroughCurlCommand(server, downloads / "command")) {
       state.SkipWithError("the curl command failed");
       break;
     }
-    const double command = MillisecondsSince(start);
+    const double command = testing_support::MillisecondsSince(start);
 
     state.SetIterationTime(service / 1000.0);
     serviceTotal += service;
