@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "content/registry/content_store_types.h"
+#include "content_store/registry/content_store_types.h"
 #include "content/startup/startup_types.h"
 #include "engine/animation/animation_types.h"
 #include "engine/audio/audio_types.h"

@@ -36,6 +36,7 @@ HostPlatform::HostPlatform(const HostPlatformOptions& options)
   services_.device = &device_;
   services_.analytics = analytics_.get();
   services_.urlOpener = &urlOpener_;
+  services_.imageCodec = &imageCodec_;
   services_.persistentDataPath = options.dataDir;
   services_.streamingAssetsPath = options.assetsDir;
 }

@@ -5,12 +5,13 @@
 #include <optional>
 #include <string>
 
-#include "platform/analytics/json_lines_analytics.h"
-#include "platform/device/host_device.h"
+#include "backends/analytics/json_lines_analytics.h"
+#include "backends/codec/opencv_image_codec.h"
+#include "backends/device/host_device.h"
 #include "platform/services.h"
-#include "platform/store/sqlite_settings_store.h"
-#include "platform/url/system_url_opener.h"
-#include "platform/web/curl_web_service.h"
+#include "backends/store/sqlite_settings_store.h"
+#include "backends/url/system_url_opener.h"
+#include "backends/web/curl_web_service.h"
 #include "platform/web/web_settings.h"
 
 namespace app {
@@ -40,6 +41,7 @@ class HostPlatform {
   platform::HostDevice device_;
   std::unique_ptr<platform::JsonLinesAnalytics> analytics_;
   platform::SystemUrlOpener urlOpener_;
+  platform::OpenCvImageCodec imageCodec_;
   platform::Services services_;
 };
 

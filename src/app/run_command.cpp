@@ -13,7 +13,7 @@
 #include "app/host_platform.h"
 #include "app/sample_server.h"
 #include "app/scene_catalog.h"
-#include "content/records/scene_utilities.h"
+#include "content_store/records/scene_utilities.h"
 #include "engine/engine.h"
 #include "platform/json_lines_log_sink.h"
 #include "platform/log.h"

@@ -10,15 +10,15 @@
 #include <string_view>
 #include <vector>
 
-#include "content/records/data_set_info.h"
-#include "content/records/init_file.h"
-#include "content/records/news_file.h"
-#include "content/records/serialized_bundle_info.h"
-#include "content/registry/asset_bundle_manager.h"
-#include "content/registry/serializer.h"
+#include "content_store/records/data_set_info.h"
+#include "content_store/records/init_file.h"
+#include "content_store/records/news_file.h"
+#include "content_store/records/serialized_bundle_info.h"
+#include "content_store/registry/asset_bundle_manager.h"
+#include "content_store/registry/serializer.h"
 #include "guide/guide_manager.h"
 #include "platform/json/json_mapper.h"
-#include "platform/store/sqlite_settings_store.h"
+#include "backends/store/sqlite_settings_store.h"
 
 namespace app {
 namespace {

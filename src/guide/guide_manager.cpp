@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "content/registry/serializer.h"
+#include "content_store/registry/serializer.h"
 #include "engine/engine.h"
 #include "guide/guide_element.h"
 #include "platform/log.h"

@@ -11,7 +11,7 @@
 #include "localization/text_read.h"
 #include "platform/device/device.h"
 #include "platform/json/json_mapper.h"
-#include "content/records/scene_utilities.h"
+#include "content_store/records/scene_utilities.h"
 #include "platform/log.h"
 #include "platform/storage/file_system.h"
 #include "platform/storage/path_combine.h"

@@ -9,6 +9,7 @@ class SettingsStore;
 class Device;
 class Analytics;
 class UrlOpener;
+class ImageCodec;
 
 // The platform services a run uses, wired in one place (the app, or a test fixture) and handed
 // to the engine. The engine never owns them; whoever builds the bundle keeps them alive.
@@ -18,6 +19,7 @@ struct Services {
   Device* device = nullptr;
   Analytics* analytics = nullptr;
   UrlOpener* urlOpener = nullptr;
+  ImageCodec* imageCodec = nullptr;
   std::filesystem::path persistentDataPath;
   std::filesystem::path streamingAssetsPath;
 };

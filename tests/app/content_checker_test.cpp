@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "app/content_tools/content_server.h"
-#include "content/bundles/asset_bundle_manifest.h"
-#include "content/bundles/bundle_format.h"
+#include "content_store/bundles/asset_bundle_manifest.h"
+#include "content_store/bundles/bundle_format.h"
 #include "content_tree_fixture.h"
 
 namespace app {

@@ -12,7 +12,7 @@
 
 #include "app/content_tools/content_server.h"
 #include "content_tree_fixture.h"
-#include "platform/web/curl_web_service.h"
+#include "backends/web/curl_web_service.h"
 
 namespace app {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/storage/file_system.h"
-#include "platform/web/curl_web_service.h"
+#include "backends/web/curl_web_service.h"
 #include "support/temporary_folder.h"
 
 namespace app {

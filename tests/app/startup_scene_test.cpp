@@ -4,9 +4,9 @@
 
 #include "app/all_types.h"
 #include "app/scene_catalog.h"
-#include "content/records/scene_utilities.h"
-#include "content/registry/asset_bundle_manager.h"
-#include "content/registry/serializer.h"
+#include "content_store/records/scene_utilities.h"
+#include "content_store/registry/asset_bundle_manager.h"
+#include "content_store/registry/serializer.h"
 #include "content/startup/initializer.h"
 #include "content_tree_fixture.h"
 #include "engine/engine.h"
@@ -14,9 +14,9 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 #include "guide/guide_element.h"
-#include "platform/device/fake_device.h"
-#include "platform/store/memory_settings_store.h"
-#include "platform/web/fake_web_service.h"
+#include "support/fake_device.h"
+#include "support/memory_settings_store.h"
+#include "support/fake_web_service.h"
 #include "support/temporary_folder.h"
 
 namespace app {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "content/registry/asset_bundle_manager.h"
-#include "content/registry/serializer.h"
+#include "content_store/registry/asset_bundle_manager.h"
+#include "content_store/registry/serializer.h"
 #include "engine/engine.h"
-#include "platform/store/sqlite_settings_store.h"
+#include "backends/store/sqlite_settings_store.h"
 #include "support/temporary_folder.h"
 
 namespace app {

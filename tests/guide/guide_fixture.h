@@ -15,7 +15,7 @@
 #include "guide/guide_manager.h"
 #include "platform/capture_log_sink.h"
 #include "platform/services.h"
-#include "platform/store/memory_settings_store.h"
+#include "support/memory_settings_store.h"
 
 namespace guide_test {
 

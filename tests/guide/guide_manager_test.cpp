@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "content/registry/serializer.h"
+#include "content_store/registry/serializer.h"
 #include "guide_fixture.h"
 
 namespace {

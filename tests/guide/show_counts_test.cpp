@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "content/registry/serializer.h"
+#include "content_store/registry/serializer.h"
 #include "guide_fixture.h"
 
 namespace {

@@ -9,15 +9,15 @@
 #include <set>
 
 #include "app/content_tools/content_paths.h"
-#include "content/bundles/asset_bundle_manifest.h"
-#include "content/bundles/bundle_format.h"
-#include "content/records/data_set_info.h"
-#include "content/records/init_file.h"
-#include "content/records/news_file.h"
-#include "content/records/scene_utilities.h"
+#include "content_store/bundles/asset_bundle_manifest.h"
+#include "content_store/bundles/bundle_format.h"
+#include "content_store/records/data_set_info.h"
+#include "content_store/records/init_file.h"
+#include "content_store/records/news_file.h"
+#include "content_store/records/scene_utilities.h"
 #include "localization/language_files.h"
 #include "localization/localization_data.h"
-#include "platform/codec/opencv_image_codec.h"
+#include "backends/codec/opencv_image_codec.h"
 #include "platform/json/json_mapper.h"
 
 namespace app {

@@ -1,6 +1,6 @@
 #include "app/content_tools/content_paths.h"
 
-#include "content/bundles/bundle_address.h"
+#include "content_store/bundles/bundle_address.h"
 
 namespace app::content_paths {
 

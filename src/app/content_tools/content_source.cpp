@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "content/records/scene_utilities.h"
+#include "content_store/records/scene_utilities.h"
 #include "platform/storage/file_system.h"
 #include "platform/storage/path_containment.h"
 

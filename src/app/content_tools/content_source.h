@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/web/curl_web_service.h"
+#include "backends/web/curl_web_service.h"
 
 namespace app {
 

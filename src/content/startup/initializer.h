@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "content/records/data_set_info.h"
+#include "content_store/records/data_set_info.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/routines/routine.h"

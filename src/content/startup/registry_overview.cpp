@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "content/registry/asset_bundle_manager.h"
+#include "content_store/registry/asset_bundle_manager.h"
 #include "engine/ui/text.h"
 #include "platform/log.h"
 

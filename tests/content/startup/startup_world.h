@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "content/bundles/asset_bundle_manifest.h"
-#include "content/bundles/bundle_format.h"
-#include "content/records/data_set_info.h"
-#include "content/records/init_file.h"
-#include "content/records/news_file.h"
-#include "content/records/scene_utilities.h"
-#include "content/registry/asset_bundle_manager.h"
-#include "content/registry/serializer.h"
+#include "content_store/bundles/asset_bundle_manifest.h"
+#include "content_store/bundles/bundle_format.h"
+#include "content_store/records/data_set_info.h"
+#include "content_store/records/init_file.h"
+#include "content_store/records/news_file.h"
+#include "content_store/records/scene_utilities.h"
+#include "content_store/registry/asset_bundle_manager.h"
+#include "content_store/registry/serializer.h"
 #include "content/startup/initializer.h"
 #include "engine/engine.h"
 #include "engine/ui/slider.h"
@@ -23,11 +23,11 @@
 #include "guide/guide_manager.h"
 #include "localization/localized_text.h"
 #include "platform/capture_log_sink.h"
-#include "platform/device/fake_device.h"
+#include "support/fake_device.h"
 #include "platform/json/json_mapper.h"
 #include "platform/storage/file_system.h"
-#include "platform/store/memory_settings_store.h"
-#include "platform/web/fake_web_service.h"
+#include "support/memory_settings_store.h"
+#include "support/fake_web_service.h"
 #include "support/temporary_folder.h"
 
 namespace startup_test {

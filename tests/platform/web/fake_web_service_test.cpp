@@ -1,11 +1,11 @@
-#include "platform/web/fake_web_service.h"
+#include "support/fake_web_service.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/web/web_test_support.h"
+#include "support/web_test_support.h"
 
 namespace platform {
 namespace {

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "backends/backend_only.h"
+
+#include <curl/curl.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "backends/web/partial_file.h"
+#include "platform/web/web_request.h"
+#include "platform/web/web_settings.h"
+
+namespace platform {
+
+using TransferId = std::uint64_t;
+
+struct TransferProgress {
+  std::uint64_t downloaded = 0;
+  std::optional<std::uint64_t> expectedTotal;
+};
+
+// One libcurl easy transfer. Created, driven and destroyed on the transfer worker's thread;
+// libcurl's callbacks write only into this object, which lives until the handle is removed.
+class CurlTransfer {
+ public:
+  CurlTransfer(TransferId id, WebRequestInfo info, const WebSettings& settings);
+  ~CurlTransfer();
+  CurlTransfer(const CurlTransfer&) = delete;
+  CurlTransfer& operator=(const CurlTransfer&) = delete;
+
+  TransferId id() const { return id_; }
+  CURL* handle() const { return easy_; }
+  // Set when the transfer cannot start; its response is then ready at once.
+  const std::string& startError() const { return startError_; }
+
+  // The progress when bytes arrived since the last call.
+  std::optional<TransferProgress> TakeProgress();
+  // The outcome once libcurl reports `result`; a GetToFile body is moved into place here.
+  WebResponse Finish(CURLcode result);
+
+ private:
+  static std::size_t OnBody(char* data, std::size_t one, std::size_t size, void* self);
+  static std::size_t OnHeader(char* data, std::size_t one, std::size_t size, void* self);
+  void Configure(const WebSettings& settings);
+  std::optional<std::uint64_t> AnnouncedSize() const;
+  std::string TransferError(CURLcode result) const;
+  std::string ShortfallError() const;
+
+  const TransferId id_;
+  WebRequestInfo info_;
+  CURL* easy_ = nullptr;
+  char errorBuffer_[CURL_ERROR_SIZE] = {};
+  std::string startError_;
+  std::unique_ptr<PartialFile> file_;
+  std::string body_;
+  std::string statusLine_;
+  WebHeaders headers_;
+  std::uint64_t downloaded_ = 0;
+  bool progressChanged_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "backends/backend_only.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "backends/web/curl_transfer.h"
+#include "platform/web/web_request.h"
+#include "platform/web/web_settings.h"
+
+namespace platform {
+
+// Progress and outcomes gathered since the main thread last asked.
+struct TransferEvents {
+  std::unordered_map<TransferId, TransferProgress> progress;
+  std::vector<std::pair<TransferId, WebResponse>> finished;
+};
+
+// Runs every transfer on one thread over a libcurl multi handle. The main thread only posts
+// starts and cancellations and collects events; no transfer state is shared otherwise.
+class CurlTransferWorker {
+ public:
+  explicit CurlTransferWorker(WebSettings settings);
+  // Stops the thread; unfinished transfers are dropped with their temporary files.
+  ~CurlTransferWorker();
+  CurlTransferWorker(const CurlTransferWorker&) = delete;
+  CurlTransferWorker& operator=(const CurlTransferWorker&) = delete;
+
+  TransferId Start(WebRequestInfo info);
+  // Events of a cancelled transfer may still arrive; callers ignore them.
+  void Cancel(TransferId id);
+  TransferEvents TakeEvents();
+
+ private:
+  void Run();
+  void ApplyCommands();
+  void Add(TransferId id, WebRequestInfo info);
+  void CollectFinished();
+  void CollectProgress();
+  void PostFinished(TransferId id, WebResponse response);
+
+  const WebSettings settings_;
+  CURLM* const multi_;
+
+  std::mutex mutex_;  // guards the fields up to `events_`
+  TransferId nextId_ = 1;
+  bool stopping_ = false;
+  std::vector<std::pair<TransferId, WebRequestInfo>> pendingStarts_;
+  std::vector<TransferId> pendingCancels_;
+  TransferEvents events_;
+
+  std::unordered_map<TransferId, std::unique_ptr<CurlTransfer>> transfers_;  // worker thread
+  std::thread thread_;
+};
+
+}  // namespace platform

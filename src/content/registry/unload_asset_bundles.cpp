@@ -1,8 +1,0 @@
-#include "content/registry/unload_asset_bundles.h"
-
-#include "content/bundles/asset_bundles.h"
-#include "engine/engine.h"
-
-void UnloadAssetBundles::UnloadAllAssetBundles() {
-  engine().system<bundles::AssetBundles>().UnloadAllAssetBundles(true);
-}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "content_store/records/progress_update.h"
+#include "engine/routines/routine.h"
+#include "platform/storage/file_system.h"
+
+namespace Orvanta::SceneManagement {
+
+// Fetches one file as bytes and optionally keeps it on the device (target, module and news
+// images, cached videos). Single use: create it, run one download routine inside your own
+// routine (the loader must outlive it), then read GetFile() or `error`. The web service is the
+// one of the engine running the routine.
+class FileLoader {
+ public:
+  // The transfer's error text when the download failed; empty otherwise.
+  std::string error;
+  // True once the bytes are available.
+  bool isLoaded = false;
+
+  // Downloads BuildDownloadUri(serverPath, fileName); otherwise as the overload below.
+  engine::Routine DownloadFileCoroutine(std::string serverPath, std::string fileName,
+                                        std::filesystem::path localPath, ProgressUpdate progressUpdater = {});
+  // Takes the file at `localPath` when there is one (never compared with the server). Otherwise
+  // downloads `downloadPath` and, unless `localPath` is empty, writes the bytes there (folders
+  // created, any file there replaced). `localPath` is used as given: callers pass only paths
+  // inside the persistent storage folder. An empty `downloadPath` without a local file ends at
+  // once with nothing loaded and no error.
+  engine::Routine DownloadFileCoroutine(std::string downloadPath, std::filesystem::path localPath,
+                                        ProgressUpdate progressUpdater = {});
+
+  // The file's bytes, or null while nothing is loaded.
+  const platform::Bytes* GetFile() const { return isLoaded ? &file_ : nullptr; }
+
+ private:
+  void Fail(const std::string& fileName, std::string transferError);
+  void Store(const std::filesystem::path& localPath) const;
+
+  platform::Bytes file_;
+};
+
+}  // namespace Orvanta::SceneManagement
