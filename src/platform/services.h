@@ -10,6 +10,7 @@ class Device;
 class Analytics;
 class UrlOpener;
 class ImageCodec;
+class AudioDecoder;
 
 // The platform services a run uses, wired in one place (the app, or a test fixture) and handed
 // to the engine. The engine never owns them; whoever builds the bundle keeps them alive.
@@ -20,6 +21,7 @@ struct Services {
   Analytics* analytics = nullptr;
   UrlOpener* urlOpener = nullptr;
   ImageCodec* imageCodec = nullptr;
+  AudioDecoder* audioDecoder = nullptr;
   std::filesystem::path persistentDataPath;
   std::filesystem::path streamingAssetsPath;
 };
