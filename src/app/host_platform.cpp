@@ -16,7 +16,7 @@ platform::HostDeviceSettings DeviceSettings(const HostPlatformOptions& options) 
 }  // namespace
 
 HostPlatform::HostPlatform(const HostPlatformOptions& options)
-    : web_(options.web), device_(DeviceSettings(options)) {
+    : web_(options.web), device_(DeviceSettings(options)), imageCodec_(options.imageLimits) {
   std::error_code ec;
   std::filesystem::create_directories(options.dataDir, ec);
   if (ec) {

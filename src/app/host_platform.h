@@ -23,6 +23,7 @@ struct HostPlatformOptions {
   std::optional<platform::NetworkReachability> forcedReachability;
   std::optional<platform::SystemLanguage> forcedLanguage;
   platform::WebSettings web;
+  platform::ImageLimits imageLimits;
 };
 
 // The real backends of a run on this machine, wired into one services bundle.

@@ -15,7 +15,8 @@ namespace Orvanta::SceneManagement {
 // one of the engine running the routine.
 class FileLoader {
  public:
-  // The transfer's error text when the download failed; empty otherwise.
+  // The transfer's error text when the download failed, or a text naming the local path when
+  // the copy could not be written there; empty otherwise.
   std::string error;
   // True once the bytes are available.
   bool isLoaded = false;
@@ -36,7 +37,7 @@ class FileLoader {
 
  private:
   void Fail(const std::string& fileName, std::string transferError);
-  void Store(const std::filesystem::path& localPath) const;
+  bool Store(const std::filesystem::path& localPath) const;
 
   platform::Bytes file_;
 };

@@ -426,12 +426,15 @@ class FieldWriter {
   ojson WriteValue(const FieldType&, const std::vector<PersistentCall>& calls) const {
     ojson list = ojson::array();
     for (const auto& call : calls) {
-      if (!call.target) {
+      // A call needs its target to be read back; one outside the written objects (moved to
+      // the persistent scene, say) cannot be named, like one whose target is gone.
+      ojson target = WriteReference(call.target);
+      if (target.is_null()) {
         platform::Log::Warning("A call to '" + call.operation +
-                               "' whose target is gone is not written");
+                               "' whose target is gone or outside the written objects is not written");
         continue;
       }
-      ojson written = {{"target", WriteReference(call.target)}, {"operation", call.operation}};
+      ojson written = {{"target", std::move(target)}, {"operation", call.operation}};
       std::visit(
           [&](const auto& argument) {
             using A = std::decay_t<decltype(argument)>;
