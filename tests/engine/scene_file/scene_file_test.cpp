@@ -290,11 +290,13 @@ TEST_F(SceneFileTest, PathsAreNamedOnceAndStillResolveAndReport) {
   EXPECT_EQ(sample->other.get(), root->children()[0]->children()[0].get());
   EXPECT_EQ(sample->anchor.get(), &root->children()[1]->children()[1]->transform());
 
+  const std::string tree = R"({"objects": [{"name": "R", "children": [{"name": "S", "children": [)";
   Engine e;
-  const std::string error = LoadScene(e, R"({"objects": [{"name": "R", "children": [{"name": "S", "children": [
-      {"name": "T", "colour": 1}, 3]}]}]})");
-  EXPECT_NE(error.find("main.json: R/S/T: 'GameObject' has no field 'colour'"), std::string::npos) << error;
-  EXPECT_NE(error.find("main.json: R/S/children[1]: expects an object, not number"), std::string::npos) << error;
+  const std::string fieldError = LoadScene(e, tree + R"({"name": "T", "colour": 1}]}]}]})");
+  EXPECT_EQ(fieldError, "main.json: R/S/T: 'GameObject' has no field 'colour'");
+  Engine f;
+  const std::string childError = LoadScene(f, tree + R"({"name": "T"}, 3]}]}]})");
+  EXPECT_EQ(childError, "main.json: R/S/children[1]: expects an object, not number");
 }
 
 TEST_F(SceneFileTest, ErrorsStopAfterAHundredLines) {
