@@ -318,9 +318,10 @@ class FieldReader {
       return Within(".target", failure);
     if (!call.target) return Fail("a call needs a 'target'");
 
-    const TypeInfo* type = registry_.FindFor(*call.target.get());
+    const Object& targetObject = *call.target.get();
+    const TypeInfo* type = registry_.FindFor(targetObject);
     if (!type)
-      return Fail("the target's type " + TypeRegistry::CppName(typeid(*call.target.get())) +
+      return Fail("the target's type " + TypeRegistry::CppName(typeid(targetObject)) +
                   " is not registered");
     const OperationInfo* info = type->FindOperation(call.operation);
     if (!info) return Fail("'" + type->shortName() + "' has no operation '" + call.operation + "'");
