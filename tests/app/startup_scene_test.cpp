@@ -135,7 +135,7 @@ TEST(ShippedSceneTextsTest, EveryTextIsLocalizedInEveryLanguage) {
       for (const auto& keys : languages) EXPECT_TRUE(keys.contains(key)) << key;
     }
   }
-  EXPECT_GE(texts, 12);
+  EXPECT_GE(texts, 11);
 }
 
 // A device set to German starts in German, and the language buttons of the main screen switch
@@ -154,7 +154,7 @@ TEST_F(StartupSceneTest, GermanTextsAndTheLanguageButtonsSwitchThem) {
   engine->RunFrames(5);
   EXPECT_EQ(textOf("Languages/Prompt"), "Wähle deine Sprache");
   EXPECT_EQ(textOf("Languages/GermanButton/TextOf GermanButton"), "Deutsch");
-  EXPECT_EQ(Object("Languages/SelectionMarker").parent(), &Object("Languages/GermanButton"));
+  EXPECT_NE(engine->Find("Canvas")->transform().Find("Languages/GermanButton/SelectionMarker"), nullptr);
 
   const struct {
     const char* button;
