@@ -20,6 +20,9 @@ namespace {
 
 struct FrameJob {
   std::vector<std::uint8_t> rgba;
+  int width;
+  int height;
+  bool bottomRowFirst;
   std::int64_t timestampNs;
 };
 struct SoundJob {
@@ -49,7 +52,7 @@ class FfmpegMp4Recorder : public Mp4Recorder {
 
   ~FfmpegMp4Recorder() override { Dispose(); }
 
-  void CommitFrame(std::span<const std::uint8_t> rgba, std::int64_t timestampNs) override {
+  void CommitFrame(const Frame& frame, std::int64_t timestampNs) override {
     std::lock_guard lock(mutex_);
     if (closing_) return;
     if (queuedFrames_ >= kMaxQueuedFrames) {
@@ -57,7 +60,8 @@ class FfmpegMp4Recorder : public Mp4Recorder {
       return;
     }
     ++queuedFrames_;
-    jobs_.push_back(FrameJob{{rgba.begin(), rgba.end()}, timestampNs});
+    jobs_.push_back(FrameJob{{frame.rgba.begin(), frame.rgba.end()}, frame.width, frame.height, frame.bottomRowFirst,
+                             timestampNs});
     wake_.notify_one();
   }
 
@@ -121,7 +125,7 @@ class FfmpegMp4Recorder : public Mp4Recorder {
       if (auto* frame = std::get_if<FrameJob>(&job)) {
         const auto slot = static_cast<std::int64_t>(
             std::llround(static_cast<double>(frame->timestampNs) * settings_.frameRate / 1e9));
-        done = encoder_->AddFrame(frame->rgba, slot);
+        done = encoder_->AddFrame({frame->rgba, frame->width, frame->height, frame->bottomRowFirst}, slot);
       } else {
         auto& sound = std::get<SoundJob>(job);
         const auto position = static_cast<std::int64_t>(

@@ -75,6 +75,8 @@ struct Mp4Encoder::State {
       int status = avcodec_receive_packet(codec, packet.get());
       if (status == AVERROR(EAGAIN) || status == AVERROR_EOF) return Done::Success(true);
       if (status < 0) return Failed("encoding", status);
+      // A picture lasts one frame; without it the last one would have no length at all.
+      if (codec == video.get() && packet->duration == 0) packet->duration = 1;
       av_packet_rescale_ts(packet.get(), codec->time_base, stream->time_base);
       packet->stream_index = stream->index;
       status = av_interleaved_write_frame(format, packet.get());
@@ -172,22 +174,26 @@ Result<std::unique_ptr<Mp4Encoder>> Mp4Encoder::Open(const Mp4RecorderSettings& 
   state->picture->width = settings.width;
   state->picture->height = settings.height;
   if (int status = av_frame_get_buffer(state->picture.get(), 0); status < 0) return fail("picture buffer", status);
-  state->scale.reset(sws_getContext(settings.width, settings.height, AV_PIX_FMT_RGBA, settings.width, settings.height,
-                                    AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr));
-  if (!state->scale) return R::Failure("cannot convert RGBA frames to YUV");
   return R::Success(std::unique_ptr<Mp4Encoder>(new Mp4Encoder(std::move(state))));
 }
 
-Result<bool> Mp4Encoder::AddFrame(std::span<const std::uint8_t> rgba, std::int64_t frameIndex) {
+Result<bool> Mp4Encoder::AddFrame(const Mp4Recorder::Frame& frame, std::int64_t frameIndex) {
   State& s = *state_;
-  const std::size_t expected = static_cast<std::size_t>(s.settings.width) * s.settings.height * 4;
-  if (rgba.size() != expected)
-    return Done::Failure("a frame of " + std::to_string(rgba.size()) + " bytes, not " + std::to_string(expected));
+  const std::size_t expected = static_cast<std::size_t>(std::max(frame.width, 0)) * std::max(frame.height, 0) * 4;
+  if (expected == 0 || frame.rgba.size() != expected)
+    return Done::Failure("a frame of " + std::to_string(frame.rgba.size()) + " bytes for " +
+                         std::to_string(frame.width) + "x" + std::to_string(frame.height) + " RGBA pixels");
   if (frameIndex <= s.lastFrame) return Done::Success(false);
   if (int status = av_frame_make_writable(s.picture.get()); status < 0) return Failed("picture buffer", status);
-  const std::uint8_t* source[] = {rgba.data()};
-  const int sourceStride[] = {s.settings.width * 4};
-  sws_scale(s.scale.get(), source, sourceStride, 0, s.settings.height, s.picture->data, s.picture->linesize);
+  s.scale.reset(sws_getCachedContext(s.scale.release(), frame.width, frame.height, AV_PIX_FMT_RGBA, s.settings.width,
+                                     s.settings.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr));
+  if (!s.scale) return Done::Failure("cannot convert RGBA frames to YUV");
+  // Rows from the bottom are read upwards: start at the last row with a negative stride.
+  const int stride = frame.width * 4;
+  const std::uint8_t* source[] = {frame.bottomRowFirst ? frame.rgba.data() + static_cast<std::size_t>(frame.height - 1) * stride
+                                                       : frame.rgba.data()};
+  const int sourceStride[] = {frame.bottomRowFirst ? -stride : stride};
+  sws_scale(s.scale.get(), source, sourceStride, 0, frame.height, s.picture->data, s.picture->linesize);
   s.picture->pts = frameIndex;
   s.lastFrame = frameIndex;
   if (auto done = s.Encode(s.video.get(), s.videoStream, s.picture.get()); !done) return done;

@@ -23,8 +23,9 @@ class Mp4Encoder {
   Mp4Encoder(const Mp4Encoder&) = delete;
   Mp4Encoder& operator=(const Mp4Encoder&) = delete;
 
-  // A frame for slot `frameIndex` (time stamp × frame rate); slots not after the last are dropped.
-  Result<bool> AddFrame(std::span<const std::uint8_t> rgba, std::int64_t frameIndex);
+  // A frame for slot `frameIndex` (time stamp × frame rate), scaled to the recording's size;
+  // slots not after the last are dropped.
+  Result<bool> AddFrame(const Mp4Recorder::Frame& frame, std::int64_t frameIndex);
   // Sound starting at sample `position` of the recording; earlier parts overlapping what was
   // already written are cut, a gap before it is filled with silence.
   Result<bool> AddSamples(std::span<const float> interleaved, std::int64_t position);

@@ -33,8 +33,15 @@ class Mp4Recorder {
  public:
   virtual ~Mp4Recorder() = default;
 
-  // A frame of width × height RGBA pixels, top row first.
-  virtual void CommitFrame(std::span<const std::uint8_t> rgba, std::int64_t timestampNs) = 0;
+  // A frame of RGBA pixels of any size (scaled to the recording's), its rows from the top, or
+  // from the bottom as a renderer reads them back.
+  struct Frame {
+    std::span<const std::uint8_t> rgba;
+    int width = 0;
+    int height = 0;
+    bool bottomRowFirst = false;
+  };
+  virtual void CommitFrame(const Frame& frame, std::int64_t timestampNs) = 0;
   // Interleaved samples in -1..1, channelCount per frame.
   virtual void CommitSamples(std::span<const float> samples, std::int64_t timestampNs) = 0;
   // Ends the recording; later commits are ignored. Safe to call twice.

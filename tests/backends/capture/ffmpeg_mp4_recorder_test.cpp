@@ -43,9 +43,10 @@ std::vector<float> Tone(int sampleRate, int channels, int frames, std::int64_t f
 void Feed(Mp4Recorder& recorder, double seconds) {
   const auto& s = recorder.settings();
   const int frames = static_cast<int>(std::lround(seconds * s.frameRate));
-  for (int i = 0; i <= frames; ++i)
-    recorder.CommitFrame(Frame(s.width, s.height, static_cast<std::uint8_t>(i * 7)),
-                         i * kNanosecondsPerSecond / s.frameRate);
+  for (int i = 0; i <= frames; ++i) {
+    const auto pixels = Frame(s.width, s.height, static_cast<std::uint8_t>(i * 7));
+    recorder.CommitFrame({pixels, s.width, s.height}, i * kNanosecondsPerSecond / s.frameRate);
+  }
   if (s.sampleRate == 0) return;
   const int piece = s.sampleRate / 100;
   for (std::int64_t at = 0; at < static_cast<std::int64_t>(seconds * s.sampleRate); at += piece)
@@ -154,7 +155,8 @@ TEST(Mp4RecorderTest, ADroppedRecorderStillFinishesItsFileOnceAndIgnoresLateComm
     auto recorder = Make({.width = 32, .height = 32, .folder = folder.path()}, recorded);
     Feed(*recorder, 0.5);
     recorder->Dispose();
-    recorder->CommitFrame(Frame(32, 32, 1), kNanosecondsPerSecond);
+    const auto late = Frame(32, 32, 1);
+    recorder->CommitFrame({late, 32, 32}, kNanosecondsPerSecond);
     recorder->Dispose();
   }
   EXPECT_EQ(recorded.calls, 1);
@@ -189,11 +191,38 @@ TEST(Mp4RecorderTest, AFrameOfTheWrongSizeFailsTheRecordingWithTheReason) {
   TemporaryFolder folder;
   Recorded recorded;
   auto recorder = Make({.width = 32, .height = 32, .folder = folder.path()}, recorded);
-  recorder->CommitFrame(Frame(16, 16, 0), 0);
+  const auto pixels = Frame(16, 16, 0);
+  recorder->CommitFrame({pixels, 16, 15}, 0);
   recorder->Dispose();
   EXPECT_TRUE(recorded.path.empty());
   EXPECT_NE(recorded.error.find("bytes"), std::string::npos) << recorded.error;
   EXPECT_TRUE(folder.IsEmpty());
+}
+
+TEST(Mp4RecorderTest, FramesOfAnotherSizeAreScaledAndRowsFromTheBottomTurnedUpright) {
+  TemporaryFolder folder;
+  Recorded recorded;
+  auto recorder = Make({.width = 32, .height = 32, .folder = folder.path()}, recorded);
+  // 64×64, rows from the bottom: the first 32 rows (the bottom half) red, the rest blue.
+  std::vector<std::uint8_t> pixels(64 * 64 * 4, 0);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      auto* p = &pixels[static_cast<std::size_t>((y * 64 + x) * 4)];
+      p[y < 32 ? 0 : 2] = 255;
+      p[3] = 255;
+    }
+  recorder->CommitFrame({pixels, 64, 64, true}, 0);
+  recorder->Dispose();
+  ASSERT_TRUE(recorded.error.empty()) << recorded.error;
+  auto rgb = testing_support::RunAndRead({"ffmpeg", "-v", "error", "-i", recorded.path.string(), "-frames:v", "1",
+                                          "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
+  ASSERT_TRUE(rgb);
+  ASSERT_EQ(rgb->size(), 32u * 32 * 3) << ProbeMedia(recorded.path).value_or(nlohmann::json()).dump();
+  auto at = [&](int x, int y, int channel) { return static_cast<unsigned char>((*rgb)[(y * 32 + x) * 3 + channel]); };
+  EXPECT_GT(at(16, 4, 2), 200);  // top: blue
+  EXPECT_LT(at(16, 4, 0), 60);
+  EXPECT_GT(at(16, 28, 0), 200);  // bottom: red
+  EXPECT_LT(at(16, 28, 2), 60);
 }
 
 }  // namespace
