@@ -1,6 +1,7 @@
 #include "engine/scene_file/field_json.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -31,11 +32,28 @@ Failure Within(std::string location, Failure inner) {
   return inner;
 }
 
+// A number a float holds: one beyond its range would become infinite, which no file can say,
+// so a written file would not read back.
+std::optional<float> FloatOf(JsonValue j) {
+  if (!j.isNumber()) return std::nullopt;
+  const double value = j.number();
+  if (!(std::abs(value) <= std::numeric_limits<float>::max())) return std::nullopt;
+  return static_cast<float>(value);
+}
+
+Failure ReadFloat(JsonValue j, float& out) {
+  const std::optional<float> value = FloatOf(j);
+  if (!value) return j.isNumber() ? Fail("a number beyond the range of float") : Expects("float", j);
+  out = *value;
+  return {};
+}
+
 bool ReadFloats(JsonValue j, std::size_t count, float* out) {
   if (!j.isArray() || j.size() != count) return false;
   for (JsonValue element : j) {
-    if (!element.isNumber()) return false;
-    *out++ = static_cast<float>(element.number());
+    const std::optional<float> value = FloatOf(element);
+    if (!value) return false;
+    *out++ = *value;
   }
   return true;
 }
@@ -115,12 +133,15 @@ class FieldReader {
         out = value;
         return {};
       }
-      case FieldKind::Float:
-        if (!j.isNumber()) return Expects("float", j);
-        out = static_cast<float>(j.number());
+      case FieldKind::Float: {
+        float value = 0;
+        if (auto failure = ReadFloat(j, value)) return failure;
+        out = value;
         return {};
+      }
       case FieldKind::Double:
         if (!j.isNumber()) return Expects("double", j);
+        if (!std::isfinite(j.number())) return Fail("a number beyond the range of double");
         out = j.number();
         return {};
       case FieldKind::String:
@@ -235,8 +256,9 @@ class FieldReader {
       bool complete = true;
       for (std::size_t i = 0; i < 4 && complete; ++i) {
         auto member = j.Find(kNames[i]);
-        complete = member && member->isNumber();
-        if (complete) f[i] = static_cast<float>(member->number());
+        const std::optional<float> value = member ? FloatOf(*member) : std::nullopt;
+        complete = value.has_value();
+        if (complete) f[i] = *value;
       }
       if (complete) {
         out = Rect{f[0], f[1], f[2], f[3]};
@@ -350,10 +372,12 @@ class FieldReader {
         out = value;
         return {};
       }
-      case ArgumentKind::Float:
-        if (!j.isNumber()) return Expects("float", j);
-        out = static_cast<float>(j.number());
+      case ArgumentKind::Float: {
+        float value = 0;
+        if (auto failure = ReadFloat(j, value)) return failure;
+        out = value;
         return {};
+      }
       case ArgumentKind::String:
         if (!j.isString()) return Expects("string", j);
         out = j.string();
