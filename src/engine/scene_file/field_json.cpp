@@ -141,7 +141,6 @@ class FieldReader {
       }
       case FieldKind::Double:
         if (!j.isNumber()) return Expects("double", j);
-        if (!std::isfinite(j.number())) return Fail("a number beyond the range of double");
         out = j.number();
         return {};
       case FieldKind::String:
