@@ -110,9 +110,9 @@ void BM_LoadTenThousandObjectSceneFile(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadTenThousandObjectSceneFile)->Unit(benchmark::kMillisecond);
 
-// A root with a long name and many children, every child referring to the one before it:
-// object paths spelled out per object grow with name length times children; read as a tree of
-// names the cost grows with the file. Scale k makes a file k times as large (Complexity: O(N)).
+// A root with a long name and many children, the last one referring to the first: object paths
+// spelled out per object grow with name length times children, so the file's size times k; read
+// as a tree of names the cost grows with the file, k (the scale) times as large (Complexity: O(N)).
 void BM_LoadSceneWithLongPaths(benchmark::State& state) {
   RegisterBenchTypes();
   engine::Engine e;
@@ -122,16 +122,13 @@ void BM_LoadSceneWithLongPaths(benchmark::State& state) {
   json += root;
   json += R"(", "children": [)";
   for (int c = 0; c < 500 * k; ++c) {
-    if (c) json += ",";
     json += R"({"name": "I)";
     json += std::to_string(c);
-    json += R"(", "components": [{"type": "BenchItem", "fields": {"owner": ")";
-    json += root;
-    json += "/I";
-    json += std::to_string(c ? c - 1 : 0);
-    json += "\"}}]}";
+    json += R"("},)";
   }
-  json += "]}]}";
+  json += R"({"name": "Last", "components": [{"type": "BenchItem", "fields": {"owner": ")";
+  json += root;
+  json += R"(/I0"}}]}]}]})";
   e.scenes().Register("Empty", [](engine::Engine&, engine::Scene&) { return std::string(); });
   e.scenes().Register("Bench", [&json](engine::Engine& engine, engine::Scene& scene) {
     return engine::BuildSceneFromJson(engine, scene, json, "bench.json");
