@@ -10,6 +10,7 @@
 #include "backends/device/host_device.h"
 #include "platform/services.h"
 #include "backends/store/sqlite_settings_store.h"
+#include "backends/text/freetype_font_service.h"
 #include "backends/url/system_url_opener.h"
 #include "backends/web/curl_web_service.h"
 #include "platform/web/web_settings.h"
@@ -23,6 +24,7 @@ struct HostPlatformOptions {
   std::optional<platform::NetworkReachability> forcedReachability;
   std::optional<platform::SystemLanguage> forcedLanguage;
   platform::WebSettings web;
+  std::filesystem::path fontsDir = platform::FreeTypeFontService::InstalledFontsFolder();
 };
 
 // The real backends of a run on this machine, wired into one services bundle.
@@ -42,6 +44,7 @@ class HostPlatform {
   std::unique_ptr<platform::JsonLinesAnalytics> analytics_;
   platform::SystemUrlOpener urlOpener_;
   platform::OpenCvImageCodec imageCodec_;
+  std::unique_ptr<platform::FreeTypeFontService> fonts_;
   platform::Services services_;
 };
 

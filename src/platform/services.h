@@ -12,6 +12,7 @@ class UrlOpener;
 class ImageCodec;
 class AudioDecoder;
 class GraphicsDevice;
+class FontService;
 
 // The platform services a run uses, wired in one place (the app, or a test fixture) and handed
 // to the engine. The engine never owns them; whoever builds the bundle keeps them alive.
@@ -25,6 +26,7 @@ struct Services {
   AudioDecoder* audioDecoder = nullptr;
   // Null: nothing is drawn (tests of the model alone).
   GraphicsDevice* graphics = nullptr;
+  FontService* fonts = nullptr;
   std::filesystem::path persistentDataPath;
   std::filesystem::path streamingAssetsPath;
 };
