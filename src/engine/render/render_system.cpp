@@ -11,6 +11,8 @@
 #include "engine/render/scene_draws.h"
 #include "engine/render/ui_painter.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/text_glyphs.h"
+#include "engine/ui/text_mesh_3d.h"
 #include "engine/ui/ui_system.h"
 #include "platform/graphics/graphics_device.h"
 #include "platform/log.h"
@@ -113,6 +115,7 @@ void RenderSystem::DrawCamera(Camera& camera, const std::vector<platform::Unifor
   SceneDraws draws(*resources_, lights);
   for (const platform::DrawCall& call : draws.For(camera)) Submit(call);
   DrawWorldCanvases(camera);
+  DrawTextMeshes(camera);
 }
 
 void RenderSystem::DrawBackground(const Camera& camera, int width, int height) {
@@ -132,11 +135,25 @@ void RenderSystem::DrawWorldCanvases(const Camera& camera) {
   for (Canvas* canvas : engine_.FindObjectsOfType<Canvas>()) {
     if (!canvas->isActiveAndEnabled() || canvas->renderMode != RenderMode::WorldSpace || !canvas->isRootCanvas())
       continue;
-    if (((static_cast<unsigned>(camera.cullingMask) >> (canvas->gameObject().layer() & 31)) & 1u) == 0) continue;
+    if (!Sees(camera, canvas->gameObject())) continue;
     const Matrix4x4& canvasToWorld = canvas->transform().localToWorldMatrix();
     batch_.Clear();
     painter.Paint(*canvas, canvasToWorld.Inverse(), batch_);
     DrawBatch(batch_, viewProjection * canvasToWorld, true, platform::BlendMode::Alpha);
+  }
+}
+
+void RenderSystem::DrawTextMeshes(const Camera& camera) {
+  const Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+  for (TextMesh3D* text : engine_.FindObjectsOfType<TextMesh3D>()) {
+    if (!text->isActiveAndEnabled() || !Sees(camera, text->gameObject())) continue;
+    const TextGlyphs glyphs = engine_.system<TextGlyphBuilder>().Build(*text);
+    if (!glyphs.atlas || glyphs.quads.empty()) continue;
+    const platform::TextureHandle atlas = resources_->TextureFor(glyphs.atlas);
+    batch_.Clear();
+    for (const GlyphQuad& quad : glyphs.quads)
+      batch_.AddPolygon(QuadPolygon(quad.rect, quad.uv), quad.color, atlas, UiBatch::Ink::Text, std::nullopt);
+    DrawBatch(batch_, viewProjection * text->transform().localToWorldMatrix(), true, platform::BlendMode::Alpha);
   }
 }
 

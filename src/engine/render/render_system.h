@@ -63,6 +63,7 @@ class RenderSystem : public EngineSystem {
   void DrawCamera(Camera& camera, const std::vector<platform::Uniform>& lights);
   void DrawBackground(const Camera& camera, int width, int height);
   void DrawWorldCanvases(const Camera& camera);
+  void DrawTextMeshes(const Camera& camera);
   void DrawScreenInterface();
   void DrawBatch(const UiBatch& batch, const Matrix4x4& toClip, bool depthTest, platform::BlendMode blend);
   platform::MeshHandle NextBatchMesh();

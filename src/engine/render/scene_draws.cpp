@@ -20,10 +20,6 @@ constexpr int kTransparentQueueStart = 2500;
 constexpr int kTransparentQueue = 3000;
 constexpr Color kAmbient{0.2f, 0.2f, 0.2f, 1.f};
 
-bool Sees(const Camera& camera, const GameObject& object) {
-  return ((static_cast<unsigned>(camera.cullingMask) >> (object.layer() & 31)) & 1u) != 0;
-}
-
 platform::UniformValue MaterialValue(const Material& material, const std::string& property, GpuResources& resources) {
   switch (*material.GetPropertyType(property)) {
     case MaterialPropertyType::Int:
@@ -53,6 +49,10 @@ void AddObjectUniforms(std::vector<platform::Uniform>& uniforms, const Matrix4x4
 }
 
 }  // namespace
+
+bool Sees(const Camera& camera, const GameObject& object) {
+  return ((static_cast<unsigned>(camera.cullingMask) >> (object.layer() & 31)) & 1u) != 0;
+}
 
 platform::Matrix DeviceMatrix(const Matrix4x4& matrix) {
   platform::Matrix out;

@@ -10,6 +10,10 @@ namespace engine {
 
 class Camera;
 class Engine;
+class GameObject;
+
+// Whether the object's layer is in the camera's culling mask.
+bool Sees(const Camera& camera, const GameObject& object);
 
 // The lights of a frame as the lit shader takes them.
 std::vector<platform::Uniform> LightUniforms(const Engine& engine);

@@ -11,6 +11,8 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text_glyphs.h"
+#include "engine/ui/text_graphic.h"
 
 namespace engine {
 namespace {
@@ -70,6 +72,11 @@ void UiPainter::PaintGraphic(const Graphic& graphic, const std::optional<Rect>& 
     for (auto& polygon : ImagePolygons(*image, rect)) add(std::move(polygon), texture, UiBatch::Ink::Picture, color);
   } else if (const auto* raw = dynamic_cast<const RawImage*>(&graphic)) {
     add(QuadPolygon(rect, raw->uvRect), resources_.TextureFor(raw->texture), UiBatch::Ink::Picture, color);
+  } else if (const auto* text = dynamic_cast<const TextGraphic*>(&graphic)) {
+    const TextGlyphs glyphs = graphic.engine().system<TextGlyphBuilder>().Build(*text);
+    if (!glyphs.atlas) return;
+    const platform::TextureHandle atlas = resources_.TextureFor(glyphs.atlas);
+    for (const GlyphQuad& quad : glyphs.quads) add(QuadPolygon(quad.rect, quad.uv), atlas, UiBatch::Ink::Text, quad.color);
   }
 }
 

@@ -32,6 +32,10 @@ class RenderFixture : public ::testing::Test {
     ORVANTA_REQUIRE_GRAPHICS();
     platform::Services services;
     services.graphics = testing_support::SharedHeadlessGraphics().device();
+    MakeEngine(services);
+  }
+
+  void MakeEngine(const platform::Services& services) {
     engine_ = std::make_unique<Engine>(services);
     engine_->screen().SetResolution(kWidth, kHeight);
   }
