@@ -67,11 +67,13 @@ void RenderSystem::OnFramePhase(FramePhase phase) {
 }
 
 void RenderSystem::CaptureScreen(CaptureSource source, CaptureCallback done) {
+  if (!resources_) return platform::Log::Error("Renderer: there is no graphics device to capture from");
   requests_.push_back({source, nullptr, std::move(done)});
 }
 
 void RenderSystem::CaptureTexture(std::shared_ptr<RenderTexture> texture, CaptureCallback done) {
   if (!texture) return platform::Log::Error("Renderer: a capture of no texture was asked for");
+  if (!resources_) return platform::Log::Error("Renderer: there is no graphics device to capture from");
   requests_.push_back({CaptureSource::Screen, std::move(texture), std::move(done)});
 }
 

@@ -153,6 +153,7 @@ void RegisterControls(TypeRegistry& r) {
       .Property("maxValue", &Slider::maxValue, &Slider::SetMaxValue)
       .Property("wholeNumbers", &Slider::wholeNumbers, &Slider::SetWholeNumbers)
       .Property("value", &Slider::value, &Slider::SetValue)
+      .Field("fillRect", &Slider::fillRect)
       .Operation("SetValue", &Slider::SetValue);
   r.Register<ToggleGroup>("ToggleGroup", "engine.ToggleGroup")
       .Field("allowSwitchOff", &ToggleGroup::allowSwitchOff)
