@@ -396,28 +396,32 @@ bool GlGraphicsDevice::ReadbackReady(ReadbackHandle handle) {
   return state == GL_ALREADY_SIGNALED || state == GL_CONDITION_SATISFIED;
 }
 
-std::vector<std::uint8_t> GlGraphicsDevice::FinishReadback(ReadbackHandle handle) {
+bool GlGraphicsDevice::FinishReadback(ReadbackHandle handle, std::span<std::uint8_t> destination) {
   auto found = readbacks_.find(handle);
-  if (found == readbacks_.end()) return {};
+  if (found == readbacks_.end()) return false;
   Readback readback = found->second;
   readbacks_.erase(found);
   constexpr GLuint64 kSecond = 1'000'000'000;
   if (glClientWaitSync(readback.fence, GL_SYNC_FLUSH_COMMANDS_BIT, 10 * kSecond) == GL_TIMEOUT_EXPIRED)
     Log::Warning("Graphics: a read-back waited ten seconds for the GPU");
   glDeleteSync(readback.fence);
-  std::vector<std::uint8_t> pixels(readback.bytes);
+  spareBuffers_.push_back(readback.buffer);
+  if (destination.empty()) return true;
+  if (destination.size() != readback.bytes) {
+    Log::Error(fmt::format("Graphics: a read-back of {} bytes does not fit {} bytes", readback.bytes, destination.size()));
+    return false;
+  }
   glBindBuffer(GL_PIXEL_PACK_BUFFER, readback.buffer);
-  if (const void* mapped = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(readback.bytes),
-                                            GL_MAP_READ_BIT)) {
-    std::memcpy(pixels.data(), mapped, readback.bytes);
+  const void* mapped =
+      glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(readback.bytes), GL_MAP_READ_BIT);
+  if (mapped) {
+    std::memcpy(destination.data(), mapped, readback.bytes);
     glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
   } else {
     Log::Error("Graphics: a read-back buffer cannot be mapped");
-    pixels.clear();
   }
   glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-  spareBuffers_.push_back(readback.buffer);
-  return pixels;
+  return mapped != nullptr;
 }
 
 void GlGraphicsDevice::Present(RenderTargetHandle frame) {

@@ -46,7 +46,7 @@ class GlGraphicsDevice : public GraphicsDevice {
 
   ReadbackHandle StartReadback(RenderTargetHandle target, const PixelRect& area) override;
   bool ReadbackReady(ReadbackHandle readback) override;
-  std::vector<std::uint8_t> FinishReadback(ReadbackHandle readback) override;
+  bool FinishReadback(ReadbackHandle readback, std::span<std::uint8_t> destination) override;
 
   void Present(RenderTargetHandle frame) override;
 

@@ -1,7 +1,7 @@
 #include "engine/render/render_system.h"
 
 #include <algorithm>
-#include <cstring>
+#include <span>
 
 #include "engine/core/transform.h"
 #include "engine/render/background_fit.h"
@@ -57,7 +57,7 @@ RenderSystem::RenderSystem(Engine& engine) : engine_(engine), device_(engine.ser
 
 RenderSystem::~RenderSystem() {
   if (!device_) return;
-  for (InFlight& capture : inFlight_) device_->FinishReadback(capture.readback);
+  for (InFlight& capture : inFlight_) device_->FinishReadback(capture.readback, {});
   for (platform::MeshHandle mesh : batchMeshes_) device_->DestroyMesh(mesh);
   if (screen_) device_->DestroyRenderTarget(screen_);
 }
@@ -219,13 +219,15 @@ void RenderSystem::StartReadbacks(bool interfaceDrawn) {
 }
 
 void RenderSystem::Deliver(InFlight& capture) {
-  const std::vector<std::uint8_t> bytes = device_->FinishReadback(capture.readback);
-  CapturedFrame frame;
+  // One frame buffer serves every delivery: a phone-sized frame is megabytes, and fresh memory
+  // each frame would cost its page faults.
+  CapturedFrame& frame = delivered_;
   frame.width = capture.width;
   frame.height = capture.height;
-  frame.pixels.resize(bytes.size() / 4);
-  std::memcpy(frame.pixels.data(), bytes.data(), frame.pixels.size() * 4);
-  if (capture.texture && frame.pixels.size() == static_cast<std::size_t>(frame.width) * frame.height) {
+  frame.pixels.resize(static_cast<std::size_t>(capture.width) * capture.height);
+  const std::span<std::uint8_t> bytes(reinterpret_cast<std::uint8_t*>(frame.pixels.data()), frame.pixels.size() * 4);
+  if (!device_->FinishReadback(capture.readback, bytes)) return;
+  if (capture.texture) {
     capture.texture->WritePixels(frame.pixels);
     resources_->NoteReadBack(*capture.texture);
   }

@@ -84,6 +84,7 @@ class RenderSystem : public EngineSystem {
   UiBatch batch_;
   std::vector<Request> requests_;
   std::vector<InFlight> inFlight_;
+  CapturedFrame delivered_;
   int drawCalls_ = 0;
 };
 

@@ -50,9 +50,11 @@ class GraphicsDevice {
   // every draw issued before it.
   virtual ReadbackHandle StartReadback(RenderTargetHandle target, const PixelRect& area) = 0;
   virtual bool ReadbackReady(ReadbackHandle readback) = 0;
-  // The RGBA bytes (rows from the bottom), waiting for the GPU when not yet ready; frees the
-  // readback. Empty for an unknown handle.
-  virtual std::vector<std::uint8_t> FinishReadback(ReadbackHandle readback) = 0;
+  // Copies the RGBA bytes (rows from the bottom) into `destination`, which holds exactly the
+  // area, waiting for the GPU when not yet ready; frees the readback. An empty destination
+  // discards the bytes. False (and nothing copied) for an unknown handle or a destination of
+  // another size.
+  virtual bool FinishReadback(ReadbackHandle readback, std::span<std::uint8_t> destination) = 0;
 
   // Hands the frame to the GPU (and, on a window, shows `frame` there).
   virtual void Present(RenderTargetHandle frame) = 0;

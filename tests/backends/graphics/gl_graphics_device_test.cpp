@@ -82,19 +82,22 @@ TEST_F(GlGraphicsDeviceTest, DrawsAndUploadsReadBackAsTheyWereMade) {
   device().Draw(call);
   const ReadbackHandle readback = device().StartReadback(target, {0, 0, 8, 4});
   ASSERT_NE(readback, 0u);
-  const std::vector<std::uint8_t> pixels = device().FinishReadback(readback);
-  ASSERT_EQ(pixels.size(), 8u * 4u * 4u);
+  std::vector<std::uint8_t> pixels(8 * 4 * 4);
+  ASSERT_TRUE(device().FinishReadback(readback, pixels));
   EXPECT_EQ(pixels[0], 255);                // bottom row: red
   EXPECT_EQ(pixels[2], 0);
   EXPECT_EQ(pixels[3 * 8 * 4 + 0], 0);      // top row: the blue clear
   EXPECT_EQ(pixels[3 * 8 * 4 + 2], 255);
-  EXPECT_TRUE(device().FinishReadback(readback).empty()) << "a finished read-back is gone";
+  EXPECT_FALSE(device().FinishReadback(readback, pixels)) << "a finished read-back is gone";
+  std::vector<std::uint8_t> tooSmall(16);
+  EXPECT_FALSE(device().FinishReadback(device().StartReadback(target, {0, 0, 8, 4}), tooSmall));
 
   // Uploaded texels of the target's texture read back unchanged.
   std::vector<std::uint8_t> texels(8 * 4 * 4);
   for (std::size_t i = 0; i < texels.size(); ++i) texels[i] = static_cast<std::uint8_t>(i * 7);
   device().UploadTexture(device().RenderTargetTexture(target), 8, 4, texels);
-  EXPECT_EQ(device().FinishReadback(device().StartReadback(target, {0, 0, 8, 4})), texels);
+  ASSERT_TRUE(device().FinishReadback(device().StartReadback(target, {0, 0, 8, 4}), pixels));
+  EXPECT_EQ(pixels, texels);
 
   device().DestroyMesh(mesh);
   device().DestroyShader(build.shader);
