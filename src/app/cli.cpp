@@ -10,6 +10,7 @@
 #include "app/content_commands.h"
 #include "app/run_command.h"
 #include "app/store_commands.h"
+#include "backends/capture/desktop_permissions.h"
 
 #ifndef ORVANTA_INSTALL_DIR
 #define ORVANTA_INSTALL_DIR "."
@@ -38,6 +39,7 @@ struct RunArguments {
   std::string server;
   std::string language;
   std::string size;
+  std::vector<std::string> deniedNames;
   CLI::Option* framesOption = nullptr;
   CLI::Option* secondsOption = nullptr;
   CLI::Option* serverOption = nullptr;
@@ -71,6 +73,11 @@ struct RunArguments {
     command.add_option("--size", size, "Screen size WxH in pixels (default 720x1280)")
         ->check([](const std::string& text) { return ParseSize(text) ? std::string() : "expected WxH, such as 720x1280"; });
     command.add_flag("--window", run.window, "Show the frames in a desktop window");
+    command.add_option("--gallery", run.galleryDir, "Folder photos and recordings are saved to");
+    command.add_option("--deny", deniedNames, "A permission the desktop refuses (camera, microphone, location, storage), repeatable")
+        ->check([](const std::string& name) {
+          return platform::DesktopPermissions::PermissionFromName(name) ? "" : "unknown permission '" + name + "'";
+        });
     framesOption->excludes(secondsOption);
   }
 
@@ -80,6 +87,7 @@ struct RunArguments {
     if (*serverOption) run.server = server;
     if (*languageOption) run.language = language;
     if (const auto parsed = ParseSize(size)) std::tie(run.width, run.height) = *parsed;
+    for (const auto& name : deniedNames) run.deniedPermissions.insert(*platform::DesktopPermissions::PermissionFromName(name));
     return run;
   }
 };

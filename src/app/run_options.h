@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace app {
@@ -37,6 +38,10 @@ struct RunOptions {
   int width = 720;
   int height = 1280;
   bool window = false;
+  // Permissions the desktop answers as denied (system strings); all others are granted.
+  std::set<std::string> deniedPermissions;
+  // Where photos and recordings are saved; empty: the user's pictures folder + "/Orvanta".
+  std::filesystem::path galleryDir;
 };
 
 }  // namespace app
