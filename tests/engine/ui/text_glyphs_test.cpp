@@ -232,6 +232,48 @@ INSTANTIATE_TEST_SUITE_P(
                                   18, 40, 18, 18, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(TextGlyphsTest, LineSpacingSpreadsTheLines) {
+  Text& text = AddText("Hello\nworld");
+  const TextGlyphs single = Build(text);
+  text.SetLineSpacing(2.f);
+  const TextGlyphs doubled = Build(text);
+  // Quad 5 is the 'w' that starts the second line; H and w stand on their baselines.
+  ASSERT_EQ(single.quads.size(), 10u);
+  ASSERT_EQ(doubled.quads.size(), 10u);
+  const float pitch = single.quads[0].rect.y - single.quads[5].rect.y;
+  const float spread = doubled.quads[0].rect.y - doubled.quads[5].rect.y;
+  EXPECT_NEAR(pitch, 24.f * 1.164f, 0.5f);  // the face's line height
+  EXPECT_NEAR(spread, 2.f * pitch, 0.5f);
+}
+
+struct OverflowCase {
+  const char* name;
+  VerticalOverflow overflow;
+  bool inkInside;
+};
+
+std::ostream& operator<<(std::ostream& out, const OverflowCase& c) { return out << c.name; }
+
+class TextVerticalOverflow : public TextGlyphsTest, public ::testing::WithParamInterface<OverflowCase> {};
+
+TEST_P(TextVerticalOverflow, LinesBelowTheRectangleAreDrawnOrLeftOut) {
+  constexpr Rect kShort{100, 100, 150, 60};
+  Text& text = AddText("one two three four five six seven eight", 24.f, kShort);
+  text.SetVerticalOverflow(GetParam().overflow);
+  const std::optional<Rect> ink = Ink(text);
+  ASSERT_TRUE(ink);
+  EXPECT_EQ(Inside(*ink, kShort), GetParam().inkInside) << *ink;
+  const TextLayout layout = text.Layout();
+  EXPECT_EQ(layout.lineCount(), GetParam().inkInside ? 2 : 4);
+  // What is left out can not be hit either.
+  EXPECT_EQ(layout.characterBox(layout.characterCount() - 1).width > 0.f, !GetParam().inkInside);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ui, TextVerticalOverflow,
+                         ::testing::Values(OverflowCase{"overflow", VerticalOverflow::Overflow, false},
+                                           OverflowCase{"truncate", VerticalOverflow::Truncate, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(TextGlyphsTest, AColourTagColoursOnlyItsRun) {
   RichText& text = AddText<RichText>("ab <color=#FF0000>cd</color> ef");
   text.color = Color::blue();
