@@ -3,9 +3,13 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "backends/analytics/json_lines_analytics.h"
+#include "backends/capture/desktop_permissions.h"
+#include "backends/capture/desktop_share.h"
+#include "backends/capture/ffmpeg_mp4_recorder.h"
 #include "backends/codec/opencv_image_codec.h"
 #include "backends/device/host_device.h"
 #include "platform/services.h"
@@ -25,6 +29,8 @@ struct HostPlatformOptions {
   std::optional<platform::SystemLanguage> forcedLanguage;
   platform::WebSettings web;
   std::filesystem::path fontsDir = platform::FreeTypeFontService::InstalledFontsFolder();
+  std::set<std::string> deniedPermissions;
+  std::filesystem::path galleryDir;  // empty: the user's pictures folder
 };
 
 // The real backends of a run on this machine, wired into one services bundle.
@@ -45,6 +51,10 @@ class HostPlatform {
   platform::SystemUrlOpener urlOpener_;
   platform::OpenCvImageCodec imageCodec_;
   std::unique_ptr<platform::FreeTypeFontService> fonts_;
+  platform::DesktopPermissions permissions_;
+  platform::FfmpegMp4RecorderFactory recorders_;
+  std::unique_ptr<platform::DesktopShareService> share_;
+  std::unique_ptr<platform::FolderGallery> gallery_;
   platform::Services services_;
 };
 

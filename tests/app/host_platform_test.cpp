@@ -9,7 +9,7 @@ namespace {
 
 TEST(HostPlatform, GivesTheEngineTheInterfaceFonts) {
   testing_support::TemporaryFolder data;
-  app::HostPlatform host({.dataDir = data.path()});
+  app::HostPlatform host({.dataDir = data.path(), .galleryDir = data / "gallery"});
   ASSERT_EQ(host.error(), "");
   ASSERT_NE(host.services().fonts, nullptr);
   EXPECT_FALSE(host.services().fonts->face(platform::FontWeight::Bold).Shape(U"ok", 12).empty());
@@ -17,7 +17,7 @@ TEST(HostPlatform, GivesTheEngineTheInterfaceFonts) {
 
 TEST(HostPlatform, MissingFontsAreAClearError) {
   testing_support::TemporaryFolder data;
-  app::HostPlatform host({.dataDir = data.path(), .fontsDir = data / "fonts"});
+  app::HostPlatform host({.dataDir = data.path(), .fontsDir = data / "fonts", .galleryDir = data / "gallery"});
   EXPECT_EQ(host.error(), "Cannot load the interface fonts: Font file not found: " +
                               (data / "fonts" / "DejaVuSans.ttf").string());
 }
