@@ -274,6 +274,14 @@ INSTANTIATE_TEST_SUITE_P(Ui, TextVerticalOverflow,
                                            OverflowCase{"truncate", VerticalOverflow::Truncate, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Language files may end their lines with "\r\n" or hold tabs: no missing-glyph boxes for them.
+TEST_F(TextGlyphsTest, ControlCharactersDrawNothing) {
+  Text& text = AddText("a\r\nb\tc\x7F");
+  EXPECT_EQ(Build(text).quads.size(), 3u);
+  const TextLayout layout = text.Layout();
+  for (const LaidOutGlyph& glyph : layout.glyphs()) EXPECT_NE(glyph.glyph, 0u) << glyph.character;
+}
+
 TEST_F(TextGlyphsTest, AColourTagColoursOnlyItsRun) {
   RichText& text = AddText<RichText>("ab <color=#FF0000>cd</color> ef");
   text.color = Color::blue();
