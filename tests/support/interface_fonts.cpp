@@ -8,7 +8,7 @@
 
 namespace testing_support {
 
-const platform::FontService* InterfaceFonts() {
+platform::FontService* InterfaceFonts() {
   static const auto opened =
       platform::FreeTypeFontService::Open(platform::FreeTypeFontService::InstalledFontsFolder());
   EXPECT_TRUE(opened.IsOk()) << opened.Error();

@@ -7,6 +7,6 @@ namespace testing_support {
 // The interface fonts from the installed fonts folder through the real FreeType backend, loaded
 // once for the test binary (shaping and rasterizing are deterministic). Fails the calling test
 // when the fonts are missing.
-const platform::FontService* InterfaceFonts();
+platform::FontService* InterfaceFonts();
 
 }  // namespace testing_support

@@ -23,6 +23,18 @@ void MeasureFixed(std::u32string_view text, const std::vector<float>& sizes, Mea
   }
 }
 
+// Control characters (a carriage return before a line break, a tab) have no glyph of their own:
+// a tab is shaped as a space, the others as a zero-width space, one for one so that the
+// clusters still index the characters.
+std::u32string Shapeable(std::u32string_view segment) {
+  std::u32string shapeable(segment);
+  for (char32_t& c : shapeable) {
+    if (c == U'\t') c = U' ';
+    else if (c < U' ' || c == U'\x7F') c = U'\u200B';
+  }
+  return shapeable;
+}
+
 // Shapes text[begin, end), which holds no line break and one style.
 void ShapeSegment(std::u32string_view text, std::size_t begin, std::size_t end, const platform::FontFace& face,
                   float size, MeasuredText& measured) {
@@ -31,7 +43,7 @@ void ShapeSegment(std::u32string_view text, std::size_t begin, std::size_t end, 
     measured.characters[i] = {0.f, metrics.ascender, metrics.descender, metrics.lineHeight};
   std::size_t lastCharacter = begin;
   float intoCluster = 0.f;  // advance of the earlier glyphs of the same cluster
-  for (const platform::ShapedGlyph& shaped : face.Shape(text.substr(begin, end - begin), size)) {
+  for (const platform::ShapedGlyph& shaped : face.Shape(Shapeable(text.substr(begin, end - begin)), size)) {
     const std::size_t character = begin + shaped.cluster;
     if (character != lastCharacter) intoCluster = 0.f;
     lastCharacter = character;
