@@ -14,6 +14,7 @@
 #include "backends/device/host_device.h"
 #include "platform/services.h"
 #include "backends/store/sqlite_settings_store.h"
+#include "backends/text/freetype_font_service.h"
 #include "backends/url/system_url_opener.h"
 #include "backends/web/curl_web_service.h"
 #include "platform/web/web_settings.h"
@@ -28,6 +29,7 @@ struct HostPlatformOptions {
   std::optional<platform::SystemLanguage> forcedLanguage;
   platform::WebSettings web;
   platform::ImageLimits imageLimits;
+  std::filesystem::path fontsDir = platform::FreeTypeFontService::InstalledFontsFolder();
   std::set<std::string> deniedPermissions;
   std::filesystem::path galleryDir;  // empty: the user's pictures folder
 };
@@ -49,6 +51,7 @@ class HostPlatform {
   std::unique_ptr<platform::JsonLinesAnalytics> analytics_;
   platform::SystemUrlOpener urlOpener_;
   platform::OpenCvImageCodec imageCodec_;
+  std::unique_ptr<platform::FreeTypeFontService> fonts_;
   platform::DesktopPermissions permissions_;
   platform::FfmpegMp4RecorderFactory recorders_;
   std::unique_ptr<platform::DesktopShareService> share_;

@@ -11,6 +11,7 @@
 #include "engine/ui/layout_element.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/raw_image.h"
+#include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/slider.h"
@@ -43,6 +44,10 @@ void RegisterEnums(TypeRegistry& r) {
                               {"LowerCenter", TextAnchor::LowerCenter},
                               {"LowerRight", TextAnchor::LowerRight}},
                              "engine.TextAnchor");
+  r.RegisterEnum<VerticalOverflow>("VerticalOverflow",
+                                   {{"Overflow", VerticalOverflow::Overflow},
+                                    {"Truncate", VerticalOverflow::Truncate}},
+                                   "engine.VerticalOverflow");
   r.RegisterEnum<ImageType>("ImageType",
                             {{"Simple", ImageType::Simple},
                              {"Sliced", ImageType::Sliced},
@@ -123,6 +128,10 @@ void RegisterGraphics(TypeRegistry& r) {
       .Property("alignment", &TextGraphic::alignment, &TextGraphic::SetAlignment)
       .Property("lineSpacing", &TextGraphic::lineSpacing, &TextGraphic::SetLineSpacing)
       .Property("wordWrap", &TextGraphic::wordWrap, &TextGraphic::SetWordWrap)
+      .Property("bestFit", &TextGraphic::bestFit, &TextGraphic::SetBestFit)
+      .Property("minFontSize", &TextGraphic::minFontSize, &TextGraphic::SetMinFontSize)
+      .Property("maxFontSize", &TextGraphic::maxFontSize, &TextGraphic::SetMaxFontSize)
+      .Property("verticalOverflow", &TextGraphic::verticalOverflow, &TextGraphic::SetVerticalOverflow)
       .Operation("SetText", &TextGraphic::SetText);
   r.Register<Text, TextGraphic>("Text", "engine.Text");
   r.Register<RichText, TextGraphic>("RichText", "engine.RichText");
@@ -144,6 +153,7 @@ void RegisterControls(TypeRegistry& r) {
       .Property("maxValue", &Slider::maxValue, &Slider::SetMaxValue)
       .Property("wholeNumbers", &Slider::wholeNumbers, &Slider::SetWholeNumbers)
       .Property("value", &Slider::value, &Slider::SetValue)
+      .Field("fillRect", &Slider::fillRect)
       .Operation("SetValue", &Slider::SetValue);
   r.Register<ToggleGroup>("ToggleGroup", "engine.ToggleGroup")
       .Field("allowSwitchOff", &ToggleGroup::allowSwitchOff)
@@ -174,6 +184,7 @@ void RegisterUiTypes(TypeRegistry& r) {
       .Field("scaleFactor", &CanvasScaler::scaleFactor)
       .Field("referenceResolution", &CanvasScaler::referenceResolution)
       .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
+  r.Register<RectMask2D>("RectMask2D", "engine.RectMask2D");
   r.Register<CanvasGroup>("CanvasGroup", "engine.CanvasGroup")
       .Property("alpha", &CanvasGroup::alpha, &CanvasGroup::SetAlpha)
       .Field("interactable", &CanvasGroup::interactable)
