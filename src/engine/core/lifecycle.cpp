@@ -1,12 +1,11 @@
 #include "engine/core/lifecycle.h"
 
-#include <exception>
 #include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/component_passes.h"
 #include "engine/core/game_object.h"
-#include "platform/log.h"
+#include "engine/core/guarded_call.h"
 
 namespace engine {
 
@@ -21,15 +20,9 @@ std::string OwnerName(const ObjectToken& token, const Component& component) {
 
 void Lifecycle::Call(Component& component, void (Component::*hook)(), const char* hookName) {
   const std::shared_ptr<ObjectToken> token = component.token();
-  try {
-    (component.*hook)();
-  } catch (const std::exception& e) {
-    platform::Log::Error(std::string(hookName) + " of a component on " + OwnerName(*token, component) +
-                         " failed: " + e.what());
-  } catch (...) {
-    platform::Log::Error(std::string(hookName) + " of a component on " + OwnerName(*token, component) +
-                         " failed");
-  }
+  GuardedCall(
+      [&] { return std::string(hookName) + " of a component on " + OwnerName(*token, component); },
+      [&] { (component.*hook)(); });
 }
 
 void Lifecycle::Activate(Component& c) {
