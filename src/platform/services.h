@@ -11,6 +11,11 @@ class Analytics;
 class UrlOpener;
 class ImageCodec;
 class AudioDecoder;
+class FontService;
+class PermissionRequester;
+class Mp4RecorderFactory;
+class ShareService;
+class Gallery;
 
 // The platform services a run uses, wired in one place (the app, or a test fixture) and handed
 // to the engine. The engine never owns them; whoever builds the bundle keeps them alive.
@@ -22,6 +27,11 @@ struct Services {
   UrlOpener* urlOpener = nullptr;
   ImageCodec* imageCodec = nullptr;
   AudioDecoder* audioDecoder = nullptr;
+  FontService* fonts = nullptr;
+  PermissionRequester* permissions = nullptr;
+  Mp4RecorderFactory* recorders = nullptr;
+  ShareService* share = nullptr;
+  Gallery* gallery = nullptr;
   std::filesystem::path persistentDataPath;
   std::filesystem::path streamingAssetsPath;
 };
