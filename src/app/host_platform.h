@@ -8,6 +8,7 @@
 #include "backends/analytics/json_lines_analytics.h"
 #include "backends/codec/opencv_image_codec.h"
 #include "backends/device/host_device.h"
+#include "backends/model/gltf_model_importer.h"
 #include "platform/services.h"
 #include "backends/store/sqlite_settings_store.h"
 #include "backends/url/system_url_opener.h"
@@ -42,6 +43,7 @@ class HostPlatform {
   std::unique_ptr<platform::JsonLinesAnalytics> analytics_;
   platform::SystemUrlOpener urlOpener_;
   platform::OpenCvImageCodec imageCodec_;
+  platform::GltfModelImporter modelImporter_;
   platform::Services services_;
 };
 

@@ -11,6 +11,7 @@ class Analytics;
 class UrlOpener;
 class ImageCodec;
 class AudioDecoder;
+class ModelImporter;
 
 // The platform services a run uses, wired in one place (the app, or a test fixture) and handed
 // to the engine. The engine never owns them; whoever builds the bundle keeps them alive.
@@ -22,6 +23,7 @@ struct Services {
   UrlOpener* urlOpener = nullptr;
   ImageCodec* imageCodec = nullptr;
   AudioDecoder* audioDecoder = nullptr;
+  ModelImporter* modelImporter = nullptr;
   std::filesystem::path persistentDataPath;
   std::filesystem::path streamingAssetsPath;
 };

@@ -21,8 +21,10 @@ bool IsStructureKey(std::string_view key) {
 // forwards), then every field. Objects are made held and are destroyed again after an error.
 class SceneFileReader {
  public:
-  SceneFileReader(Engine& engine, Scene& scene, std::string_view fileName)
+  SceneFileReader(Engine& engine, Scene& scene, std::string_view fileName,
+                  AssetSource* bundleAssets = nullptr)
       : engine_(engine),
+        bundleAssets_(bundleAssets),
         scene_(scene),
         fileName_(fileName),
         registry_(TypeRegistry::Instance()),
@@ -175,6 +177,7 @@ class SceneFileReader {
   }
 
   Engine& engine_;
+  AssetSource* bundleAssets_;
   Scene& scene_;
   std::string fileName_;
   const TypeRegistry& registry_;
@@ -239,12 +242,12 @@ SceneBuilder SceneFileBuilder(std::filesystem::path file) {
 }
 
 platform::Result<std::unique_ptr<ObjectTemplate>> LoadTemplateFromJson(
-    Engine& engine, std::string_view text, std::string_view sourceName) {
+    Engine& engine, std::string_view text, std::string_view sourceName, AssetSource* bundleAssets) {
   using Outcome = platform::Result<std::unique_ptr<ObjectTemplate>>;
   std::string error;
   auto document = Parse(text, sourceName, error);
   if (!document) return Outcome::Failure(error);
-  SceneFileReader reader(engine, engine.scenes().GetActiveScene(), sourceName);
+  SceneFileReader reader(engine, engine.scenes().GetActiveScene(), sourceName, bundleAssets);
   reader.BuildObject(document->root(), nullptr, "", "");
   error = reader.Finish();
   if (!error.empty()) return Outcome::Failure(error);

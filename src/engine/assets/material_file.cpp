@@ -1,0 +1,94 @@
+#include "engine/assets/material_file.h"
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+namespace {
+
+using ojson = nlohmann::ordered_json;
+
+// One pass over the properties serves reading and listing the textures.
+template <class Visit>
+platform::Result<ojson> WalkProperties(std::string_view text, Visit&& visit) {
+  using R = platform::Result<ojson>;
+  ojson json = ojson::parse(text, nullptr, false);
+  if (json.is_discarded() || !json.is_object()) return R::Failure("the material file is no JSON object");
+  for (const auto& [key, value] : json.items())
+    if (key != "shader" && key != "renderQueue" && key != "properties")
+      return R::Failure("unknown key '" + key + "' in the material file");
+  if (!json.contains("shader") || !json["shader"].is_string()) return R::Failure("the material file needs a text 'shader'");
+  if (json.contains("renderQueue") && !json["renderQueue"].is_number_integer())
+    return R::Failure("'renderQueue' expects an int");
+  if (!json.contains("properties")) return R::Success(std::move(json));
+  if (!json["properties"].is_object()) return R::Failure("'properties' expects an object");
+  for (const auto& [property, value] : json["properties"].items()) {
+    std::string failure = visit(property, value);
+    if (!failure.empty()) return R::Failure("property '" + property + "': " + failure);
+  }
+  return R::Success(std::move(json));
+}
+
+bool IsColour(const ojson& value) {
+  if (!value.is_array() || (value.size() != 3 && value.size() != 4)) return false;
+  for (const auto& channel : value)
+    if (!channel.is_number()) return false;
+  return true;
+}
+
+std::string TextureName(const ojson& value) {
+  if (!value.is_object() || value.size() != 1 || !value.contains("texture") || !value["texture"].is_string()) return {};
+  return value["texture"].get<std::string>();
+}
+
+}  // namespace
+
+platform::Result<std::shared_ptr<Material>> ReadMaterialFile(std::string name, std::string_view json,
+                                                             const MaterialTextureLoader& loadTexture) {
+  using R = platform::Result<std::shared_ptr<Material>>;
+  std::shared_ptr<Material> material;
+  auto made = WalkProperties(json, [&](const std::string&, const ojson&) { return std::string(); });
+  if (!made) return R::Failure(made.Error());
+  material = std::make_shared<Material>(made.Value()["shader"].get<std::string>());
+  material->name = std::move(name);
+  if (made.Value().contains("renderQueue")) material->renderQueue = made.Value()["renderQueue"].get<int>();
+  auto walked = WalkProperties(json, [&](const std::string& property, const ojson& value) -> std::string {
+    if (value.is_number()) {
+      material->SetFloat(property, value.get<float>());
+    } else if (IsColour(value)) {
+      material->SetColor(property, Color{value[0].get<float>(), value[1].get<float>(), value[2].get<float>(),
+                                         value.size() == 4 ? value[3].get<float>() : 1.0f});
+    } else if (const std::string texture = TextureName(value); !texture.empty()) {
+      auto loaded = loadTexture(texture);
+      if (!loaded) return "texture '" + texture + "': " + loaded.Error();
+      material->SetTexture(property, std::move(loaded).Value());
+    } else {
+      return "expects a number, a colour [r, g, b, a] or {\"texture\": NAME}";
+    }
+    return {};
+  });
+  if (!walked) return R::Failure(walked.Error());
+  return R::Success(std::move(material));
+}
+
+platform::Result<std::vector<std::string>> MaterialFileTextures(std::string_view json) {
+  using R = platform::Result<std::vector<std::string>>;
+  std::vector<std::string> textures;
+  auto walked = WalkProperties(json, [&](const std::string&, const ojson& value) -> std::string {
+    if (const std::string texture = TextureName(value); !texture.empty()) textures.push_back(texture);
+    else if (!value.is_number() && !IsColour(value)) return "expects a number, a colour [r, g, b, a] or {\"texture\": NAME}";
+    return {};
+  });
+  if (!walked) return R::Failure(walked.Error());
+  return R::Success(std::move(textures));
+}
+
+std::string WriteMaterialFile(const std::string& shader, int renderQueue, const Color& color,
+                              const std::string& mainTextureName) {
+  ojson properties = ojson::object();
+  properties["_Color"] = {color.r, color.g, color.b, color.a};
+  if (!mainTextureName.empty()) properties["_MainTex"] = {{"texture", mainTextureName}};
+  ojson json = {{"shader", shader}, {"renderQueue", renderQueue}, {"properties", std::move(properties)}};
+  return json.dump(2);
+}
+
+}  // namespace engine
