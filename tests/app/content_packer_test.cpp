@@ -129,7 +129,7 @@ TEST(PackProblemsTest, AuthoringMistakesAreReportedAndNothingIsWritten) {
       {"malformed JSON", [](const auto& src) { ASSERT_TRUE(platform::WriteTextFile(src / "Datasets/Poster.json", "{ not json")); },
        "Datasets/Poster.json"},
   };
-  const TemplateValidator validator = SampleValidator();
+  const BundleValidator validator = SampleValidator();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     testing_support::TemporaryFolder folder;

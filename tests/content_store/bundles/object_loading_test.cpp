@@ -96,8 +96,9 @@ TEST_F(ObjectLoadingTest, AudioVideoAndTextObjects) {
   EXPECT_FLOAT_EQ(clip->data()[1], 0.5f);
   EXPECT_FLOAT_EQ(clip->data()[2], -0.5f);
 
-  auto video = Load("clip.mp4")->Get<VideoFile>();
+  auto video = Load("clip.mp4")->Get<engine::VideoClip>();
   ASSERT_NE(video, nullptr);
+  EXPECT_EQ(*video->bytes, Bytes(1000, 0x42));
   EXPECT_EQ(video->path.filename(), "clip.mp4");
   auto written = platform::ReadFileBytes(video->path);
   ASSERT_TRUE(written) << written.Error();
