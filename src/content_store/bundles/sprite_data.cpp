@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json/shortest_number.h"
+
 namespace bundles {
 namespace {
 
@@ -41,9 +43,12 @@ platform::Result<SpriteData> ReadSpriteData(std::string_view text) {
 
 std::string WriteSpriteData(const SpriteData& sprite) {
   ojson json = {{"texture", sprite.texture}};
-  if (sprite.rect) json["rect"] = {sprite.rect->x, sprite.rect->y, sprite.rect->width, sprite.rect->height};
-  json["pivot"] = {sprite.pivot.x, sprite.pivot.y};
-  json["pixelsPerUnit"] = sprite.pixelsPerUnit;
+  using platform::ShortestNumber;
+  if (sprite.rect)
+    json["rect"] = {ShortestNumber(sprite.rect->x), ShortestNumber(sprite.rect->y), ShortestNumber(sprite.rect->width),
+                    ShortestNumber(sprite.rect->height)};
+  json["pivot"] = {ShortestNumber(sprite.pivot.x), ShortestNumber(sprite.pivot.y)};
+  json["pixelsPerUnit"] = ShortestNumber(sprite.pixelsPerUnit);
   return json.dump(2);
 }
 

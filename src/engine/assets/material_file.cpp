@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json/shortest_number.h"
+
 namespace engine {
 namespace {
 
@@ -85,7 +87,8 @@ platform::Result<std::vector<std::string>> MaterialFileTextures(std::string_view
 std::string WriteMaterialFile(const std::string& shader, int renderQueue, const Color& color,
                               const std::string& mainTextureName) {
   ojson properties = ojson::object();
-  properties["_Color"] = {color.r, color.g, color.b, color.a};
+  properties["_Color"] = {platform::ShortestNumber(color.r), platform::ShortestNumber(color.g),
+                          platform::ShortestNumber(color.b), platform::ShortestNumber(color.a)};
   if (!mainTextureName.empty()) properties["_MainTex"] = {{"texture", mainTextureName}};
   ojson json = {{"shader", shader}, {"renderQueue", renderQueue}, {"properties", std::move(properties)}};
   return json.dump(2);
