@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "engine/assets/font.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_interfaces.h"
 #include "engine/ui/text_layout.h"
@@ -23,6 +25,8 @@ class TextGraphic : public Graphic, public LayoutSource {
   bool wordWrap() const { return style_.wordWrap; }
   void SetWordWrap(bool value);
   const TextStyle& style() const { return style_; }
+  // The font the text is drawn in; none: the renderer's default font.
+  std::shared_ptr<Font> font;
 
   // The characters as drawn.
   const std::u32string& displayedCharacters() const { return characters_; }
