@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "backends/codec/opencv_image_codec.h"
@@ -33,8 +34,14 @@ BundleValidator EngineBundleValidator(std::filesystem::path shippedAssets) {
     engine::Engine& engine = validation->engine;
     bundles::BundleObjectLoader loader(
         contents, {engine, &validation->imageCodec, engine.services().audioDecoder, {}, std::string(bundleName)});
-    for (const auto& object : objects)
-      if (auto made = loader.Load(object.name); !made) problems.push_back(made.Error());
+    for (const auto& object : objects) {
+      auto made = loader.Load(object.name);
+      for (std::size_t start = 0; !made && start < made.Error().size();) {
+        const std::size_t end = std::min(made.Error().find('\n', start), made.Error().size());
+        problems.push_back(made.Error().substr(start, end - start));
+        start = end + 1;
+      }
+    }
     return problems;
   };
 }

@@ -56,6 +56,7 @@ platform::Result<BundleObject> BundleObjectLoader::Load(std::string_view name) {
 }
 
 Loaded BundleObjectLoader::LoadAsset(std::string_view name, engine::AssetKind kind) {
+  if (!contents_.Find(name)) return Loaded::Failure("no such object");
   auto made = Load(name);
   if (!made) return Loaded::Failure(made.Error());
   std::shared_ptr<engine::Object> asset = AsAsset(made.Value());
@@ -67,8 +68,7 @@ Loaded BundleObjectLoader::LoadAsset(std::string_view name, engine::AssetKind ki
       asset = sprite;
     }
   if (!asset || !Fits(asset, kind))
-    return Loaded::Failure("object \"" + std::string(name) + "\" of bundle " + context_.bundleName + " is a " +
-                           std::string(KindName(contents_.Find(name)->kind)) + ", not a " +
+    return Loaded::Failure("the object is a " + std::string(KindName(contents_.Find(name)->kind)) + ", not a " +
                            std::string(engine::AssetKindName(kind)));
   return Loaded::Success(std::move(asset));
 }

@@ -86,7 +86,9 @@ ObjectResult DecodeObject(const BundleContents& contents, const BundleContents::
     case BundleObjectKind::Sprite: made = MakeSpriteObject(data, object.name, siblings); break;
     case BundleObjectKind::Font: made = From(engine::MakeFont(object.name, data)); break;
   }
-  if (!made) return ObjectResult::Failure("object \"" + object.name + "\" of bundle " + context.bundleName + ": " + made.Error());
+  // A template's errors name it already, one line each.
+  if (!made && object.kind != BundleObjectKind::Template)
+    return ObjectResult::Failure("object \"" + object.name + "\" of bundle " + context.bundleName + ": " + made.Error());
   return made;
 }
 
