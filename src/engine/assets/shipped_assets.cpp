@@ -124,7 +124,7 @@ Loaded ShippedAssets::MakeModelPart(std::string_view file, std::string_view part
                      : part->kind == ModelPart::Kind::Material ? imported.materials.size()
                                                                : imported.images.size();
   if (part->index >= count)
-    return Loaded::Failure("the model has " + std::to_string(count) + " of the kind '" + std::string(partName) + "' names");
+    return Loaded::Failure("the model has no " + std::string(partName) + " (it has " + std::to_string(count) + ")");
   switch (part->kind) {
     case ModelPart::Kind::Mesh:
       if (kind != AssetKind::Mesh) return Mismatch("a model's mesh", kind);
