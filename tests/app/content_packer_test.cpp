@@ -139,6 +139,24 @@ TEST(PackProblemsTest, AuthoringMistakesAreReportedAndNothingIsWritten) {
        "leads out of the authoring folder"},
       {"malformed JSON", [](const auto& src) { ASSERT_TRUE(platform::WriteTextFile(src / "Datasets/Poster.json", "{ not json")); },
        "Datasets/Poster.json"},
+      {"a damaged glTF model",
+       [](const auto& src) { ASSERT_TRUE(platform::WriteTextFile(src / "Models/cube.gltf", "{\"asset\": ")); },
+       "Bundles/Magazine/Cover/bundle.json: object \"cube\": \"Models/cube.gltf\": not a readable glTF 2.0 model"},
+      {"a model without its buffer file", [](const auto& src) { std::filesystem::remove(src / "Models/cube.bin"); },
+       "\"cube.bin\""},
+      {"a template naming an object its bundle lacks",
+       [](const auto& src) {
+         ASSERT_TRUE(platform::WriteTextFile(src / "Templates/cover.json", R"({"name": "Content", "children": [{"name": "Badge",
+             "components": [{"type": "SpriteRenderer", "fields": {"sprite": {"bundle": "sticker"}}}]}]})"));
+       },
+       "Bundles/Magazine/Cover/bundle.json: content/magazine/cover/Content: Content/Badge: SpriteRenderer.sprite: "
+       "bundle object 'sticker' of bundle content/magazine/cover: no such object"},
+      {"a template naming a shipped asset that is not there",
+       [](const auto& src) {
+         ASSERT_TRUE(platform::WriteTextFile(src / "Templates/cover.json", R"({"name": "Content", "children": [{"name": "Badge",
+             "components": [{"type": "SpriteRenderer", "fields": {"sprite": {"asset": "Images/none.png"}}}]}]})"));
+       },
+       "Content/Badge: SpriteRenderer.sprite: asset 'Images/none.png' of the shipped assets folder: no such file"},
   };
   const BundleValidator validator = SampleValidator();
   for (const Case& c : cases) {
