@@ -9,9 +9,8 @@ namespace {
 
 using ojson = nlohmann::ordered_json;
 
-// One pass over the properties serves reading and listing the textures.
-template <class Visit>
-platform::Result<ojson> WalkProperties(std::string_view text, Visit&& visit) {
+// The file with its top level checked.
+platform::Result<ojson> Parse(std::string_view text) {
   using R = platform::Result<ojson>;
   ojson json = ojson::parse(text, nullptr, false);
   if (json.is_discarded() || !json.is_object()) return R::Failure("the material file is no JSON object");
@@ -21,14 +20,21 @@ platform::Result<ojson> WalkProperties(std::string_view text, Visit&& visit) {
   if (!json.contains("shader") || !json["shader"].is_string()) return R::Failure("the material file needs a text 'shader'");
   if (json.contains("renderQueue") && !json["renderQueue"].is_number_integer())
     return R::Failure("'renderQueue' expects an int");
-  if (!json.contains("properties")) return R::Success(std::move(json));
-  if (!json["properties"].is_object()) return R::Failure("'properties' expects an object");
-  for (const auto& [property, value] : json["properties"].items()) {
-    std::string failure = visit(property, value);
-    if (!failure.empty()) return R::Failure("property '" + property + "': " + failure);
-  }
+  if (json.contains("properties") && !json["properties"].is_object()) return R::Failure("'properties' expects an object");
   return R::Success(std::move(json));
 }
+
+// Empty when every visit succeeds.
+template <class Visit>
+std::string VisitProperties(const ojson& json, Visit&& visit) {
+  if (!json.contains("properties")) return {};
+  for (const auto& [property, value] : json["properties"].items())
+    if (std::string failure = visit(property, value); !failure.empty())
+      return "property '" + property + "': " + failure;
+  return {};
+}
+
+constexpr const char* kValueForm = "expects a number, a colour [r, g, b, a] or {\"texture\": NAME}";
 
 bool IsColour(const ojson& value) {
   if (!value.is_array() || (value.size() != 3 && value.size() != 4)) return false;
@@ -44,16 +50,15 @@ std::string TextureName(const ojson& value) {
 
 }  // namespace
 
-platform::Result<std::shared_ptr<Material>> ReadMaterialFile(std::string name, std::string_view json,
+platform::Result<std::shared_ptr<Material>> ReadMaterialFile(std::string name, std::string_view text,
                                                              const MaterialTextureLoader& loadTexture) {
   using R = platform::Result<std::shared_ptr<Material>>;
-  std::shared_ptr<Material> material;
-  auto made = WalkProperties(json, [&](const std::string&, const ojson&) { return std::string(); });
-  if (!made) return R::Failure(made.Error());
-  material = std::make_shared<Material>(made.Value()["shader"].get<std::string>());
+  const auto json = Parse(text);
+  if (!json) return R::Failure(json.Error());
+  auto material = std::make_shared<Material>(json.Value()["shader"].get<std::string>());
   material->name = std::move(name);
-  if (made.Value().contains("renderQueue")) material->renderQueue = made.Value()["renderQueue"].get<int>();
-  auto walked = WalkProperties(json, [&](const std::string& property, const ojson& value) -> std::string {
+  if (json.Value().contains("renderQueue")) material->renderQueue = json.Value()["renderQueue"].get<int>();
+  const std::string failure = VisitProperties(json.Value(), [&](const std::string& property, const ojson& value) -> std::string {
     if (value.is_number()) {
       material->SetFloat(property, value.get<float>());
     } else if (IsColour(value)) {
@@ -64,24 +69,12 @@ platform::Result<std::shared_ptr<Material>> ReadMaterialFile(std::string name, s
       if (!loaded) return "texture '" + texture + "': " + loaded.Error();
       material->SetTexture(property, std::move(loaded).Value());
     } else {
-      return "expects a number, a colour [r, g, b, a] or {\"texture\": NAME}";
+      return kValueForm;
     }
     return {};
   });
-  if (!walked) return R::Failure(walked.Error());
+  if (!failure.empty()) return R::Failure(failure);
   return R::Success(std::move(material));
-}
-
-platform::Result<std::vector<std::string>> MaterialFileTextures(std::string_view json) {
-  using R = platform::Result<std::vector<std::string>>;
-  std::vector<std::string> textures;
-  auto walked = WalkProperties(json, [&](const std::string&, const ojson& value) -> std::string {
-    if (const std::string texture = TextureName(value); !texture.empty()) textures.push_back(texture);
-    else if (!value.is_number() && !IsColour(value)) return "expects a number, a colour [r, g, b, a] or {\"texture\": NAME}";
-    return {};
-  });
-  if (!walked) return R::Failure(walked.Error());
-  return R::Success(std::move(textures));
 }
 
 std::string WriteMaterialFile(const std::string& shader, int renderQueue, const Color& color,

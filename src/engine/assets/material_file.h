@@ -21,10 +21,6 @@ using MaterialTextureLoader = std::function<platform::Result<std::shared_ptr<Tex
 
 platform::Result<std::shared_ptr<Material>> ReadMaterialFile(std::string name, std::string_view json,
                                                              const MaterialTextureLoader& loadTexture);
-// The names of the textures the file uses, for checking them without loading any; fails when
-// the file does not read.
-platform::Result<std::vector<std::string>> MaterialFileTextures(std::string_view json);
-
 // Written with members in a fixed order, so the same material always gives the same bytes.
 std::string WriteMaterialFile(const std::string& shader, int renderQueue, const Color& color,
                               const std::string& mainTextureName);
