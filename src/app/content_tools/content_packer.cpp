@@ -180,7 +180,7 @@ class Packer {
       return;
     }
     const auto kind = bundles::KindFromName(object.kind);
-    if (!kind || *kind == Kind::Manifest || *kind == Kind::Mesh || *kind == Kind::Sprite)
+    if (!kind || *kind == Kind::Manifest || *kind == Kind::Mesh)
       return Problem(where, fmt::format("\"{}\" is no object kind ({})", object.kind, kAuthoringKinds));
     entries.push_back({object.name, *kind, std::move(data)});
   }
