@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace app {
@@ -29,6 +30,10 @@ struct RunOptions {
   // A transfer that receives nothing for this long fails.
   double stallTimeoutSeconds = 15;
   std::filesystem::path logJson;
+  // Permissions the desktop answers as denied (system strings); all others are granted.
+  std::set<std::string> deniedPermissions;
+  // Where photos and recordings are saved; empty: the user's pictures folder + "/Orvanta".
+  std::filesystem::path galleryDir;
 };
 
 }  // namespace app

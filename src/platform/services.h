@@ -12,6 +12,10 @@ class UrlOpener;
 class ImageCodec;
 class AudioDecoder;
 class ModelImporter;
+class PermissionRequester;
+class Mp4RecorderFactory;
+class ShareService;
+class Gallery;
 
 // The platform services a run uses, wired in one place (the app, or a test fixture) and handed
 // to the engine. The engine never owns them; whoever builds the bundle keeps them alive.
@@ -24,6 +28,10 @@ struct Services {
   ImageCodec* imageCodec = nullptr;
   AudioDecoder* audioDecoder = nullptr;
   ModelImporter* modelImporter = nullptr;
+  PermissionRequester* permissions = nullptr;
+  Mp4RecorderFactory* recorders = nullptr;
+  ShareService* share = nullptr;
+  Gallery* gallery = nullptr;
   std::filesystem::path persistentDataPath;
   std::filesystem::path streamingAssetsPath;
 };
