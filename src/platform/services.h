@@ -12,6 +12,7 @@ class UrlOpener;
 class ImageCodec;
 class AudioDecoder;
 class ModelImporter;
+class FontService;
 class PermissionRequester;
 class Mp4RecorderFactory;
 class ShareService;
@@ -28,6 +29,7 @@ struct Services {
   ImageCodec* imageCodec = nullptr;
   AudioDecoder* audioDecoder = nullptr;
   ModelImporter* modelImporter = nullptr;
+  FontService* fonts = nullptr;
   PermissionRequester* permissions = nullptr;
   Mp4RecorderFactory* recorders = nullptr;
   ShareService* share = nullptr;
