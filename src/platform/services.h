@@ -12,6 +12,7 @@ class UrlOpener;
 class ImageCodec;
 class AudioDecoder;
 class ModelImporter;
+class GraphicsDevice;
 class FontService;
 class PermissionRequester;
 class Mp4RecorderFactory;
@@ -29,6 +30,8 @@ struct Services {
   ImageCodec* imageCodec = nullptr;
   AudioDecoder* audioDecoder = nullptr;
   ModelImporter* modelImporter = nullptr;
+  // Null: nothing is drawn (tests of the model alone).
+  GraphicsDevice* graphics = nullptr;
   FontService* fonts = nullptr;
   PermissionRequester* permissions = nullptr;
   Mp4RecorderFactory* recorders = nullptr;
