@@ -1,5 +1,6 @@
 // Content bundles from the server and the cache, and every object in them: templates through
-// the scene-file reader, pictures, videos, sounds, texts and the manifest. The digest is set
+// the scene-file reader (with the assets they name), pictures, videos, sounds, meshes, texts and
+// the manifest. The digest is set
 // right before decoding (when the input is long enough to hold one), so that mutations reach
 // the objects instead of stopping at the digest check.
 // seeds: packed/Android/AssetBundles/AssetBundles packed/Android/AssetBundles/content/*/*
@@ -12,7 +13,7 @@
 #include "app/all_types.h"
 #include "backends/codec/opencv_image_codec.h"
 #include "content_store/bundles/bundle_format.h"
-#include "content_store/bundles/object_decoding.h"
+#include "content_store/bundles/bundle_object_loader.h"
 #include "engine/engine.h"
 #include "fuzz_input.h"
 
@@ -34,8 +35,8 @@ struct World {
   World() { app::RegisterAllTypes(); }
   engine::Engine engine;
   platform::OpenCvImageCodec codec;
-  std::filesystem::path videos =
-      std::filesystem::temp_directory_path() / ("orvanta-fuzz-videos-" + std::to_string(::getpid()));
+  std::filesystem::path objects =
+      std::filesystem::temp_directory_path() / ("orvanta-fuzz-objects-" + std::to_string(::getpid()));
 };
 
 }  // namespace
@@ -46,12 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   PutDigest(*file);
   auto contents = bundles::DecodeBundle(file);
   if (!contents) return 0;
-  const bundles::ObjectDecodingContext context{world.engine, &world.codec, world.videos, "fuzzed"};
-  for (const auto& object : contents.Value().objects()) {
-    auto decoded = bundles::DecodeObject(contents.Value(), object, context);
-    (void)decoded;
+  const bundles::ObjectDecodingContext context{world.engine, &world.codec, nullptr, world.objects, "fuzzed"};
+  bundles::BundleObjectLoader loader(std::move(contents).Value(), context);
+  for (const auto& object : loader.contents().objects()) {
+    auto loaded = loader.Load(object.name);
+    (void)loaded;
   }
   std::error_code ignored;
-  std::filesystem::remove_all(world.videos, ignored);
+  std::filesystem::remove_all(world.objects, ignored);
   return 0;
 }

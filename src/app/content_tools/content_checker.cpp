@@ -39,8 +39,8 @@ constexpr std::array<std::string_view, 4> kRegistryKeys = {"AssetBundlesManager"
 
 class Checker {
  public:
-  Checker(ContentSource& source, const TemplateValidator& validateTemplate, std::vector<std::string>* warnings)
-      : source_(source), validateTemplate_(validateTemplate), warnings_(warnings) {}
+  Checker(ContentSource& source, const BundleValidator& validateBundle, std::vector<std::string>* warnings)
+      : source_(source), validateBundle_(validateBundle), warnings_(warnings) {}
 
   std::vector<std::string> Run() {
     const auto init = Document<InitFile>(std::string(paths::kInitFile));
@@ -170,13 +170,7 @@ class Checker {
                     "versions in the devices' caches)");
     auto contents = bundles::DecodeBundle(std::make_shared<const std::vector<std::uint8_t>>(*bytes));
     if (!contents) return Problem(path, contents.Error());
-    const auto& objects = contents.Value().objects();
-    if (objects.empty() || objects.front().kind != bundles::BundleObjectKind::Template)
-      return Problem(path, "the first object is no template (the content loader builds the first object)");
-    const auto data = contents.Value().DataOf(objects.front());
-    const std::string errors =
-        validateTemplate_({reinterpret_cast<const char*>(data.data()), data.size()}, path + "/" + objects.front().name);
-    if (!errors.empty()) Problem(path, errors);
+    for (const std::string& problem : validateBundle_(contents.Value(), key)) Problem(path, problem);
   }
 
   void CheckNews(const std::string& path) {
@@ -213,7 +207,7 @@ class Checker {
   }
 
   ContentSource& source_;
-  const TemplateValidator& validateTemplate_;
+  const BundleValidator& validateBundle_;
   std::vector<std::string>* warnings_;
   platform::OpenCvImageCodec codec_;
   std::optional<bundles::AssetBundleManifest> manifest_;
@@ -222,9 +216,9 @@ class Checker {
 
 }  // namespace
 
-std::vector<std::string> CheckContent(ContentSource& source, const TemplateValidator& validateTemplate,
+std::vector<std::string> CheckContent(ContentSource& source, const BundleValidator& validateBundle,
                                       std::vector<std::string>* warnings) {
-  return Checker(source, validateTemplate, warnings).Run();
+  return Checker(source, validateBundle, warnings).Run();
 }
 
 }  // namespace app
