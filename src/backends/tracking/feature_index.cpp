@@ -5,45 +5,42 @@
 namespace platform {
 
 FeatureIndex::FeatureIndex(std::vector<std::shared_ptr<const FeatureImageTarget>> targets) : targets_(std::move(targets)) {
-  // 12 tables of 20-bit keys with one probe: at a hundred targets this finds about as many true
-  // neighbours as brute force does, at a small part of its cost.
-  matcher_ = cv::makePtr<cv::FlannBasedMatcher>(cv::makePtr<cv::flann::LshIndexParams>(12, 20, 1),
-                                                cv::makePtr<cv::flann::SearchParams>(32));
   std::vector<cv::Mat> sets;
-  for (const auto& target : targets_) {
-    std::vector<cv::Mat> levels;
-    std::vector<cv::Point2f> points;
-    for (const FeatureLevel& level : target->features().levels) {
+  for (std::size_t t = 0; t < targets_.size(); ++t)
+    for (const FeatureLevel& level : targets_[t]->features().levels) {
       if (level.descriptors.empty()) continue;
-      levels.push_back(level.descriptors);
-      for (const cv::KeyPoint& k : level.keypoints) points.push_back(k.pt);
+      sets.push_back(level.descriptors);
+      rowKeypoint_.insert(rowKeypoint_.end(), level.keypoints.begin(), level.keypoints.end());
+      rowTarget_.insert(rowTarget_.end(), level.keypoints.size(), static_cast<int>(t));
     }
-    cv::Mat all;
-    if (!levels.empty()) cv::vconcat(levels, all);
-    else all = cv::Mat(0, 32, CV_8U);
-    sets.push_back(all);
-    points_.push_back(std::move(points));
-  }
-  if (!targets_.empty()) {
-    matcher_->add(sets);
-    matcher_->train();
-  }
+  if (sets.empty()) return;
+  cv::vconcat(sets, descriptors_);
+  // Eight tables of 18-bit keys without multi-probing: at a hundred targets this finds about half
+  // of the true neighbours brute force finds (plenty to vote with) at a few percent of its cost;
+  // probing neighbouring buckets finds nearly all but costs ten times as much.
+  index_ = std::make_unique<cv::flann::Index>(descriptors_, cv::flann::LshIndexParams(8, 18, 0), cvflann::FLANN_DIST_HAMMING);
 }
 
 std::vector<FeatureIndex::Match> FeatureIndex::MatchFrame(const std::vector<cv::KeyPoint>& keypoints,
                                                           const cv::Mat& descriptors, float ratio, int maxHamming) const {
   std::vector<Match> out;
-  if (targets_.empty() || descriptors.empty()) return out;
-  std::vector<std::vector<cv::DMatch>> knn;
-  matcher_->knnMatch(descriptors, knn, 2);
-  for (const auto& pair : knn) {
-    if (pair.empty()) continue;
-    const cv::DMatch& best = pair[0];
-    if (best.distance > maxHamming) continue;
+  if (!index_ || descriptors.empty()) return out;
+  cv::Mat rows, distances;
+  index_->knnSearch(descriptors, rows, distances, 2, cv::flann::SearchParams());
+  for (int q = 0; q < rows.rows; ++q) {
+    const int best = rows.at<int>(q, 0);
+    if (best < 0 || best >= static_cast<int>(rowTarget_.size())) continue;
+    const int bestDistance = distances.at<int>(q, 0);
+    if (bestDistance > maxHamming) continue;
     // A second neighbour in the same target at a similar distance is the same feature seen at
     // another level, not an ambiguity.
-    if (pair.size() > 1 && pair[1].imgIdx != best.imgIdx && best.distance > ratio * pair[1].distance) continue;
-    out.push_back({best.imgIdx, points_[best.imgIdx][best.trainIdx], keypoints[best.queryIdx].pt});
+    const int second = rows.at<int>(q, 1);
+    if (second >= 0 && second < static_cast<int>(rowTarget_.size()) && rowTarget_[second] != rowTarget_[best] &&
+        bestDistance > ratio * distances.at<int>(q, 1))
+      continue;
+    const cv::KeyPoint& reference = rowKeypoint_[best];
+    const cv::KeyPoint& seen = keypoints[q];
+    out.push_back({rowTarget_[best], reference.pt, seen.pt, seen.angle - reference.angle});
   }
   return out;
 }

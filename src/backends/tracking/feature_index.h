@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <opencv2/features2d.hpp>
+#include <opencv2/flann.hpp>
 #include <vector>
 
 #include "backends/tracking/feature_image_target.h"
@@ -19,6 +20,7 @@ class FeatureIndex {
     int target;       // position in targets()
     cv::Point2f reference;  // the target's keypoint, in reference pixels
     cv::Point2f frame;      // the frame's keypoint
+    float turn = 0;         // frame keypoint's orientation minus the target's, in degrees
   };
 
   explicit FeatureIndex(std::vector<std::shared_ptr<const FeatureImageTarget>> targets);
@@ -33,10 +35,12 @@ class FeatureIndex {
 
  private:
   std::vector<std::shared_ptr<const FeatureImageTarget>> targets_;
-  // Per target, the keypoints in the order of its descriptors in the index.
-  std::vector<std::vector<cv::Point2f>> points_;
-  // knnMatch changes the matcher's state, so the index is used under one thread at a time.
-  mutable cv::Ptr<cv::FlannBasedMatcher> matcher_;
+  // Per row of the index: which target and which of its keypoints.
+  std::vector<int> rowTarget_;
+  std::vector<cv::KeyPoint> rowKeypoint_;
+  cv::Mat descriptors_;
+  // Searching uses the index's own scratch state, so it serves one thread at a time.
+  mutable std::unique_ptr<cv::flann::Index> index_;
 };
 
 }  // namespace platform

@@ -11,15 +11,16 @@ struct ImageTrackerSettings {
   bool threaded = true;
 
   // Recognition.
-  int frameFeatures = 700;      // ORB keypoints detected in a camera frame
+  int frameFeatures = 500;      // ORB keypoints detected in a camera frame
   int frameFastThreshold = 16;  // FAST threshold of those keypoints
   float recognitionScale = 1.0f;  // the frame is scaled by this before detection (≤ 1)
   float ratioTest = 0.82f;      // nearest ÷ second-nearest Hamming distance must stay below
   int maxHamming = 72;          // and the nearest must be closer than this
-  int minVotes = 12;            // matches a target needs before it is verified
+  int minVotes = 8;             // matches a target needs before it is verified
   int candidatesPerFrame = 3;   // targets verified per recognition, most votes first
   double ransacPixels = 4.0;    // reprojection threshold of the verifying homography
-  int minInliers = 15;
+  int ransacIterations = 300;
+  int minInliers = 10;
   double minInlierRatio = 0.25;  // inliers ÷ the target's matches
   double minAreaFraction = 0.004;  // of the frame, for a recognised page
 
@@ -36,8 +37,8 @@ struct ImageTrackerSettings {
   int missesToLose = 3;  // a tracked target is lost after this many frames in a row without it
 
   // Pose smoothing (One-Euro filter on the image corners, in pixels and seconds).
-  double smoothingMinCutoff = 1.0;  // Hz at rest: lower removes more jitter
-  double smoothingBeta = 0.2;       // how fast the cut-off rises with speed (px/s): higher lags less
+  double smoothingMinCutoff = 0.5;  // Hz at rest: lower removes more jitter
+  double smoothingBeta = 1.5;       // how fast the cut-off rises with speed (px/s): higher lags less
   double smoothingDerivativeCutoff = 1.0;
 };
 

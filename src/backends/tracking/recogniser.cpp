@@ -1,6 +1,8 @@
 #include "backends/tracking/recogniser.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <map>
 #include <opencv2/calib3d.hpp>
 #include <opencv2/imgproc.hpp>
@@ -23,6 +25,33 @@ bool PlausibleOutline(const std::vector<cv::Point2f>& corners, const cv::Size& f
   const auto ratio = [](double a, double b) { return std::min(a, b) / std::max(a, b); };
   return ratio(top, bottom) > 0.2 && ratio(left, right) > 0.2;
 }
+
+namespace {
+
+// The matches whose keypoints turned by about the same angle from target to frame. A page seen
+// in perspective turns its features alike within a few tens of degrees; matches to a wrong target
+// turn every which way, so this leaves few of them (and spares the RANSAC that would reject them).
+std::vector<FeatureIndex::Match> ConsistentlyTurned(std::vector<FeatureIndex::Match> matches) {
+  constexpr int kBins = 12;
+  std::array<int, kBins> histogram{};
+  const auto bin = [](float turn) {
+    const float wrapped = std::fmod(std::fmod(turn, 360.0f) + 360.0f, 360.0f);
+    return std::min(kBins - 1, static_cast<int>(wrapped / (360.0f / kBins)));
+  };
+  for (const auto& m : matches) ++histogram[bin(m.turn)];
+  int peak = 0;
+  for (int b = 0; b < kBins; ++b) {
+    const auto window = [&](int at) { return histogram[(at + kBins - 1) % kBins] + histogram[at] + histogram[(at + 1) % kBins]; };
+    if (window(b) > window(peak)) peak = b;
+  }
+  std::erase_if(matches, [&](const FeatureIndex::Match& m) {
+    const int d = (bin(m.turn) - peak + kBins) % kBins;
+    return d != 0 && d != 1 && d != kBins - 1;
+  });
+  return matches;
+}
+
+}  // namespace
 
 Recogniser::Recogniser(const ImageTrackerSettings& settings)
     : settings_(settings), orb_(MakeOrb(settings.frameFeatures, settings.frameFastThreshold)) {}
@@ -47,8 +76,11 @@ std::vector<Detection> Recogniser::Recognise(const FeatureIndex& index, const cv
   for (const FeatureIndex::Match& match : index.MatchFrame(keypoints, descriptors, settings_.ratioTest, settings_.maxHamming))
     if (!skip.contains(index.targets()[match.target]->runtimeId())) byTarget[match.target].push_back(match);
   std::vector<std::pair<int, int>> votes;  // (count, target)
-  for (const auto& [target, matches] : byTarget)
+  for (auto& [target, matches] : byTarget) {
+    if (static_cast<int>(matches.size()) < settings_.minVotes) continue;
+    matches = ConsistentlyTurned(std::move(matches));
     if (static_cast<int>(matches.size()) >= settings_.minVotes) votes.emplace_back(static_cast<int>(matches.size()), target);
+  }
   std::sort(votes.rbegin(), votes.rend());
   if (static_cast<int>(votes.size()) > settings_.candidatesPerFrame) votes.resize(settings_.candidatesPerFrame);
 
@@ -59,7 +91,9 @@ std::vector<Detection> Recogniser::Recognise(const FeatureIndex& index, const cv
       to.push_back(m.frame);
     }
     std::vector<unsigned char> inlierMask;
-    cv::Mat h = cv::findHomography(from, to, cv::RANSAC, settings_.ransacPixels, inlierMask, 2000, 0.995);
+    // A true page gives far more than the needed share of inliers, so a few hundred samples find
+    // it; a wrong candidate then costs a few hundred samples instead of the default two thousand.
+    cv::Mat h = cv::findHomography(from, to, cv::RANSAC, settings_.ransacPixels, inlierMask, settings_.ransacIterations, 0.995);
     if (h.empty()) continue;
     const int inliers = cv::countNonZero(inlierMask);
     if (inliers < settings_.minInliers || inliers < settings_.minInlierRatio * count) continue;
