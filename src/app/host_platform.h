@@ -6,12 +6,15 @@
 #include <string>
 
 #include "backends/analytics/json_lines_analytics.h"
+#include "backends/camera/camera_sources.h"
 #include "backends/codec/opencv_image_codec.h"
 #include "backends/device/host_device.h"
 #include "platform/services.h"
 #include "backends/store/sqlite_settings_store.h"
 #include "backends/url/system_url_opener.h"
 #include "backends/web/curl_web_service.h"
+#include "platform/tracking/camera_device.h"
+#include "platform/tracking/tracking_library.h"
 #include "platform/web/web_settings.h"
 
 namespace app {
@@ -23,6 +26,10 @@ struct HostPlatformOptions {
   std::optional<platform::NetworkReachability> forcedReachability;
   std::optional<platform::SystemLanguage> forcedLanguage;
   platform::WebSettings web;
+  // The AR camera source and tracking library ("opencv" or "scripted:TIMELINE.json").
+  std::string camera = "none";
+  platform::CameraSourceOptions cameraOptions;
+  std::string tracker = "opencv";
 };
 
 // The real backends of a run on this machine, wired into one services bundle.
@@ -42,6 +49,8 @@ class HostPlatform {
   std::unique_ptr<platform::JsonLinesAnalytics> analytics_;
   platform::SystemUrlOpener urlOpener_;
   platform::OpenCvImageCodec imageCodec_;
+  std::unique_ptr<platform::TrackingLibrary> tracking_;
+  std::unique_ptr<platform::CameraDevice> camera_;
   platform::Services services_;
 };
 

@@ -19,6 +19,8 @@
 #include "platform/log.h"
 #include "platform/store/settings_store.h"
 #include "platform/terminal_log_sink.h"
+#include "platform/tracking/camera_device.h"
+#include "tracking/ar_engine/ar_engine.h"
 
 namespace app {
 namespace {
@@ -83,7 +85,12 @@ int RunApplication(const RunOptions& options) {
                      .applicationVersion = options.applicationVersion,
                      .forcedReachability = Reachability(options, server),
                      .forcedLanguage = language,
-                     .web = WebSettingsFor(options)});
+                     .web = WebSettingsFor(options),
+                     .camera = options.camera,
+                     .cameraOptions = {.pacing = options.cameraStepped ? platform::CameraPacing::Stepped : platform::CameraPacing::RealTime,
+                                       .verticalFov = options.cameraFov,
+                                       .truthFile = options.cameraTruth},
+                     .tracker = options.tracker});
   if (!host.error().empty()) return Fail(2, host.error());
 
   // A missing settings object is logged; the server and the debug flag of the run still hold.
@@ -97,6 +104,14 @@ int RunApplication(const RunOptions& options) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   });
   catalog.RegisterWith(engine, options.scenesDir);
+  // The AR engine runs from the first frame, so the camera's frames flow whether or not a scene
+  // tracks anything yet.
+  engine.system<tracking::ArEngine>();
+  if (const platform::CameraDevice* camera = host.services().camera) {
+    const platform::CameraIntrinsics intrinsics = camera->Intrinsics();
+    platform::Log::Info(fmt::format("AR camera: {}, {}x{}, vertical field of view {:.1f} degrees", camera->Name(), intrinsics.width,
+                                    intrinsics.height, intrinsics.VerticalFieldOfView()));
+  }
 
   bool reachedScene = false;
   engine.scenes().sceneLoaded.Add([&](engine::Scene& scene) {

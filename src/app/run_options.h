@@ -29,6 +29,12 @@ struct RunOptions {
   // A transfer that receives nothing for this long fails.
   double stallTimeoutSeconds = 15;
   std::filesystem::path logJson;
+  // The AR camera source (see `orvanta run --help`) and tracking library.
+  std::string camera = "none";
+  bool cameraStepped = false;
+  double cameraFov = 60;
+  std::filesystem::path cameraTruth;
+  std::string tracker = "opencv";
 };
 
 }  // namespace app
