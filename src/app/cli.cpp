@@ -6,6 +6,7 @@
 #include "app/run_command.h"
 #include "app/store_commands.h"
 #include "app/target_commands.h"
+#include "backends/capture/desktop_permissions.h"
 
 #ifndef ORVANTA_INSTALL_DIR
 #define ORVANTA_INSTALL_DIR "."
@@ -24,6 +25,7 @@ struct RunArguments {
   double seconds = 0;
   std::string server;
   std::string language;
+  std::vector<std::string> deniedNames;
   CLI::Option* framesOption = nullptr;
   CLI::Option* secondsOption = nullptr;
   CLI::Option* serverOption = nullptr;
@@ -57,6 +59,11 @@ struct RunArguments {
     command.add_option("--camera-fov", run.cameraFov, "Vertical field of view of the camera, degrees")->check(CLI::Range(5.0, 170.0));
     command.add_option("--camera-truth", run.cameraTruth, "A synthetic camera writes its pages' true poses here (JSON lines)");
     command.add_option("--tracker", run.tracker, "Tracking library: opencv (default) or scripted:TIMELINE.json");
+    command.add_option("--gallery", run.galleryDir, "Folder photos and recordings are saved to");
+    command.add_option("--deny", deniedNames, "A permission the desktop refuses (camera, microphone, location, storage), repeatable")
+        ->check([](const std::string& name) {
+          return platform::DesktopPermissions::PermissionFromName(name) ? "" : "unknown permission '" + name + "'";
+        });
     framesOption->excludes(secondsOption);
   }
 
@@ -65,6 +72,7 @@ struct RunArguments {
     if (*secondsOption) run.seconds = seconds;
     if (*serverOption) run.server = server;
     if (*languageOption) run.language = language;
+    for (const auto& name : deniedNames) run.deniedPermissions.insert(*platform::DesktopPermissions::PermissionFromName(name));
     return run;
   }
 };

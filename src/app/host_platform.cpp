@@ -30,7 +30,7 @@ platform::Result<std::unique_ptr<platform::TrackingLibrary>> MakeTracking(const 
 }  // namespace
 
 HostPlatform::HostPlatform(const HostPlatformOptions& options)
-    : web_(options.web), device_(DeviceSettings(options)) {
+    : web_(options.web), device_(DeviceSettings(options)), permissions_(options.deniedPermissions) {
   std::error_code ec;
   std::filesystem::create_directories(options.dataDir, ec);
   if (ec) {
@@ -56,6 +56,12 @@ HostPlatform::HostPlatform(const HostPlatformOptions& options)
     return;
   }
   camera_ = std::move(camera).Value();
+  auto fonts = platform::FreeTypeFontService::Open(options.fontsDir);
+  if (!fonts) {
+    error_ = "Cannot load the interface fonts: " + fonts.Error();
+    return;
+  }
+  fonts_ = std::move(fonts).Value();
 
   services_.web = &web_;
   services_.settings = settings_.get();
@@ -65,6 +71,14 @@ HostPlatform::HostPlatform(const HostPlatformOptions& options)
   services_.imageCodec = &imageCodec_;
   services_.tracking = tracking_.get();
   services_.camera = camera_.get();
+  services_.fonts = fonts_.get();
+  services_.permissions = &permissions_;
+  services_.recorders = &recorders_;
+  share_ = std::make_unique<platform::DesktopShareService>(urlOpener_, imageCodec_, options.dataDir / "Shared");
+  services_.share = share_.get();
+  gallery_ = std::make_unique<platform::FolderGallery>(
+      options.galleryDir.empty() ? platform::FolderGallery::DefaultFolder() : options.galleryDir, urlOpener_);
+  services_.gallery = gallery_.get();
   services_.persistentDataPath = options.dataDir;
   services_.streamingAssetsPath = options.assetsDir;
 }

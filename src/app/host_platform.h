@@ -3,14 +3,19 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "backends/analytics/json_lines_analytics.h"
 #include "backends/camera/camera_sources.h"
+#include "backends/capture/desktop_permissions.h"
+#include "backends/capture/desktop_share.h"
+#include "backends/capture/ffmpeg_mp4_recorder.h"
 #include "backends/codec/opencv_image_codec.h"
 #include "backends/device/host_device.h"
 #include "platform/services.h"
 #include "backends/store/sqlite_settings_store.h"
+#include "backends/text/freetype_font_service.h"
 #include "backends/url/system_url_opener.h"
 #include "backends/web/curl_web_service.h"
 #include "platform/tracking/camera_device.h"
@@ -30,6 +35,9 @@ struct HostPlatformOptions {
   std::string camera = "none";
   platform::CameraSourceOptions cameraOptions;
   std::string tracker = "opencv";
+  std::filesystem::path fontsDir = platform::FreeTypeFontService::InstalledFontsFolder();
+  std::set<std::string> deniedPermissions;
+  std::filesystem::path galleryDir;  // empty: the user's pictures folder
 };
 
 // The real backends of a run on this machine, wired into one services bundle.
@@ -51,6 +59,11 @@ class HostPlatform {
   platform::OpenCvImageCodec imageCodec_;
   std::unique_ptr<platform::TrackingLibrary> tracking_;
   std::unique_ptr<platform::CameraDevice> camera_;
+  std::unique_ptr<platform::FreeTypeFontService> fonts_;
+  platform::DesktopPermissions permissions_;
+  platform::FfmpegMp4RecorderFactory recorders_;
+  std::unique_ptr<platform::DesktopShareService> share_;
+  std::unique_ptr<platform::FolderGallery> gallery_;
   platform::Services services_;
 };
 

@@ -91,6 +91,8 @@ int RunApplication(const RunOptions& options) {
                                        .verticalFov = options.cameraFov,
                                        .truthFile = options.cameraTruth},
                      .tracker = options.tracker});
+                     .deniedPermissions = options.deniedPermissions,
+                     .galleryDir = options.galleryDir});
   if (!host.error().empty()) return Fail(2, host.error());
 
   // A missing settings object is logged; the server and the debug flag of the run still hold.

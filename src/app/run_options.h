@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace app {
@@ -35,6 +36,10 @@ struct RunOptions {
   double cameraFov = 60;
   std::filesystem::path cameraTruth;
   std::string tracker = "opencv";
+  // Permissions the desktop answers as denied (system strings); all others are granted.
+  std::set<std::string> deniedPermissions;
+  // Where photos and recordings are saved; empty: the user's pictures folder + "/Orvanta".
+  std::filesystem::path galleryDir;
 };
 
 }  // namespace app
