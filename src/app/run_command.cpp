@@ -90,7 +90,7 @@ int RunApplication(const RunOptions& options) {
                      .cameraOptions = {.pacing = options.cameraStepped ? platform::CameraPacing::Stepped : platform::CameraPacing::RealTime,
                                        .verticalFov = options.cameraFov,
                                        .truthFile = options.cameraTruth},
-                     .tracker = options.tracker});
+                     .tracker = options.tracker,
                      .deniedPermissions = options.deniedPermissions,
                      .galleryDir = options.galleryDir});
   if (!host.error().empty()) return Fail(2, host.error());
