@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include "engine/core/lifecycle.h"
+#include "engine/render/render_system.h"
 #include "platform/log.h"
 #include "platform/web/web_service.h"
 
@@ -11,8 +12,11 @@ Engine* current = nullptr;
 
 Engine::Engine(platform::Services services)
     : services_(std::move(services)), scenes_(std::make_unique<SceneManager>(*this)) {
+  parts_.scenes = scenes_.get();
   current = this;
   platform::Log::SetClock([this] { return std::make_pair(time_.frameCount(), time_.time()); });
+  // With a device every frame is drawn, whether or not anything asked the renderer first.
+  if (services_.graphics) system<RenderSystem>();
 }
 
 Engine::~Engine() {
@@ -94,11 +98,11 @@ void Engine::Tick(double deltaTime) {
   input_.BeginFrame(deltaTime);
   if (services_.web) services_.web->Poll();
   RunPhase(FramePhase::Poll);
-  frameLoop_.RunStarts();
-  frameLoop_.RunUpdates();
+  componentPasses_.RunStarts();
+  componentPasses_.RunUpdates();
   routines_.RunFrameStep();
   RunPhase(FramePhase::AfterUpdate);
-  frameLoop_.RunLateUpdates();
+  componentPasses_.RunLateUpdates();
   RunPhase(FramePhase::Physics);
   RunPhase(FramePhase::Render);
   routines_.RunEndOfFrameStep();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/engine.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
@@ -161,6 +162,8 @@ void UiSystem::RouteInput() {
       PointerUp(touch.position, touch.fingerId);
     }
   }
+  // A mouse that also acts as a touch (a desktop window) reaches the interface once, as the touch.
+  if (input.touchCount() > 0) return;
   const Vector2 mouse(input.mousePosition());
   if (input.GetMouseButtonDown(0)) PointerDown(mouse, kMousePointer);
   if (input.GetMouseButtonUp(0)) PointerUp(mouse, kMousePointer);

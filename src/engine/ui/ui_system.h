@@ -4,16 +4,18 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "engine/engine.h"
+#include "engine/engine_system.h"
 #include "engine/math/vector2.h"
 
 namespace engine {
 
 class Canvas;
+class Engine;
+class GameObject;
 class Graphic;
 
 // The interface side of the frame. At the Poll phase it routes touches (and the left mouse
-// button, as pointer -1) to the pointer handlers under them; at the AfterUpdate phase it sizes the
+// button, as pointer -1, in frames without touches) to the pointer handlers under them; at the AfterUpdate phase it sizes the
 // screen canvases to the screen and, when something that feeds layout changed, runs automatic
 // layout on every canvas tree. Moving an element (its anchored position) does not ask for layout;
 // changes layout cannot see (reordering children) are picked up by MarkLayoutDirty or
