@@ -24,6 +24,8 @@
 #include "platform/log.h"
 #include "platform/store/settings_store.h"
 #include "platform/terminal_log_sink.h"
+#include "platform/tracking/camera_device.h"
+#include "tracking/ar_engine/ar_engine.h"
 
 namespace app {
 namespace {
@@ -89,6 +91,11 @@ int RunApplication(const RunOptions& options) {
                      .forcedReachability = Reachability(options, server),
                      .forcedLanguage = language,
                      .web = WebSettingsFor(options),
+                     .camera = options.camera,
+                     .cameraOptions = {.pacing = options.cameraStepped ? platform::CameraPacing::Stepped : platform::CameraPacing::RealTime,
+                                       .verticalFov = options.cameraFov,
+                                       .truthFile = options.cameraTruth},
+                     .tracker = options.tracker,
                      .deniedPermissions = options.deniedPermissions,
                      .galleryDir = options.galleryDir});
   if (!host.error().empty()) return Fail(exit_status::kCannotStart, host.error());
@@ -120,6 +127,14 @@ int RunApplication(const RunOptions& options) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   });
   catalog.RegisterWith(engine, options.scenesDir);
+  // The AR engine runs from the first frame, so the camera's frames flow whether or not a scene
+  // tracks anything yet.
+  engine.system<tracking::ArEngine>();
+  if (const platform::CameraDevice* camera = host.services().camera) {
+    const platform::CameraIntrinsics intrinsics = camera->Intrinsics();
+    platform::Log::Info(fmt::format("AR camera: {}, {}x{}, vertical field of view {:.1f} degrees", camera->Name(), intrinsics.width,
+                                    intrinsics.height, intrinsics.VerticalFieldOfView()));
+  }
 
   bool reachedScene = false;
   engine.scenes().sceneLoaded.Add([&](engine::Scene& scene) {

@@ -30,6 +30,12 @@ struct RunOptions {
   // A transfer that receives nothing for this long fails.
   double stallTimeoutSeconds = 15;
   std::filesystem::path logJson;
+  // The AR camera source (see `orvanta run --help`) and tracking library.
+  std::string camera = "none";
+  bool cameraStepped = false;
+  double cameraFov = 60;
+  std::filesystem::path cameraTruth;
+  std::string tracker = "opencv";
   // Frames: the last one written as PNG; every `every`th one written into `framesOut`.
   std::filesystem::path screenshot;
   std::filesystem::path framesOut;

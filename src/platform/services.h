@@ -11,6 +11,8 @@ class Analytics;
 class UrlOpener;
 class ImageCodec;
 class AudioDecoder;
+class TrackingLibrary;
+class CameraDevice;
 class ModelImporter;
 class GraphicsDevice;
 class FontService;
@@ -29,6 +31,9 @@ struct Services {
   UrlOpener* urlOpener = nullptr;
   ImageCodec* imageCodec = nullptr;
   AudioDecoder* audioDecoder = nullptr;
+  TrackingLibrary* tracking = nullptr;
+  // The AR camera; none when the run has no camera.
+  CameraDevice* camera = nullptr;
   ModelImporter* modelImporter = nullptr;
   // Null: nothing is drawn (tests of the model alone).
   GraphicsDevice* graphics = nullptr;
