@@ -11,6 +11,8 @@ class Analytics;
 class UrlOpener;
 class ImageCodec;
 class AudioDecoder;
+class VideoDecoder;
+class AudioOutput;
 
 // The platform services a run uses, wired in one place (the app, or a test fixture) and handed
 // to the engine. The engine never owns them; whoever builds the bundle keeps them alive.
@@ -22,6 +24,9 @@ struct Services {
   UrlOpener* urlOpener = nullptr;
   ImageCodec* imageCodec = nullptr;
   AudioDecoder* audioDecoder = nullptr;
+  VideoDecoder* videoDecoder = nullptr;
+  // None: the engine mixes for the listener's tap only.
+  AudioOutput* audioOutput = nullptr;
   std::filesystem::path persistentDataPath;
   std::filesystem::path streamingAssetsPath;
 };
