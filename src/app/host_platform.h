@@ -8,6 +8,9 @@
 #include "backends/analytics/json_lines_analytics.h"
 #include "backends/codec/opencv_image_codec.h"
 #include "backends/device/host_device.h"
+#include "backends/media/ffmpeg_audio_decoder.h"
+#include "backends/media/ffmpeg_video_decoder.h"
+#include "platform/media/audio_output.h"
 #include "platform/services.h"
 #include "backends/store/sqlite_settings_store.h"
 #include "backends/url/system_url_opener.h"
@@ -23,6 +26,7 @@ struct HostPlatformOptions {
   std::optional<platform::NetworkReachability> forcedReachability;
   std::optional<platform::SystemLanguage> forcedLanguage;
   platform::WebSettings web;
+  bool mute = false;
 };
 
 // The real backends of a run on this machine, wired into one services bundle.
@@ -42,6 +46,10 @@ class HostPlatform {
   std::unique_ptr<platform::JsonLinesAnalytics> analytics_;
   platform::SystemUrlOpener urlOpener_;
   platform::OpenCvImageCodec imageCodec_;
+  platform::FfmpegVideoDecoder videoDecoder_;
+  platform::FfmpegAudioDecoder audioDecoder_;
+  // The machine's sound device, or a null output when muted or when there is none.
+  std::unique_ptr<platform::AudioOutput> audioOutput_;
   platform::Services services_;
 };
 

@@ -83,7 +83,8 @@ int RunApplication(const RunOptions& options) {
                      .applicationVersion = options.applicationVersion,
                      .forcedReachability = Reachability(options, server),
                      .forcedLanguage = language,
-                     .web = WebSettingsFor(options)});
+                     .web = WebSettingsFor(options),
+                     .mute = options.mute});
   if (!host.error().empty()) return Fail(2, host.error());
 
   // A missing settings object is logged; the server and the debug flag of the run still hold.

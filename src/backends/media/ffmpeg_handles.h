@@ -39,4 +39,8 @@ using SwsPtr = std::unique_ptr<SwsContext, SwsFree>;
 // FFmpeg's text for an error code.
 std::string AvErrorText(int code);
 
+// Keeps FFmpeg's own chatter (encoder statistics, decoder warnings) off the terminal: failures
+// reach the engine log through the results instead.
+void QuietFfmpegLog();
+
 }  // namespace platform

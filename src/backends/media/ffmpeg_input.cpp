@@ -54,6 +54,7 @@ std::int64_t FfmpegInput::SeekMemory(void* opaque, std::int64_t offset, int when
 Result<std::unique_ptr<FfmpegInput>> FfmpegInput::Open(const MediaInput& input,
                                                        const MediaOpenOptions& options) {
   using R = Result<std::unique_ptr<FfmpegInput>>;
+  QuietFfmpegLog();
   std::unique_ptr<FfmpegInput> opened(new FfmpegInput());
   opened->cancelled_ = options.cancelled;
   opened->format_ = avformat_alloc_context();
