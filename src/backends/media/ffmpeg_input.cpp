@@ -79,6 +79,11 @@ Result<std::unique_ptr<FfmpegInput>> FfmpegInput::Open(const MediaInput& input,
       std::chrono::duration_cast<std::chrono::microseconds>(options.stallTimeout).count());
   av_dict_set(&settings, "rw_timeout", stall.c_str(), 0);
   av_dict_set(&settings, "timeout", stall.c_str(), 0);
+  if (options.sequential) av_dict_set(&settings, "seekable", "0", 0);
+  // Reading a stream's description should need its first few packets, not a download's worth:
+  // what was not settled then is settled by the decoders as they go.
+  av_dict_set(&settings, "probesize", "32768", 0);
+  av_dict_set(&settings, "analyzeduration", "500000", 0);
   const char* location = input.bytes ? "" : input.location.c_str();
   int status = avformat_open_input(&opened->format_, location, Demuxer(input.format), &settings);
   av_dict_free(&settings);

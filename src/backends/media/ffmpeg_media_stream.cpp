@@ -107,6 +107,13 @@ Result<bool> FfmpegMediaStream::OpenDecoders(const MediaOpenOptions& options) {
     resampler_.reset(resampler);
     if (status < 0 || swr_init(resampler) < 0) return R::Failure("cannot convert the sound track");
   }
+  // A download read from the start only (an Ogg stream says its length on its last page) is
+  // timed by its size and bit rate.
+  const std::int64_t bitRate = format->bit_rate > 0 ? format->bit_rate
+                               : audioIndex_ >= 0  ? format->streams[audioIndex_]->codecpar->bit_rate
+                                                   : 0;
+  if (info_.duration <= 0.0 && bitRate > 0 && input_->transfer().total > 0)
+    info_.duration = static_cast<double>(input_->transfer().total) * 8.0 / static_cast<double>(bitRate);
   for (unsigned i = 0; i < format->nb_streams; ++i)
     if (static_cast<int>(i) != videoIndex_ && static_cast<int>(i) != audioIndex_)
       format->streams[i]->discard = AVDISCARD_ALL;
@@ -116,6 +123,9 @@ Result<bool> FfmpegMediaStream::OpenDecoders(const MediaOpenOptions& options) {
 std::string FfmpegMediaStream::Describe(int code) const {
   if (input_->cancelled()) return "cancelled";
   if (code == AVERROR(ETIMEDOUT) || code == AVERROR_EXIT) return "the source stopped sending";
+  if (const MediaTransfer sent = transfer(); sent.total > 0 && sent.received < sent.total)
+    return "the source broke off after " + std::to_string(sent.received) + " of " + std::to_string(sent.total) +
+           " bytes (" + AvErrorText(code) + ")";
   return AvErrorText(code);
 }
 
@@ -167,7 +177,7 @@ Result<bool> FfmpegMediaStream::Feed() {
   const int status = av_read_frame(input_->format(), packet_.get());
   if (status == AVERROR_EOF) {
     if (input_->cancelled()) return R::Failure("cancelled");
-    if (input_->cutShort()) return R::Failure("the source broke off: " + Describe(input_->format()->pb->error));
+    if (input_->cutShort()) return R::Failure(Describe(input_->format()->pb->error));
     if (video_) avcodec_send_packet(video_.get(), nullptr);
     if (audio_) avcodec_send_packet(audio_.get(), nullptr);
     flushed_ = true;

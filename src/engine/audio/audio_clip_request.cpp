@@ -92,6 +92,7 @@ void AudioClipRequest::SendWebRequest() {
   platform::MediaInput input{.location = url_, .format = FormatName(type_)};
   platform::MediaOpenOptions options{
       .video = false,
+      .sequential = true,
       .stallTimeout = std::chrono::milliseconds(static_cast<long long>(stallTimeoutSeconds * 1000)),
       .cancelled = stream_->cancelled};
   stream_->thread = std::thread([stream = stream_.get(), decoder, input, options] {

@@ -16,7 +16,8 @@ struct MediaInfo {
   int height = 0;
   double frameRate = 0.0;
   long long frameCount = 0;
-  // Seconds; 0 when the container does not say (a live stream).
+  // Seconds; 0 when unknown (a live stream). A stream read from the start only that does not
+  // announce its length has it estimated from its size and bit rate.
   double duration = 0.0;
   bool hasAudio = false;
   int sampleRate = 0;

@@ -24,6 +24,9 @@ struct MediaInput {
 struct MediaOpenOptions {
   bool video = true;
   bool audio = true;
+  // Read once from start to end and never seek: a download is not asked for ranges (a
+  // container's trailing chunks are skipped rather than fetched ahead).
+  bool sequential = false;
   // A source that delivers nothing for this long fails.
   std::chrono::milliseconds stallTimeout{10'000};
   // Set from any thread to make the open or a waiting read fail at once.
