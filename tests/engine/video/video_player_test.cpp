@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_listener.h"
 #include "engine/render/mesh_renderer.h"
 #include "platform/storage/file_system.h"
 #include "video_player_fixture.h"
@@ -150,6 +151,39 @@ TEST_F(VideoPlayerTest, MaterialOverrideShowsThePicturesOnTheRenderersMaterial) 
   PrepareClip();
   EXPECT_EQ(renderer->material()->mainTexture(), player_->texture());
   EXPECT_EQ(ShownNumber(), 0);
+}
+
+TEST_F(VideoPlayerTest, TheSoundTrackPlaysThroughTheAudioSourceInStepWithThePicture) {
+  std::vector<float> heard;
+  engine_.CreateGameObject("camera").AddComponent<engine::AudioListener>()->mixed.Add(
+      [&](std::span<const float> samples, int, int) { heard.insert(heard.end(), samples.begin(), samples.end()); });
+  PrepareClip();
+  ASSERT_TRUE(sound_->clip);
+  EXPECT_EQ(sound_->clip->frequency(), 44'100);
+  EXPECT_NEAR(sound_->clip->length(), 1.5, 0.01);
+  player_->SetTime(0.5);
+  player_->Play();
+  EXPECT_TRUE(sound_->isPlaying());
+  EXPECT_FLOAT_EQ(sound_->time(), 0.5f);
+  PlayFor(0.5);
+  EXPECT_NEAR(sound_->time(), player_->time(), 1e-4);
+  const auto tone = testing_support::ReadTone(heard, 2, 0, 48'000);
+  EXPECT_NEAR(tone.frequency, SampleClips::kTone, 2.0);
+  EXPECT_NEAR(tone.rms, 0.5 / std::sqrt(2.0), 0.02);
+
+  player_->Pause();
+  EXPECT_FALSE(sound_->isPlaying());
+  player_->Stop();
+  EXPECT_EQ(sound_->time(), 0.0f);
+}
+
+TEST_F(VideoPlayerTest, WithoutAudioOutputTheSourceIsLeftAlone) {
+  player_->audioOutputMode = engine::VideoAudioOutputMode::None;
+  PrepareClip();
+  player_->Play();
+  PlayFor(0.25);
+  EXPECT_FALSE(sound_->clip);
+  EXPECT_FALSE(sound_->isPlaying());
 }
 
 TEST_F(VideoPlayerTest, BadSourcesRaiseTheErrorEvent) {
