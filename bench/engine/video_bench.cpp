@@ -14,7 +14,7 @@
 #include "engine/engine.h"
 #include "engine/video/video_player.h"
 #include "support/curl_command.h"
-#include "support/run_program.h"
+#include "support/media_probe.h"
 #include "support/temporary_folder.h"
 
 namespace {
@@ -53,8 +53,8 @@ void BM_FfmpegCommandDecode720p(benchmark::State& state) {
   const std::string clip = Clip720p().string();
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    if (!testing_support::RunProgram("ffmpeg", {"-hide_banner", "-loglevel", "error", "-threads", "1", "-i", clip,
-                                                "-f", "null", "-"}))
+    if (!testing_support::RunAndRead({"ffmpeg", "-hide_banner", "-loglevel", "error", "-threads", "1", "-i", clip,
+                                      "-f", "null", "-"}))
       state.SkipWithError("ffmpeg failed");
     state.SetIterationTime(testing_support::MillisecondsSince(start) / 1000.0);
   }

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "capture/capture_types.h"
 #include "content_store/registry/content_store_types.h"
 #include "content/startup/startup_types.h"
 #include "engine/animation/animation_types.h"
@@ -30,6 +31,7 @@ void RegisterAllTypes() {
     RegisterGuideTypes(registry);
     RegisterContentStoreTypes(registry);
     RegisterStartupTypes(registry);
+    RegisterCaptureTypes(registry);
   });
 }
 

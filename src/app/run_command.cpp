@@ -84,6 +84,8 @@ int RunApplication(const RunOptions& options) {
                      .forcedReachability = Reachability(options, server),
                      .forcedLanguage = language,
                      .web = WebSettingsFor(options),
+                     .deniedPermissions = options.deniedPermissions,
+                     .galleryDir = options.galleryDir,
                      .mute = options.mute});
   if (!host.error().empty()) return Fail(2, host.error());
 

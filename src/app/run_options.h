@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace app {
@@ -31,6 +32,10 @@ struct RunOptions {
   // No sound device: the sound is mixed and its time goes on, but nothing is heard.
   bool mute = false;
   std::filesystem::path logJson;
+  // Permissions the desktop answers as denied (system strings); all others are granted.
+  std::set<std::string> deniedPermissions;
+  // Where photos and recordings are saved; empty: the user's pictures folder + "/Orvanta".
+  std::filesystem::path galleryDir;
 };
 
 }  // namespace app

@@ -11,6 +11,10 @@ class Analytics;
 class UrlOpener;
 class ImageCodec;
 class AudioDecoder;
+class PermissionRequester;
+class Mp4RecorderFactory;
+class ShareService;
+class Gallery;
 class VideoDecoder;
 class AudioOutput;
 
@@ -24,6 +28,10 @@ struct Services {
   UrlOpener* urlOpener = nullptr;
   ImageCodec* imageCodec = nullptr;
   AudioDecoder* audioDecoder = nullptr;
+  PermissionRequester* permissions = nullptr;
+  Mp4RecorderFactory* recorders = nullptr;
+  ShareService* share = nullptr;
+  Gallery* gallery = nullptr;
   VideoDecoder* videoDecoder = nullptr;
   // None: the engine mixes for the listener's tap only.
   AudioOutput* audioOutput = nullptr;
