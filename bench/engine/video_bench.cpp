@@ -99,8 +99,8 @@ void PlayToTheEnd(benchmark::State& state, int players) {
   }
   state.counters["frames_per_player"] =
       static_cast<double>(shown) / static_cast<double>(state.iterations()) / players;
-  // Below 1, the players together decode faster than they play: they keep real time.
-  state.counters["of_real_time"] = benchmark::Counter(
+  // Seconds of decoding per second of video: below 1, the players keep real time.
+  state.counters["decode_per_play"] = benchmark::Counter(
       static_cast<double>(state.iterations()) * kFrames / kFramesPerSecond,
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

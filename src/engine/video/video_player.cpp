@@ -263,9 +263,10 @@ void VideoPlayer::Advance(double seconds) {
   FillSound();
   if (playing_) {
     double next = time_ + seconds;
-    // Without skipping, the clock waits at the next frame the decoder still owes.
-    if (!skipOnDrop && frameRate_ > 0.0f && !worker_->NextTime() && !worker_->ended())
-      next = std::min(next, frameTime_ + 1.0 / frameRate_);
+    // Without skipping, the clock goes no further than the next frame to show, and waits there
+    // while the decoder still owes it.
+    if (!skipOnDrop && frameRate_ > 0.0f && !worker_->ended())
+      next = std::max(time_, std::min(next, worker_->NextTime().value_or(frameTime_ + 1.0 / frameRate_)));
     time_ = next;
   }
   ShowDuePictures();

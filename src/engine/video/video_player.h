@@ -40,8 +40,9 @@ class VideoPlayer : public Component {
   std::string url;
   bool playOnAwake = true;
   bool isLooping = false;
-  // Keep to the clock by skipping pictures the decoder has not delivered in time; when off, the
-  // player's time waits for the next picture instead.
+  // Keep to the clock by skipping pictures the decoder has not delivered in time; when off, every
+  // picture is shown: the player's time goes at most one picture further per frame and waits
+  // for a picture the decoder still owes.
   bool skipOnDrop = true;
 
   VideoRenderMode renderMode = VideoRenderMode::RenderTexture;

@@ -121,6 +121,18 @@ TEST_F(VideoPlayerTest, TheEndLoopsOrStops) {
   }
 }
 
+TEST_F(VideoPlayerTest, WithoutSkippingEveryFrameIsShownHoweverLongTheFrames) {
+  player_->skipOnDrop = false;
+  PrepareClip();
+  player_->Play();
+  for (int frame = 1; frame <= 6; ++frame) {
+    engine_.Tick(0.25);
+    EXPECT_DOUBLE_EQ(player_->time(), frame / 16.0);
+    ASSERT_TRUE(SettleOnDueFrame());
+    EXPECT_EQ(ShownNumber(), frame);
+  }
+}
+
 TEST_F(VideoPlayerTest, SeekingShowsTheFrameDueAtTheNewTime) {
   PrepareClip();
   for (const double time : {1.03, 0.3, 1.4999, 0.0}) {
