@@ -1,6 +1,7 @@
 // Decoding 720p H.264 into engine textures, against the ffmpeg command decoding the same clip
 // with one thread (`ffmpeg -threads 1 -i CLIP -f null -`), in the same run.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <memory>
@@ -20,6 +21,15 @@
 namespace {
 
 constexpr int kFramesPerSecond = 30;
+
+// Processor seconds (user and system) of this process or of its finished children: on a loaded
+// machine the wall time depends on who else runs, the work done does not.
+double ProcessorSeconds(int who) {
+  rusage usage{};
+  getrusage(who, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 constexpr int kFrames = 150;  // five seconds
 
 // A 720p clip with detail and motion everywhere, so the decoder has real work.
@@ -51,6 +61,7 @@ const std::filesystem::path& Clip720p() {
 
 void BM_FfmpegCommandDecode720p(benchmark::State& state) {
   const std::string clip = Clip720p().string();
+  const double processor = ProcessorSeconds(RUSAGE_CHILDREN);
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     if (!testing_support::RunAndRead({"ffmpeg", "-hide_banner", "-loglevel", "error", "-threads", "1", "-i", clip,
@@ -59,6 +70,8 @@ void BM_FfmpegCommandDecode720p(benchmark::State& state) {
     state.SetIterationTime(testing_support::MillisecondsSince(start) / 1000.0);
   }
   state.counters["frames"] = kFrames;
+  state.counters["cpu_ms_per_clip"] =
+      (ProcessorSeconds(RUSAGE_CHILDREN) - processor) * 1000.0 / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FfmpegCommandDecode720p)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
@@ -70,6 +83,7 @@ void PlayToTheEnd(benchmark::State& state, int players) {
   platform::Services services;
   services.videoDecoder = &decoder;
   long long shown = 0;
+  const double processor = ProcessorSeconds(RUSAGE_SELF);
   for (auto _ : state) {
     engine::Engine engine(services);
     std::vector<engine::VideoPlayer*> all;
@@ -97,6 +111,8 @@ void PlayToTheEnd(benchmark::State& state, int players) {
     state.SetIterationTime(testing_support::MillisecondsSince(start) / 1000.0);
     for (auto* player : all) shown += player->targetTexture->updateCount();
   }
+  state.counters["cpu_ms_per_clip"] = (ProcessorSeconds(RUSAGE_SELF) - processor) * 1000.0 /
+                                      static_cast<double>(state.iterations()) / players;
   state.counters["frames_per_player"] =
       static_cast<double>(shown) / static_cast<double>(state.iterations()) / players;
   // Seconds of decoding per second of video: below 1, the players keep real time.

@@ -8,8 +8,9 @@ namespace engine {
 
 class VideoPlayer;
 
-// Moves the enabled video players on at the start of every frame (the poll phase), before the
-// audio system mixes, so a player's sound track is filled for the frame that plays it.
+// Moves the enabled video players on at the start of every frame (the poll phase). A player's
+// sound track is filled as the workers decode it, ahead of the picture, so whether the audio
+// system mixes before or after this in a frame does not matter.
 class VideoSystem : public EngineSystem {
  public:
   explicit VideoSystem(Engine& engine) : engine_(engine) {}
