@@ -88,6 +88,17 @@ TEST_F(VideoPlayerTest, StopRewindsAndTheNextPlayPreparesAgain) {
   EXPECT_EQ(ShownNumber(), 2);
 }
 
+TEST_F(VideoPlayerTest, PlaysAClipHeldInMemoryAsInABundle) {
+  UseClip("bundle/numbered.mp4");
+  player_->clip->bytes =
+      std::make_shared<const std::vector<std::uint8_t>>(platform::ReadFileBytes(SampleClips::Video()).Value());
+  SwitchOn();
+  player_->Play();
+  ASSERT_TRUE(Settle([this] { return player_->isPlaying(); })) << lastError_;
+  PlayFor(0.5);
+  EXPECT_EQ(ShownNumber(), 8);
+}
+
 TEST_F(VideoPlayerTest, PlayBeforePreparedStartsOnceThePlayerIsPrepared) {
   UseClip(SampleClips::Video());
   SwitchOn();
