@@ -99,6 +99,7 @@ void VideoPlayer::Stop() {
 
 void VideoPlayer::Close() {
   worker_.reset();
+  soundDecodedUntil_ = 0.0;
   sound_.reset();
   prepared_ = false;
   playing_ = false;
@@ -108,6 +109,7 @@ void VideoPlayer::Close() {
 
 void VideoPlayer::SetTime(double seconds) {
   time_ = std::max(0.0, length_ > 0.0 ? std::min(seconds, length_) : seconds);
+  soundDecodedUntil_ = 0.0;
   if (worker_) worker_->Seek(time_);
   if (AudioSource* sound = RoutedSource(); sound && sound->clip && sound->clip == sound_)
     sound->SetTime(static_cast<float>(std::min<double>(time_, sound_->length())));
@@ -219,6 +221,8 @@ void VideoPlayer::FillSound() {
     const long long room = std::max(0LL, sound_->samples() - offset);
     samples = samples.first(std::min<std::size_t>(samples.size(), static_cast<std::size_t>(room) * channels));
     if (!samples.empty()) sound_->SetData(samples, static_cast<int>(offset));
+    soundDecodedUntil_ = static_cast<double>(offset + static_cast<long long>(samples.size() / channels)) /
+                         sound_->frequency();
   }
   if (worker_->ended()) sound_->loadState = AudioDataLoadState::Loaded;
 }
@@ -242,6 +246,7 @@ void VideoPlayer::ReachEnd() {
   const double end = length_ > 0.0 ? length_ : frameTime_ + (frameRate_ > 0.0f ? 1.0 / frameRate_ : 0.0);
   if (isLooping) {
     time_ = end > 0.0 ? std::fmod(time_ - end, end) : 0.0;
+    soundDecodedUntil_ = 0.0;
     worker_->Seek(0.0);
     if (AudioSource* sound = RoutedSource(); sound && sound->clip == sound_ && sound_)
       sound->SetTime(static_cast<float>(time_));

@@ -81,6 +81,9 @@ class VideoPlayer : public Component {
   long long frame() const { return frameIndex_; }
   // The time stamp of the frame shown.
   double frameTime() const { return frameTime_; }
+  // How far the routed sound track has been decoded since the last seek, in seconds of player
+  // time; sound played beyond it is silence until the decoder gets there.
+  double soundDecodedUntil() const { return soundDecodedUntil_; }
   // Where the pictures are written: the target texture, or the player's own.
   std::shared_ptr<RenderTexture> texture() const;
 
@@ -116,6 +119,7 @@ class VideoPlayer : public Component {
   std::shared_ptr<AudioClip> sound_;
   double time_ = 0.0;
   double frameTime_ = 0.0;
+  double soundDecodedUntil_ = 0.0;
   long long frameIndex_ = -1;
   double length_ = 0.0;
   long long frameCount_ = 0;

@@ -75,12 +75,20 @@ class VideoPlayerFixture : public ::testing::Test {
                                static_cast<long long>(std::floor(player_->time() * SampleClips::kFramesPerSecond)));
   }
 
+  // The due frame is shown, a player past its end has looped or stopped, and a routed sound
+  // track is decoded beyond the next frame's stretch.
   bool SettleOnDueFrame() {
-    return Settle([this] { return player_->frame() == DueFrame(); });
+    return Settle([this] {
+      const bool pastTheEnd = player_->isPlaying() && player_->time() >= player_->length();
+      const bool soundBehind = sound_->clip && sound_->clip->loadState == engine::AudioDataLoadState::Loading &&
+                               player_->soundDecodedUntil() < std::min(player_->time() + kTick, player_->length() - 0.05);
+      return player_->frame() == DueFrame() && !pastTheEnd && !soundBehind;
+    });
   }
 
-  // Frames of kTick, each followed by the workers catching up with it.
+  // Frames of kTick, each after the workers have caught up.
   void PlayFor(double seconds) {
+    ASSERT_TRUE(SettleOnDueFrame());
     for (int i = 0; i < std::lround(seconds / kTick); ++i) {
       engine_.Tick(kTick);
       ASSERT_TRUE(SettleOnDueFrame()) << "frame " << player_->frame() << " at " << player_->time();
