@@ -155,6 +155,9 @@ void AudioClipRequest::Poll() {
     filled_ += static_cast<long long>(count);
     pending_.clear();
   }
+  // A streamed clip is playable as far as it is filled: progress never runs ahead of that.
+  if (streamAudio && clip_ && clip_->samples() > 0)
+    progress_ = std::min(progress_, static_cast<float>(static_cast<double>(filled_) / clip_->samples()));
   if (finished) Finish(*finished);
 }
 

@@ -36,7 +36,8 @@ class AudioClipRequest : public std::enable_shared_from_this<AudioClipRequest> {
   void Abort();
 
   const std::string& url() const { return url_; }
-  // Fraction of the file received, 0 to 1 (1 once done without error).
+  // Fraction of the file received, 0 to 1 (1 once done without error); while streaming, no more
+  // than the fraction of the clip filled, so that the clip plays at least that far.
   float downloadProgress() const { return progress_; }
   const std::string& error() const { return error_; }
   bool isDone() const { return done_; }

@@ -77,7 +77,8 @@ TEST_P(StreamedClipTest, PlaysBeforeItsDownloadEnds) {
   auto request = AudioClipRequest::GetAudioClip(server_.url(path), GetParam().second);
   request->streamAudio = true;
   request->SendWebRequest();
-  ASSERT_TRUE(Settle([&] { return request->downloadProgress() >= 0.1f && request->clip(); })) << request->error();
+  // A third of the one-second clip is there to play.
+  ASSERT_TRUE(Settle([&] { return request->downloadProgress() >= 0.34f; })) << request->error();
   EXPECT_FALSE(request->isDone());
   EXPECT_LT(request->downloadProgress(), 1.0f);
   EXPECT_EQ(request->clip()->loadState, engine::AudioDataLoadState::Loading);
