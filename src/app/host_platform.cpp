@@ -43,6 +43,12 @@ HostPlatform::HostPlatform(const HostPlatformOptions& options)
     return;
   }
   analytics_ = std::make_unique<platform::JsonLinesAnalytics>(options.dataDir / "analytics.jsonl");
+  auto fonts = platform::FreeTypeFontService::Open(options.fontsDir);
+  if (!fonts) {
+    error_ = "Cannot load the interface fonts: " + fonts.Error();
+    return;
+  }
+  fonts_ = std::move(fonts).Value();
 
   services_.web = &web_;
   services_.settings = settings_.get();
@@ -50,6 +56,7 @@ HostPlatform::HostPlatform(const HostPlatformOptions& options)
   services_.analytics = analytics_.get();
   services_.urlOpener = &urlOpener_;
   services_.imageCodec = &imageCodec_;
+  services_.fonts = fonts_.get();
   services_.permissions = &permissions_;
   services_.recorders = &recorders_;
   share_ = std::make_unique<platform::DesktopShareService>(urlOpener_, imageCodec_, options.dataDir / "Shared");

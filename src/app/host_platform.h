@@ -17,6 +17,7 @@
 #include "platform/media/audio_output.h"
 #include "platform/services.h"
 #include "backends/store/sqlite_settings_store.h"
+#include "backends/text/freetype_font_service.h"
 #include "backends/url/system_url_opener.h"
 #include "backends/web/curl_web_service.h"
 #include "platform/web/web_settings.h"
@@ -30,6 +31,7 @@ struct HostPlatformOptions {
   std::optional<platform::NetworkReachability> forcedReachability;
   std::optional<platform::SystemLanguage> forcedLanguage;
   platform::WebSettings web;
+  std::filesystem::path fontsDir = platform::FreeTypeFontService::InstalledFontsFolder();
   std::set<std::string> deniedPermissions;
   std::filesystem::path galleryDir;  // empty: the user's pictures folder
   bool mute = false;
@@ -52,6 +54,7 @@ class HostPlatform {
   std::unique_ptr<platform::JsonLinesAnalytics> analytics_;
   platform::SystemUrlOpener urlOpener_;
   platform::OpenCvImageCodec imageCodec_;
+  std::unique_ptr<platform::FreeTypeFontService> fonts_;
   platform::DesktopPermissions permissions_;
   platform::FfmpegMp4RecorderFactory recorders_;
   std::unique_ptr<platform::DesktopShareService> share_;

@@ -11,6 +11,7 @@ class Analytics;
 class UrlOpener;
 class ImageCodec;
 class AudioDecoder;
+class FontService;
 class PermissionRequester;
 class Mp4RecorderFactory;
 class ShareService;
@@ -28,6 +29,7 @@ struct Services {
   UrlOpener* urlOpener = nullptr;
   ImageCodec* imageCodec = nullptr;
   AudioDecoder* audioDecoder = nullptr;
+  FontService* fonts = nullptr;
   PermissionRequester* permissions = nullptr;
   Mp4RecorderFactory* recorders = nullptr;
   ShareService* share = nullptr;
