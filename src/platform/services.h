@@ -11,6 +11,7 @@ class Analytics;
 class UrlOpener;
 class ImageCodec;
 class AudioDecoder;
+class GraphicsDevice;
 class FontService;
 class PermissionRequester;
 class Mp4RecorderFactory;
@@ -29,6 +30,8 @@ struct Services {
   UrlOpener* urlOpener = nullptr;
   ImageCodec* imageCodec = nullptr;
   AudioDecoder* audioDecoder = nullptr;
+  // Null: nothing is drawn (tests of the model alone).
+  GraphicsDevice* graphics = nullptr;
   FontService* fonts = nullptr;
   PermissionRequester* permissions = nullptr;
   Mp4RecorderFactory* recorders = nullptr;
