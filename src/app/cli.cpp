@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/content_commands.h"
+#include "app/exit_status.h"
 #include "app/run_command.h"
 #include "app/store_commands.h"
 #include "backends/capture/desktop_permissions.h"
@@ -140,7 +141,7 @@ int RunCli(int argc, char** argv) {
   if (check->parsed()) return CheckCommand(checkUrl);
   if (sampleMedia->parsed()) return SampleMediaCommand(mediaFolder);
   if (dump->parsed()) return StoreDumpCommand(storeData);
-  return 0;
+  return exit_status::kOk;
 }
 
 }  // namespace app

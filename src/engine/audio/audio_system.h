@@ -3,11 +3,12 @@
 #include <memory>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/engine_system.h"
 
 namespace engine {
 
 class AudioSource;
+class Engine;
 class AudioListener;
 class AudioClipRequest;
 

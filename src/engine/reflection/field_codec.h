@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/events/scene_event.h"
 #include "engine/reflection/field_type.h"
 #include "engine/reflection/field_value.h"
 
@@ -157,9 +158,9 @@ struct FieldCodec<SceneEvent> {
   static FieldValue Get(const TypeRegistry&, const SceneEvent& value) {
     return FieldValue(value.persistentCalls());
   }
-  static bool Set(const TypeRegistry&, SceneEvent& target, const FieldValue& value) {
+  static bool Set(const TypeRegistry& registry, SceneEvent& target, const FieldValue& value) {
     const auto* calls = value.As<std::vector<PersistentCall>>();
-    if (calls) target.persistentCalls() = *calls;
+    if (calls) target.SetPersistentCalls(registry, *calls);
     return calls != nullptr;
   }
 };

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "engine/events/scene_event.h"
 #include "engine/math/color.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/rect.h"
@@ -16,6 +15,7 @@
 namespace engine {
 
 struct FieldValue;
+struct PersistentCall;
 // Elements of a list field, or the fields of a registered struct in registration order.
 using FieldValues = std::vector<FieldValue>;
 
@@ -45,6 +45,15 @@ struct FieldValue {
     return std::get_if<V>(&data);
   }
   bool empty() const { return std::holds_alternative<std::monostate>(data); }
+};
+
+// A listener composed in a scene file: an operation of a target object, found by name, and the
+// value for the operation's parameter (empty for operations without one). Arguments are values
+// of the same model as fields, so a parameter may be of any type a field may be.
+struct PersistentCall {
+  Ref<Object> target;
+  std::string operation;
+  FieldValue argument;
 };
 
 }  // namespace engine

@@ -325,46 +325,20 @@ class FieldReader {
     const OperationInfo* info = type->FindOperation(call.operation);
     if (!info) return Fail("'" + type->shortName() + "' has no operation '" + call.operation + "'");
     auto argument = j.Find("argument");
-    if (!argument || argument->isNull()) {
-      if (info->argument() == ArgumentKind::Reference)
-        call.argument = Ref<Object>();
-      else if (info->argument() != ArgumentKind::None)
-        return Fail("operation '" + call.operation + "' needs an argument");
+    const FieldType* parameter = info->parameter();
+    if (!parameter) {
+      if (argument && !argument->isNull())
+        return Within(".argument", Fail("operation '" + call.operation + "' takes no argument"));
       return {};
     }
-    return Within(".argument", ReadArgument(*info, *argument, call.argument));
-  }
-
-  Failure ReadArgument(const OperationInfo& info, JsonValue j, OperationArgument& out) const {
-    switch (info.argument()) {
-      case ArgumentKind::None:
-        return Fail("operation '" + info.name() + "' takes no argument");
-      case ArgumentKind::Bool:
-        if (!j.isBoolean()) return Expects("bool", j);
-        out = j.boolean();
-        return {};
-      case ArgumentKind::Int: {
-        int value = 0;
-        if (auto failure = ReadInt(j, value)) return failure;
-        out = value;
-        return {};
-      }
-      case ArgumentKind::Float:
-        if (!j.isNumber()) return Expects("float", j);
-        out = static_cast<float>(j.number());
-        return {};
-      case ArgumentKind::String:
-        if (!j.isString()) return Expects("string", j);
-        out = j.string();
-        return {};
-      case ArgumentKind::Reference: {
-        Ref<Object> ref;
-        if (auto failure = ReadReference(info.referenceType(), j, ref)) return failure;
-        out = ref;
-        return {};
-      }
+    if (!argument || argument->isNull()) {
+      // A reference left out is null, as a reference field's would be.
+      if (parameter->kind != FieldKind::Reference)
+        return Fail("operation '" + call.operation + "' needs an argument");
+      call.argument = Ref<Object>();
+      return {};
     }
-    return Fail("unsupported argument");
+    return Within(".argument", Read(*parameter, *argument, call.argument));
   }
 
   const TypeRegistry& registry_;
@@ -432,20 +406,17 @@ class FieldWriter {
         continue;
       }
       ojson written = {{"target", WriteReference(call.target)}, {"operation", call.operation}};
-      std::visit(
-          [&](const auto& argument) {
-            using A = std::decay_t<decltype(argument)>;
-            if constexpr (std::is_same_v<A, Ref<Object>>)
-              written["argument"] = WriteReference(argument);
-            else if constexpr (std::is_same_v<A, float>)
-              written["argument"] = ShortestNumber(argument);
-            else if constexpr (!std::is_same_v<A, std::monostate>)
-              written["argument"] = argument;
-          },
-          call.argument);
+      if (const FieldType* parameter = ParameterOf(call); parameter && !call.argument.empty())
+        written["argument"] = Write(*parameter, call.argument);
       list.push_back(std::move(written));
     }
     return list;
+  }
+
+  const FieldType* ParameterOf(const PersistentCall& call) const {
+    const TypeInfo* type = registry_.FindFor(*call.target.get());
+    const OperationInfo* operation = type ? type->FindOperation(call.operation) : nullptr;
+    return operation ? operation->parameter() : nullptr;
   }
 
   ojson WriteReference(const Ref<Object>& ref) const {
