@@ -15,6 +15,7 @@
 #include "backends/media/ffmpeg_audio_decoder.h"
 #include "backends/media/ffmpeg_video_decoder.h"
 #include "platform/media/audio_output.h"
+#include "backends/model/gltf_model_importer.h"
 #include "platform/services.h"
 #include "backends/store/sqlite_settings_store.h"
 #include "backends/text/freetype_font_service.h"
@@ -54,6 +55,7 @@ class HostPlatform {
   std::unique_ptr<platform::JsonLinesAnalytics> analytics_;
   platform::SystemUrlOpener urlOpener_;
   platform::OpenCvImageCodec imageCodec_;
+  platform::GltfModelImporter modelImporter_;
   std::unique_ptr<platform::FreeTypeFontService> fonts_;
   platform::DesktopPermissions permissions_;
   platform::FfmpegMp4RecorderFactory recorders_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -148,6 +149,25 @@ struct FieldCodec<Ref<T>> {
     T* typed = object ? dynamic_cast<T*>(object) : nullptr;
     if (object && !typed) return false;
     target = Ref<T>(typed);
+    return true;
+  }
+};
+
+// A shared asset. Scene files name it by where it is kept (docs/scene-files.md); a value of
+// another asset type does not fit.
+template <class T>
+  requires std::is_base_of_v<Object, T>
+struct FieldCodec<std::shared_ptr<T>> {
+  static FieldType Type() { return {.kind = FieldKind::Asset, .type = typeid(T)}; }
+  static FieldValue Get(const TypeRegistry&, const std::shared_ptr<T>& value) {
+    return FieldValue(std::shared_ptr<Object>(value));
+  }
+  static bool Set(const TypeRegistry&, std::shared_ptr<T>& target, const FieldValue& value) {
+    const auto* asset = value.As<std::shared_ptr<Object>>();
+    if (!asset) return false;
+    auto typed = std::dynamic_pointer_cast<T>(*asset);
+    if (*asset && !typed) return false;
+    target = std::move(typed);
     return true;
   }
 };

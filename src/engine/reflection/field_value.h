@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -21,12 +22,13 @@ using FieldValues = std::vector<FieldValue>;
 
 // The value of one configurable field, independent of the C++ type that holds it. Scene files,
 // copies and tools all read and write fields through this one shape. Enums travel as int;
-// references as a weak reference to the object (or component) they name; scene events as their
-// persistent calls.
+// references as a weak reference to the object (or component) they name; shared assets
+// (textures, meshes, clips, ...) as the asset itself; scene events as their persistent calls.
 struct FieldValue {
   using Data =
       std::variant<std::monostate, bool, int, float, double, std::string, Vector2, Vector3, Vector4,
-                   Quaternion, Color, Rect, Ref<Object>, FieldValues, std::vector<PersistentCall>>;
+                   Quaternion, Color, Rect, Ref<Object>, std::shared_ptr<Object>, FieldValues,
+                   std::vector<PersistentCall>>;
   Data data;
 
   FieldValue() = default;

@@ -100,8 +100,9 @@ std::variant<std::monostate, ReferenceText, FieldJsonError> ReadReferenceText(Js
 
 class FieldReader {
  public:
-  FieldReader(const TypeRegistry& registry, const ReferenceResolver& resolve)
-      : registry_(registry), resolve_(resolve) {}
+  FieldReader(const TypeRegistry& registry, const ReferenceResolver& resolve,
+              const AssetResolver& resolveAsset)
+      : registry_(registry), resolve_(resolve), resolveAsset_(resolveAsset) {}
 
   Failure Read(const FieldType& type, JsonValue j, FieldValue& out) const {
     switch (type.kind) {
@@ -147,6 +148,8 @@ class FieldReader {
         out = ref;
         return {};
       }
+      case FieldKind::Asset:
+        return ReadAsset(type, j, out);
       case FieldKind::List:
         return ReadList(type, j, out);
       case FieldKind::Struct:
@@ -257,6 +260,28 @@ class FieldReader {
     return {};
   }
 
+  Failure ReadAsset(const FieldType& type, JsonValue j, FieldValue& out) const {
+    if (j.isNull()) {
+      out = std::shared_ptr<Object>();
+      return {};
+    }
+    const char* form = "an asset {\"asset\": PATH} or {\"bundle\": NAME}";
+    if (!j.isObject() || j.size() != 1) return Expects(form, j);
+    AssetOrigin reference;
+    for (JsonValue member : j) {
+      if (member.key() == "bundle") reference.place = AssetOrigin::Place::Bundle;
+      else if (member.key() != "asset")
+        return Fail("unknown key '" + std::string(member.key()) + "' in an asset reference");
+      if (!member.isString() || member.text().empty())
+        return Within("." + std::string(member.key()), Expects("a non-empty text", member));
+      reference.name = member.string();
+    }
+    std::shared_ptr<Object> asset;
+    if (auto reason = resolveAsset_(reference, type, asset)) return Fail(*reason);
+    out = std::move(asset);
+    return {};
+  }
+
   Failure ReadList(const FieldType& type, JsonValue j, FieldValue& out) const {
     if (!j.isArray()) return Expects(registry_.TypeName(type), j);
     FieldValues values(j.size());
@@ -332,10 +357,10 @@ class FieldReader {
       return {};
     }
     if (!argument || argument->isNull()) {
-      // A reference left out is null, as a reference field's would be.
-      if (parameter->kind != FieldKind::Reference)
-        return Fail("operation '" + call.operation + "' needs an argument");
-      call.argument = Ref<Object>();
+      // A reference or an asset left out is null, as a field's would be.
+      if (parameter->kind == FieldKind::Reference) call.argument = Ref<Object>();
+      else if (parameter->kind == FieldKind::Asset) call.argument = std::shared_ptr<Object>();
+      else return Fail("operation '" + call.operation + "' needs an argument");
       return {};
     }
     return Within(".argument", Read(*parameter, *argument, call.argument));
@@ -343,6 +368,7 @@ class FieldReader {
 
   const TypeRegistry& registry_;
   const ReferenceResolver& resolve_;
+  const AssetResolver& resolveAsset_;
 };
 
 class FieldWriter {
@@ -379,6 +405,15 @@ class FieldWriter {
     return Floats({v.x, v.y, v.width, v.height});
   }
   ojson WriteValue(const FieldType&, const Ref<Object>& v) const { return WriteReference(v); }
+  ojson WriteValue(const FieldType&, const std::shared_ptr<Object>& asset) const {
+    if (!asset) return nullptr;
+    const auto origin = AssetOriginOf(*asset);
+    if (!origin) {
+      platform::Log::Warning("An asset made in code, not loaded from a file, is written as null");
+      return nullptr;
+    }
+    return {{origin->place == AssetOrigin::Place::Bundle ? "bundle" : "asset", origin->name}};
+  }
 
   ojson WriteValue(const FieldType& type, const FieldValues& values) const {
     if (type.kind == FieldKind::List) {
@@ -444,8 +479,8 @@ const FieldType& EventTargetType() {
 
 std::optional<FieldJsonError> ReadFieldJson(const TypeRegistry& registry, const FieldType& type,
                                             JsonValue j, const ReferenceResolver& resolve,
-                                            FieldValue& out) {
-  return FieldReader(registry, resolve).Read(type, j, out);
+                                            const AssetResolver& resolveAsset, FieldValue& out) {
+  return FieldReader(registry, resolve, resolveAsset).Read(type, j, out);
 }
 
 ojson WriteFieldJson(const TypeRegistry& registry, const FieldType& type, const FieldValue& value,
