@@ -29,6 +29,8 @@ struct RunOptions {
   bool debug = false;
   // A transfer that receives nothing for this long fails.
   double stallTimeoutSeconds = 15;
+  // No sound device: the sound is mixed and its time goes on, but nothing is heard.
+  bool mute = false;
   std::filesystem::path logJson;
   // The AR camera source (see `orvanta run --help`) and tracking library.
   std::string camera = "none";
