@@ -12,6 +12,7 @@
 #include "engine/ui/ui_types.h"
 #include "guide/guide_types.h"
 #include "localization/localization_types.h"
+#include "navigation/navigation_types.h"
 
 namespace app {
 
@@ -28,6 +29,7 @@ void RegisterAllTypes() {
     RegisterGuideTypes(registry);
     RegisterContentStoreTypes(registry);
     RegisterStartupTypes(registry);
+    RegisterNavigationTypes(registry);
   });
 }
 

@@ -12,6 +12,7 @@
 #include "app/frame_pacer.h"
 #include "app/host_platform.h"
 #include "app/sample_server.h"
+#include "app/script/script_player.h"
 #include "app/scene_catalog.h"
 #include "content_store/records/scene_utilities.h"
 #include "engine/engine.h"
@@ -106,11 +107,23 @@ int RunApplication(const RunOptions& options) {
   if (std::string error = engine.scenes().LoadSceneNow(firstScene); !error.empty())
     return Fail(1, fmt::format("scene '{}' failed to load: {}", firstScene, error));
 
-  // With nothing else asked, a run ends after ten seconds; --until-scene gives up after a minute.
-  const double limit = options.seconds.value_or(options.untilScene.empty() ? 10.0 : 60.0);
+  std::unique_ptr<ScriptPlayer> script;
+  if (!options.script.empty()) {
+    auto loaded = LoadScriptPlayer(options.script, engine, {});
+    if (!loaded) return Fail(2, loaded.Error());
+    script = std::move(loaded).Value();
+  }
+
+  // With nothing else asked, a run ends after ten seconds, a script's after five minutes;
+  // --until-scene gives up after a minute.
+  const double limit = options.seconds.value_or(script ? 300.0 : options.untilScene.empty() ? 10.0 : 60.0);
   FramePacer pacer(options.fps);
   long long frames = 0;
   while (!engine.application().quitRequested() && !reachedScene) {
+    if (script) {
+      script->BeforeFrame();
+      if (script->finished()) break;
+    }
     if (options.frames && frames >= *options.frames) break;
     if (!options.frames && engine.time().time() >= limit) break;
     engine.Tick(pacer.stepSeconds());
@@ -126,6 +139,8 @@ int RunApplication(const RunOptions& options) {
 
   std::cout << fmt::format("Ran {} frames ({:.2f} s); active scene: {}\n", frames, engine.time().time(),
                            engine.scenes().GetActiveScene().name());
+  if (script && !script->failure().empty()) return Fail(1, "script failed at " + script->failure());
+  if (script && !script->finished()) return Fail(1, "the run ended before the script did, at " + script->Position());
   if (!options.untilScene.empty() && !reachedScene)
     return Fail(1, fmt::format("scene '{}' was never loaded", options.untilScene));
   return 0;

@@ -29,6 +29,8 @@ struct RunOptions {
   // A transfer that receives nothing for this long fails.
   double stallTimeoutSeconds = 15;
   std::filesystem::path logJson;
+  // A run script to play; the run ends with it.
+  std::filesystem::path script;
 };
 
 }  // namespace app
