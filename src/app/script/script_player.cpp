@@ -13,6 +13,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_graphic.h"
+#include "engine/ui/ui_system.h"
 #include "platform/codec/image_codec.h"
 #include "platform/storage/file_system.h"
 
@@ -106,12 +107,18 @@ ScriptPlayer::Outcome ScriptPlayer::Run(const ScriptStep& step) {
   return CheckPixel(step);
 }
 
-// A tap is a touch down before one frame and up before the next, as a finger gives it.
+// A tap is a touch down in one frame and up in the next, as a finger gives it; the step ends
+// once the frame with the release has run, so the next tap is a touch of its own.
 ScriptPlayer::Outcome ScriptPlayer::Tap(const ScriptStep& step) {
+  if (tapReleased_) {
+    tapReleased_ = false;
+    return Outcome::Done;
+  }
   if (touchDown_) {
     engine_.input().EndTouch(kTapFinger);
     touchDown_.reset();
-    return Outcome::Done;
+    tapReleased_ = true;
+    return Outcome::Wait;
   }
   const auto point = ScreenPointOf(step);
   if (!point) return Outcome::Failed;
@@ -135,6 +142,7 @@ std::optional<engine::Vector2> ScriptPlayer::ScreenPointOf(const ScriptStep& ste
   }
   // Interface elements on screen canvases are measured in screen pixels.
   if (auto* rect = object->GetComponent<engine::RectTransform>()) {
+    engine_.system<engine::UiSystem>().ForceUpdateCanvases();
     const auto corners = rect->GetWorldCorners();
     return engine::Vector2((corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2);
   }

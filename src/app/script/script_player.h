@@ -70,6 +70,7 @@ class ScriptPlayer {
   long long stepFrame_ = 0;
   double stepTime_ = 0;
   std::optional<engine::Vector2> touchDown_;
+  bool tapReleased_ = false;
   // wait-log looks at lines after the one the previous wait-log matched.
   std::size_t logCursor_ = 0;
 };
