@@ -13,6 +13,7 @@
 #include "guide/guide_types.h"
 #include "localization/localization_types.h"
 #include "navigation/navigation_types.h"
+#include "tracking/tracking_types.h"
 
 namespace app {
 
@@ -30,6 +31,7 @@ void RegisterAllTypes() {
     RegisterContentStoreTypes(registry);
     RegisterStartupTypes(registry);
     RegisterNavigationTypes(registry);
+    RegisterTrackingTypes(registry);
   });
 }
 
