@@ -48,10 +48,8 @@ void ARCameraEventListener::Dispatch(bool found) {
 }
 
 engine::Routine ARCameraEventListener::InvokeEvents(bool found) {
-  if (videoManager) {
-    engine::Ref<ScreenRecordingState> recorder = videoManager;
-    co_await engine::WaitWhile([recorder] { return recorder && recorder->isRecording(); });
-  }
+  // Not recording: raised at once, as without a recorder.
+  while (videoManager && videoManager->isRecording()) co_await engine::NextFrame();
   if (found)
     ImageFound.Invoke();
   else
