@@ -51,6 +51,7 @@ struct RunArguments {
         ->check(CLI::Range(1.0, 3600.0));
     command.add_option("--log-json", run.logJson, "Also write the log as JSON lines to FILE");
     command.add_option("--script", run.script, "Play a run script (docs/scripted-runs.md); a failed check fails the run");
+    command.add_option("--tracker", run.tracker, "Tracking library: scripted:FILE follows a timeline of poses");
     framesOption->excludes(secondsOption);
   }
 

@@ -13,6 +13,7 @@
 #include "app/host_platform.h"
 #include "app/sample_server.h"
 #include "app/script/script_player.h"
+#include "app/tracker_choice.h"
 #include "app/scene_catalog.h"
 #include "content_store/records/scene_utilities.h"
 #include "engine/engine.h"
@@ -91,13 +92,29 @@ int RunApplication(const RunOptions& options) {
   SceneUtilities::InitializeOnLoad(options.assetsDir);
   SceneUtilities::ApplyOverrides(server, options.debug ? std::optional<bool>(true) : std::nullopt);
 
-  engine::Engine engine(host.services());
+  std::unique_ptr<platform::TrackingLibrary> tracking;
+  if (!options.tracker.empty()) {
+    auto made = MakeTrackingLibrary(options.tracker);
+    if (!made) return Fail(2, made.Error());
+    tracking = std::move(made).Value();
+  }
+  platform::Services services = host.services();
+  if (tracking) services.tracking = tracking.get();
+
+  engine::Engine engine(services);
   engine.time().SetTargetFrameRate(options.fps);
   const auto started = std::chrono::steady_clock::now();
   engine.time().SetRealtimeClock([started] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   });
   catalog.RegisterWith(engine, options.scenesDir);
+  // Made before the first scene loads, so that its checks see every line of the run.
+  std::unique_ptr<ScriptPlayer> script;
+  if (!options.script.empty()) {
+    auto loaded = LoadScriptPlayer(options.script, engine, {});
+    if (!loaded) return Fail(2, loaded.Error());
+    script = std::move(loaded).Value();
+  }
 
   bool reachedScene = false;
   engine.scenes().sceneLoaded.Add([&](engine::Scene& scene) {
@@ -106,13 +123,6 @@ int RunApplication(const RunOptions& options) {
   });
   if (std::string error = engine.scenes().LoadSceneNow(firstScene); !error.empty())
     return Fail(1, fmt::format("scene '{}' failed to load: {}", firstScene, error));
-
-  std::unique_ptr<ScriptPlayer> script;
-  if (!options.script.empty()) {
-    auto loaded = LoadScriptPlayer(options.script, engine, {});
-    if (!loaded) return Fail(2, loaded.Error());
-    script = std::move(loaded).Value();
-  }
 
   // With nothing else asked, a run ends after ten seconds, a script's after five minutes;
   // --until-scene gives up after a minute.

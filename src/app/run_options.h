@@ -31,6 +31,8 @@ struct RunOptions {
   std::filesystem::path logJson;
   // A run script to play; the run ends with it.
   std::filesystem::path script;
+  // The tracking library ("scripted:FILE"); empty: none, AR scenes find no targets.
+  std::string tracker;
 };
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include "app/script/scene_object_path.h"
 #include "engine/engine.h"
 #include "engine/math/color.h"
+#include "engine/reflection/type_registry.h"
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_graphic.h"
@@ -104,6 +105,7 @@ ScriptPlayer::Outcome ScriptPlayer::Run(const ScriptStep& step) {
   if (action == "check-active") return CheckActive(step);
   if (action == "check-log") return CheckLog(step);
   if (action == "check-text") return CheckText(step);
+  if (action == "check-enabled") return CheckEnabled(step);
   return CheckPixel(step);
 }
 
@@ -216,6 +218,27 @@ ScriptPlayer::Outcome ScriptPlayer::CheckText(const ScriptStep& step) {
   const std::string expected = step.arguments["equals"].get<std::string>();
   if (text->text() == expected) return Outcome::Done;
   return Fail(fmt::format("shows \"{}\", expected \"{}\"", text->text(), expected));
+}
+
+ScriptPlayer::Outcome ScriptPlayer::CheckEnabled(const ScriptStep& step) {
+  engine::GameObject* object = FindObjectByPath(engine_, step.arguments["object"].get<std::string>());
+  if (!object) return Fail("no object has this path");
+  const std::string typeName = step.arguments["component"].get<std::string>();
+  const engine::TypeInfo* type = engine::TypeRegistry::Instance().Find(typeName);
+  if (!type) return Fail("no component type is called " + typeName);
+  engine::Component* component = nullptr;
+  for (const auto& c : object->components()) {
+    const engine::TypeInfo* own = engine::TypeRegistry::Instance().FindFor(*c);
+    if (own && own->IsA(*type)) {
+      component = c.get();
+      break;
+    }
+  }
+  if (!component) return Fail("the object has no " + typeName);
+  const bool expected = step.arguments.value("enabled", true);
+  if (component->enabled() == expected) return Outcome::Done;
+  return Fail(fmt::format("{} is {}, expected {}", typeName, component->enabled() ? "enabled" : "disabled",
+                          expected ? "enabled" : "disabled"));
 }
 
 ScriptPlayer::Outcome ScriptPlayer::CheckPixel(const ScriptStep& step) {

@@ -54,6 +54,7 @@ class ScriptPlayer {
   Outcome CheckActive(const ScriptStep& step);
   Outcome CheckLog(const ScriptStep& step);
   Outcome CheckText(const ScriptStep& step);
+  Outcome CheckEnabled(const ScriptStep& step);
   Outcome CheckPixel(const ScriptStep& step);
   std::optional<engine::Vector2> ScreenPointOf(const ScriptStep& step);
   std::optional<std::size_t> FindLogLine(const std::string& fragment, std::size_t from) const;

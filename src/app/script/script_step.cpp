@@ -33,6 +33,7 @@ const std::map<std::string, std::vector<Argument>, std::less<>>& Actions() {
       {"check-active", {{"object", Kind::Text, true}, {"active", Kind::Bool, false}}},
       {"check-log", {{"contains", Kind::Text, true}, {"present", Kind::Bool, false}}},
       {"check-text", {{"object", Kind::Text, true}, {"equals", Kind::Text, true}}},
+      {"check-enabled", {{"object", Kind::Text, true}, {"component", Kind::Text, true}, {"enabled", Kind::Bool, false}}},
       {"check-pixel",
        {{"at", Kind::Point, true}, {"color", Kind::Text, true}, {"tolerance", Kind::Number, false}}},
   };
