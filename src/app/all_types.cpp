@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "capture/capture_types.h"
 #include "content_store/registry/content_store_types.h"
 #include "content/startup/startup_types.h"
 #include "engine/animation/animation_types.h"
@@ -32,6 +33,7 @@ void RegisterAllTypes() {
     RegisterStartupTypes(registry);
     RegisterNavigationTypes(registry);
     RegisterTrackingTypes(registry);
+    RegisterCaptureTypes(registry);
   });
 }
 

@@ -5,6 +5,7 @@
 #include "app/content_commands.h"
 #include "app/run_command.h"
 #include "app/store_commands.h"
+#include "backends/capture/desktop_permissions.h"
 
 #ifndef ORVANTA_INSTALL_DIR
 #define ORVANTA_INSTALL_DIR "."
@@ -23,6 +24,7 @@ struct RunArguments {
   double seconds = 0;
   std::string server;
   std::string language;
+  std::vector<std::string> deniedNames;
   CLI::Option* framesOption = nullptr;
   CLI::Option* secondsOption = nullptr;
   CLI::Option* serverOption = nullptr;
@@ -52,6 +54,11 @@ struct RunArguments {
     command.add_option("--log-json", run.logJson, "Also write the log as JSON lines to FILE");
     command.add_option("--script", run.script, "Play a run script (docs/scripted-runs.md); a failed check fails the run");
     command.add_option("--tracker", run.tracker, "Tracking library: scripted:FILE follows a timeline of poses");
+    command.add_option("--gallery", run.galleryDir, "Folder photos and recordings are saved to");
+    command.add_option("--deny", deniedNames, "A permission the desktop refuses (camera, microphone, location, storage), repeatable")
+        ->check([](const std::string& name) {
+          return platform::DesktopPermissions::PermissionFromName(name) ? "" : "unknown permission '" + name + "'";
+        });
     framesOption->excludes(secondsOption);
   }
 
@@ -60,6 +67,7 @@ struct RunArguments {
     if (*secondsOption) run.seconds = seconds;
     if (*serverOption) run.server = server;
     if (*languageOption) run.language = language;
+    for (const auto& name : deniedNames) run.deniedPermissions.insert(*platform::DesktopPermissions::PermissionFromName(name));
     return run;
   }
 };

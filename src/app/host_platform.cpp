@@ -16,7 +16,7 @@ platform::HostDeviceSettings DeviceSettings(const HostPlatformOptions& options) 
 }  // namespace
 
 HostPlatform::HostPlatform(const HostPlatformOptions& options)
-    : web_(options.web), device_(DeviceSettings(options)) {
+    : web_(options.web), device_(DeviceSettings(options)), permissions_(options.deniedPermissions) {
   std::error_code ec;
   std::filesystem::create_directories(options.dataDir, ec);
   if (ec) {
@@ -37,6 +37,13 @@ HostPlatform::HostPlatform(const HostPlatformOptions& options)
   services_.analytics = analytics_.get();
   services_.urlOpener = &urlOpener_;
   services_.imageCodec = &imageCodec_;
+  services_.permissions = &permissions_;
+  services_.recorders = &recorders_;
+  share_ = std::make_unique<platform::DesktopShareService>(urlOpener_, imageCodec_, options.dataDir / "Shared");
+  services_.share = share_.get();
+  gallery_ = std::make_unique<platform::FolderGallery>(
+      options.galleryDir.empty() ? platform::FolderGallery::DefaultFolder() : options.galleryDir, urlOpener_);
+  services_.gallery = gallery_.get();
   services_.persistentDataPath = options.dataDir;
   services_.streamingAssetsPath = options.assetsDir;
 }

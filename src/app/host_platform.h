@@ -3,9 +3,13 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "backends/analytics/json_lines_analytics.h"
+#include "backends/capture/desktop_permissions.h"
+#include "backends/capture/desktop_share.h"
+#include "backends/capture/ffmpeg_mp4_recorder.h"
 #include "backends/codec/opencv_image_codec.h"
 #include "backends/device/host_device.h"
 #include "platform/services.h"
@@ -23,6 +27,8 @@ struct HostPlatformOptions {
   std::optional<platform::NetworkReachability> forcedReachability;
   std::optional<platform::SystemLanguage> forcedLanguage;
   platform::WebSettings web;
+  std::set<std::string> deniedPermissions;
+  std::filesystem::path galleryDir;  // empty: the user's pictures folder
 };
 
 // The real backends of a run on this machine, wired into one services bundle.
@@ -42,6 +48,10 @@ class HostPlatform {
   std::unique_ptr<platform::JsonLinesAnalytics> analytics_;
   platform::SystemUrlOpener urlOpener_;
   platform::OpenCvImageCodec imageCodec_;
+  platform::DesktopPermissions permissions_;
+  platform::FfmpegMp4RecorderFactory recorders_;
+  std::unique_ptr<platform::DesktopShareService> share_;
+  std::unique_ptr<platform::FolderGallery> gallery_;
   platform::Services services_;
 };
 

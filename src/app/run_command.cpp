@@ -85,7 +85,9 @@ int RunApplication(const RunOptions& options) {
                      .applicationVersion = options.applicationVersion,
                      .forcedReachability = Reachability(options, server),
                      .forcedLanguage = language,
-                     .web = WebSettingsFor(options)});
+                     .web = WebSettingsFor(options),
+                     .deniedPermissions = options.deniedPermissions,
+                     .galleryDir = options.galleryDir});
   if (!host.error().empty()) return Fail(2, host.error());
 
   // A missing settings object is logged; the server and the debug flag of the run still hold.

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace app {
@@ -33,6 +34,10 @@ struct RunOptions {
   std::filesystem::path script;
   // The tracking library ("scripted:FILE"); empty: none, AR scenes find no targets.
   std::string tracker;
+  // Permissions the desktop answers as denied (system strings); all others are granted.
+  std::set<std::string> deniedPermissions;
+  // Where photos and recordings are saved; empty: the user's pictures folder + "/Orvanta".
+  std::filesystem::path galleryDir;
 };
 
 }  // namespace app

@@ -13,6 +13,10 @@ class ImageCodec;
 class AudioDecoder;
 class TrackingLibrary;
 class CameraDevice;
+class PermissionRequester;
+class Mp4RecorderFactory;
+class ShareService;
+class Gallery;
 
 // The platform services a run uses, wired in one place (the app, or a test fixture) and handed
 // to the engine. The engine never owns them; whoever builds the bundle keeps them alive.
@@ -27,6 +31,10 @@ struct Services {
   TrackingLibrary* tracking = nullptr;
   // The AR camera; none when the run has no camera.
   CameraDevice* camera = nullptr;
+  PermissionRequester* permissions = nullptr;
+  Mp4RecorderFactory* recorders = nullptr;
+  ShareService* share = nullptr;
+  Gallery* gallery = nullptr;
   std::filesystem::path persistentDataPath;
   std::filesystem::path streamingAssetsPath;
 };

@@ -36,7 +36,9 @@ class TrackingWorld : public ::testing::Test {
                                                                  .analytics = &analytics,
                                                                  .imageCodec = &codec,
                                                                  .tracking = library.get(),
-                                                                 .persistentDataPath = storage.path()});
+                                                                 .camera = camera,
+                                                                 .persistentDataPath = storage.path(),
+                                                                 .streamingAssetsPath = storage.path()});
   }
 
   // A 16 x 12 picture served at file://<storage>/<name>; returns its absolute path.
@@ -87,6 +89,8 @@ class TrackingWorld : public ::testing::Test {
   platform::RecordingAnalytics analytics;
   platform::OpenCvImageCodec codec;
   std::unique_ptr<platform::ScriptedTrackingLibrary> library;
+  // The run's camera, when a test sets one before MakeEngine.
+  platform::CameraDevice* camera = nullptr;
   std::unique_ptr<engine::Engine> engine;
   ImageTrackerBehaviour* tracker = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 #include "platform/log.h"
 
@@ -27,6 +28,28 @@ bool UrlOpener::IsOpenable(std::string_view url) {
                      [&](std::string_view scheme) {
                        return url.size() > scheme.size() && StartsWithIgnoringCase(url, scheme);
                      });
+}
+
+bool UrlOpener::OpenFile(const std::filesystem::path& path) {
+  std::error_code ec;
+  const auto absolute = std::filesystem::canonical(path, ec);
+  if (ec) {
+    Log::Warning("Cannot open " + path.string() + ": " + ec.message());
+    return false;
+  }
+  // Every byte but the unreserved ones and the separators is percent-encoded, so that spaces,
+  // "#" and "?" in a name stay part of the path.
+  std::string url = "file://";
+  for (unsigned char c : absolute.string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      url += static_cast<char>(c);
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+      url += escaped;
+    }
+  }
+  return Launch(url);
 }
 
 bool UrlOpener::Open(std::string_view url) {

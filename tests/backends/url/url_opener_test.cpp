@@ -47,6 +47,20 @@ TEST(UrlOpener, RefusedAddressesAreLoggedAndNeverLaunched) {
   EXPECT_EQ(opener.OpenedUrls(), std::vector<std::string>{"https://example.org"});
 }
 
+TEST(UrlOpener, OpensExistingFilesAndFoldersAsEncodedFileLinksOnly) {
+  auto log = std::make_shared<CaptureLogSink>();
+  ScopedLogSink guard(log);
+  testing_support::TemporaryFolder folder;
+  std::ofstream(folder / "my clip#1.mp4") << "x";
+  RecordingUrlOpener opener;
+  EXPECT_TRUE(opener.OpenFile(folder / "my clip#1.mp4"));
+  EXPECT_TRUE(opener.OpenFile(folder.path()));
+  EXPECT_FALSE(opener.OpenFile(folder / "missing.mp4"));
+  EXPECT_TRUE(log->Contains(LogLevel::Warning, "missing.mp4"));
+  const auto base = "file://" + fs::canonical(folder.path()).string();
+  EXPECT_EQ(opener.OpenedUrls(), (std::vector<std::string>{base + "/my%20clip%231.mp4", base}));
+}
+
 // Stands in for xdg-open: writes the number of its arguments and each one on a line.
 class SystemUrlOpenerTest : public ::testing::Test {
  protected:

@@ -1,0 +1,55 @@
+#include "backends/capture/desktop_share.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/log.h"
+#include "platform/storage/file_system.h"
+
+namespace platform {
+
+void DesktopShareService::Share(const ShareRequest& request, std::function<void()> onFinished) {
+  std::vector<std::filesystem::path> files = request.files;
+  for (const Image& image : request.images) {
+    auto png = codec_.EncodePng(image);
+    if (!png) {
+      Log::Error("Cannot share a picture: " + png.Error());
+      continue;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+    auto file = folder_ / ("Shared_" + std::to_string(++written_) + ".png");
+    if (!WriteFileBytes(file, png.Value())) continue;
+    files.push_back(file);
+  }
+  for (const auto& file : files) opener_.OpenFile(file);
+  if (onFinished) onFinished();
+}
+
+std::filesystem::path FolderGallery::DefaultFolder() {
+  if (const char* pictures = std::getenv("XDG_PICTURES_DIR"); pictures && *pictures)
+    return std::filesystem::path(pictures) / "Orvanta";
+  const char* home = std::getenv("HOME");
+  return std::filesystem::path(home && *home ? home : ".") / "Pictures" / "Orvanta";
+}
+
+bool FolderGallery::Announce(const std::filesystem::path& file) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder_, ec);
+  std::ofstream list(folder_ / "gallery.txt", std::ios::app);
+  list << file.string() << '\n';
+  list.flush();
+  if (!list) {
+    Log::Error("Cannot announce " + file.string() + " to the gallery in " + folder_.string());
+    return false;
+  }
+  return true;
+}
+
+bool FolderGallery::Open() {
+  std::error_code ec;
+  std::filesystem::create_directories(folder_, ec);
+  return opener_.OpenFile(folder_);
+}
+
+}  // namespace platform

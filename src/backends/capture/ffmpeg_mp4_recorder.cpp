@@ -1,0 +1,176 @@
+#include "backends/capture/ffmpeg_mp4_recorder.h"
+
+#include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include "backends/capture/mp4_encoder.h"
+#include "platform/log.h"
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+namespace platform {
+namespace {
+
+struct FrameJob {
+  std::vector<std::uint8_t> rgba;
+  int width;
+  int height;
+  bool bottomRowFirst;
+  std::int64_t timestampNs;
+};
+struct SoundJob {
+  std::vector<float> samples;
+  std::int64_t timestampNs;
+};
+using Job = std::variant<FrameJob, SoundJob>;
+
+// At most this many frames wait for the encoder; beyond it new frames are dropped (and counted)
+// rather than letting a slow encoder eat the memory or hold up the frame loop.
+constexpr std::size_t kMaxQueuedFrames = 90;
+
+std::filesystem::path FreeName(const std::filesystem::path& folder, const std::string& extension) {
+  for (int n = 1;; ++n) {
+    auto candidate = folder / ("Recording_" + std::to_string(n) + extension);
+    std::error_code ec;
+    if (!std::filesystem::exists(candidate, ec)) return candidate;
+  }
+}
+
+class FfmpegMp4Recorder : public Mp4Recorder {
+ public:
+  FfmpegMp4Recorder(const Mp4RecorderSettings& settings, std::unique_ptr<Mp4Encoder> encoder,
+                    std::filesystem::path partial, Mp4RecorderCompletion onFinish)
+      : settings_(settings), encoder_(std::move(encoder)), partial_(std::move(partial)),
+        onFinish_(std::move(onFinish)), worker_([this] { Work(); }) {}
+
+  ~FfmpegMp4Recorder() override { Dispose(); }
+
+  void CommitFrame(const Frame& frame, std::int64_t timestampNs) override {
+    std::lock_guard lock(mutex_);
+    if (closing_) return;
+    if (queuedFrames_ >= kMaxQueuedFrames) {
+      ++droppedFrames_;
+      return;
+    }
+    ++queuedFrames_;
+    jobs_.push_back(FrameJob{{frame.rgba.begin(), frame.rgba.end()}, frame.width, frame.height, frame.bottomRowFirst,
+                             timestampNs});
+    wake_.notify_one();
+  }
+
+  void CommitSamples(std::span<const float> samples, std::int64_t timestampNs) override {
+    if (!encoder_->hasSound()) return;
+    std::lock_guard lock(mutex_);
+    if (closing_) return;
+    jobs_.push_back(SoundJob{{samples.begin(), samples.end()}, timestampNs});
+    wake_.notify_one();
+  }
+
+  void Dispose() override {
+    {
+      std::lock_guard lock(mutex_);
+      if (closing_) return;
+      closing_ = true;
+      wake_.notify_one();
+    }
+    worker_.join();
+    Mp4RecordingResult result;
+    if (error_.empty()) {
+      if (auto done = encoder_->Finish(); !done) error_ = done.Error();
+    }
+    encoder_.reset();
+    if (error_.empty()) {
+      result.path = FreeName(settings_.folder, ".mp4");
+      std::error_code ec;
+      std::filesystem::rename(partial_, result.path, ec);
+      if (ec) {
+        error_ = "cannot name the recording " + result.path.string() + ": " + ec.message();
+        result.path.clear();
+      }
+    }
+    if (!error_.empty()) {
+      std::error_code ec;
+      std::filesystem::remove(partial_, ec);
+      Log::Error("Recording failed: " + error_);
+    }
+    if (droppedFrames_ > 0)
+      Log::Warning("The recorder fell behind and dropped " + std::to_string(droppedFrames_) + " frames");
+    result.error = error_;
+    if (onFinish_) onFinish_(result);
+  }
+
+  const Mp4RecorderSettings& settings() const override { return settings_; }
+
+ private:
+  void Work() {
+    for (;;) {
+      Job job;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [&] { return closing_ || !jobs_.empty(); });
+        if (jobs_.empty()) return;
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+        if (std::holds_alternative<FrameJob>(job)) --queuedFrames_;
+      }
+      if (!error_.empty()) continue;  // a broken file takes nothing more
+      Result<bool> done = Result<bool>::Success(true);
+      if (auto* frame = std::get_if<FrameJob>(&job)) {
+        const auto slot = static_cast<std::int64_t>(
+            std::llround(static_cast<double>(frame->timestampNs) * settings_.frameRate / 1e9));
+        done = encoder_->AddFrame({frame->rgba, frame->width, frame->height, frame->bottomRowFirst}, slot);
+      } else {
+        auto& sound = std::get<SoundJob>(job);
+        const auto position = static_cast<std::int64_t>(
+            std::llround(static_cast<double>(sound.timestampNs) * settings_.sampleRate / 1e9));
+        done = encoder_->AddSamples(sound.samples, position);
+      }
+      if (!done) error_ = done.Error();
+    }
+  }
+
+  Mp4RecorderSettings settings_;
+  std::unique_ptr<Mp4Encoder> encoder_;
+  std::filesystem::path partial_;
+  Mp4RecorderCompletion onFinish_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Job> jobs_;
+  std::size_t queuedFrames_ = 0;
+  std::size_t droppedFrames_ = 0;
+  bool closing_ = false;
+  std::string error_;  // the encoder thread's, read after it has ended
+  std::thread worker_;
+};
+
+}  // namespace
+
+std::unique_ptr<Mp4Recorder> FfmpegMp4RecorderFactory::Create(const Mp4RecorderSettings& settings,
+                                                              Mp4RecorderCompletion onFinish, std::string& error) {
+  // The encoders' statistics would flood the terminal; failures come back as errors.
+  av_log_set_level(AV_LOG_ERROR);
+  std::error_code ec;
+  std::filesystem::create_directories(settings.folder, ec);
+  if (ec) {
+    error = "cannot create the recording folder " + settings.folder.string() + ": " + ec.message();
+    return nullptr;
+  }
+  auto partial = FreeName(settings.folder, ".mp4.part");
+  auto encoder = Mp4Encoder::Open(settings, partial);
+  if (!encoder) {
+    error = encoder.Error();
+    std::filesystem::remove(partial, ec);
+    return nullptr;
+  }
+  return std::make_unique<FfmpegMp4Recorder>(settings, std::move(encoder).Value(), std::move(partial),
+                                             std::move(onFinish));
+}
+
+}  // namespace platform
