@@ -17,9 +17,11 @@ using namespace testing_cli;
 
 constexpr const char* kSlot = "magazine/Cover/content/ContentSlot(Clone)/Marker";
 
-// The cover is seen from the 40th AR frame to the 150th, half a unit ahead.
+// The cover is seen from 6 s of frame time to 9 s, half a unit ahead. The start-up reaches the AR
+// scene well before (its frames take at least their frame time of wall time); keys by time do
+// not depend on when the AR engine starts counting frames.
 constexpr const char* kTimeline =
-    R"({"targets": {"Cover": [{"frame": 40, "position": [0, 0, 0.5]}, {"frame": 150, "lost": true}]}})";
+    R"({"targets": {"Cover": [{"time": 6, "position": [0, 0, 0.5]}, {"time": 9, "lost": true}]}})";
 
 class ArSceneRunTest : public testing_content::PackedSample {
  protected:
@@ -49,12 +51,12 @@ TEST_F(ArSceneRunTest, TheCoverSwitchesItsSlotOnWhileSeenAndTheBackKeyReturnsToM
 {"do": "check-enabled", "object": ")" + slot + R"(", "component": "Canvas", "enabled": false}
 {"do": "check-enabled", "object": "ScanningOverlay", "component": "Canvas"}
 // Found: the slot and the tracking overlay show.
-{"do": "wait", "frames": 60}
+{"do": "wait", "frames": 1, "time": 7.5}
 {"do": "check-enabled", "object": ")" + slot + R"(", "component": "Canvas"}
 {"do": "check-enabled", "object": "TrackingOverlay", "component": "Canvas"}
 {"do": "check-enabled", "object": "ScanningOverlay", "component": "Canvas", "enabled": false}
 // Lost: back to scanning.
-{"do": "wait", "frames": 120}
+{"do": "wait", "frames": 1, "time": 10.5}
 {"do": "check-enabled", "object": ")" + slot + R"(", "component": "Canvas", "enabled": false}
 {"do": "check-enabled", "object": "ScanningOverlay", "component": "Canvas"}
 {"do": "key", "key": "back"}

@@ -22,6 +22,8 @@ namespace app {
 namespace {
 
 constexpr double kDefaultTimeout = 30;
+// Read-backs take a frame or two; a frame that has not come after this long never will.
+constexpr double kFrameTimeout = 5;
 constexpr int kTapFinger = 0;
 constexpr const char* kStepLinePrefix = "Script step ";
 
@@ -182,9 +184,25 @@ ScriptPlayer::Outcome ScriptPlayer::WaitFor(const ScriptStep& step, bool satisfi
   return Outcome::Wait;
 }
 
+ScriptPlayer::Outcome ScriptPlayer::AwaitFrame(std::optional<platform::Image>& frame) {
+  if (!hooks_.frames || !hooks_.frames->drawing()) return Fail("no frame is available: this run draws no pixels");
+  if (!frameRequested_) {
+    hooks_.frames->RequestFrame();
+    frameRequested_ = true;
+    return Outcome::Wait;
+  }
+  frame = hooks_.frames->TakeFrame();
+  if (frame) {
+    frameRequested_ = false;
+    return Outcome::Done;
+  }
+  if (engine_.time().time() - stepTime_ >= kFrameTimeout) return Fail("the asked-for frame never arrived");
+  return Outcome::Wait;
+}
+
 ScriptPlayer::Outcome ScriptPlayer::Screenshot(const ScriptStep& step) {
-  std::optional<platform::Image> frame = hooks_.readFrame ? hooks_.readFrame() : std::nullopt;
-  if (!frame) return Fail("no frame is available: this run draws no pixels");
+  std::optional<platform::Image> frame;
+  if (const Outcome got = AwaitFrame(frame); got != Outcome::Done) return got;
   if (!engine_.services().imageCodec) return Fail("no image codec to write the picture");
   auto png = engine_.services().imageCodec->EncodePng(*frame);
   if (!png) return Fail(png.Error());
@@ -245,8 +263,8 @@ ScriptPlayer::Outcome ScriptPlayer::CheckPixel(const ScriptStep& step) {
   const nlohmann::json& a = step.arguments;
   const auto colour = ParseColour(a["color"].get<std::string>());
   if (!colour) return Fail("\"color\" is #RRGGBB");
-  std::optional<platform::Image> frame = hooks_.readFrame ? hooks_.readFrame() : std::nullopt;
-  if (!frame) return Fail("no frame is available: this run draws no pixels");
+  std::optional<platform::Image> frame;
+  if (const Outcome got = AwaitFrame(frame); got != Outcome::Done) return got;
   // Screen points count from the bottom left; the frame's rows from the top.
   const int x = static_cast<int>(std::floor(a["at"][0].get<double>()));
   const int y = frame->height - 1 - static_cast<int>(std::floor(a["at"][1].get<double>()));

@@ -21,7 +21,7 @@ namespace app {
 // What a run offers a script beyond the engine. Either may be missing; steps that need it fail
 // with a message that says so.
 struct ScriptHooks {
-  FrameReader readFrame;
+  FrameReader* frames = nullptr;
   // Switches the camera to a source ("synthetic:..."); returns an error text, empty on success.
   std::function<std::string(const std::string& source)> switchCamera;
   // Screenshots with a relative file name are written here.
@@ -58,6 +58,8 @@ class ScriptPlayer {
   Outcome CheckPixel(const ScriptStep& step);
   std::optional<engine::Vector2> ScreenPointOf(const ScriptStep& step);
   std::optional<std::size_t> FindLogLine(const std::string& fragment, std::size_t from) const;
+  // The next drawn frame: asks for it on the step's first try, then waits until it arrives.
+  Outcome AwaitFrame(std::optional<platform::Image>& frame);
 
   std::vector<ScriptStep> steps_;
   engine::Engine& engine_;
@@ -71,6 +73,7 @@ class ScriptPlayer {
   long long stepFrame_ = 0;
   double stepTime_ = 0;
   std::optional<engine::Vector2> touchDown_;
+  bool frameRequested_ = false;
   bool tapReleased_ = false;
   // wait-log looks at lines after the one the previous wait-log matched.
   std::size_t logCursor_ = 0;

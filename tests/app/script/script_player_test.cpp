@@ -146,6 +146,27 @@ TEST_F(ScriptPlayerTest, TheStepsAfterAFailedOneDoNotRun) {
 }
 
 // A frame of 4 x 2 pixels: the bottom row red, the top row blue.
+platform::Image TwoRowFrame();
+
+// Hands out the same picture for every frame asked for, one frame after the request, as a
+// device read-back does.
+class StillFrames : public FrameReader {
+ public:
+  explicit StillFrames(platform::Image image) : image_(std::move(image)) {}
+  bool drawing() const override { return true; }
+  void RequestFrame() override { ++requests; }
+  std::optional<platform::Image> TakeFrame() override {
+    if (requests == taken) return std::nullopt;
+    ++taken;
+    return image_;
+  }
+  int requests = 0;
+  int taken = 0;
+
+ private:
+  platform::Image image_;
+};
+
 platform::Image TwoRowFrame() {
   platform::Image image{.width = 4, .height = 2};
   for (int row = 0; row < 2; ++row)
@@ -157,7 +178,8 @@ platform::Image TwoRowFrame() {
 }
 
 TEST_F(ScriptPlayerTest, PixelChecksReadScreenPointsFromTheBottomLeft) {
-  hooks.readFrame = [] { return std::optional<platform::Image>(TwoRowFrame()); };
+  StillFrames frames(TwoRowFrame());
+  hooks.frames = &frames;
   EXPECT_EQ(Play(R"({"do": "check-pixel", "at": [0, 0], "color": "#FF0000", "tolerance": 8}
 {"do": "check-pixel", "at": [3.5, 1.2], "color": "#0000F0"})"),
             "");
@@ -165,11 +187,23 @@ TEST_F(ScriptPlayerTest, PixelChecksReadScreenPointsFromTheBottomLeft) {
             "line 1: check-pixel [2,0]: the pixel is #FA0000, expected #FF0000 (tolerance 2)");
   EXPECT_EQ(Play(R"({"do": "check-pixel", "at": [4, 0], "color": "#FF0000"})"),
             "line 1: check-pixel [4,0]: the point is outside the 4x2 frame");
+  EXPECT_EQ(frames.requests, 4) << "each check reads a frame of its own";
+}
+
+TEST_F(ScriptPlayerTest, AFrameThatNeverArrivesFailsTheStep) {
+  class LostReadbacks : public FrameReader {
+    bool drawing() const override { return true; }
+    void RequestFrame() override {}
+    std::optional<platform::Image> TakeFrame() override { return std::nullopt; }
+  } frames;
+  hooks.frames = &frames;
+  EXPECT_EQ(Play(R"({"do": "screenshot", "file": "x.png"})"), "line 1: screenshot x.png: the asked-for frame never arrived");
 }
 
 TEST_F(ScriptPlayerTest, AScreenshotWritesTheFrameAsPng) {
   testing_support::TemporaryFolder folder;
-  hooks.readFrame = [] { return std::optional<platform::Image>(TwoRowFrame()); };
+  StillFrames frames(TwoRowFrame());
+  hooks.frames = &frames;
   hooks.outputFolder = folder.path();
   EXPECT_EQ(Play(R"({"do": "screenshot", "file": "frame.png"})"), "");
   const auto bytes = platform::ReadFileBytes(folder / "frame.png");
