@@ -1,8 +1,6 @@
 #include "backends/tracking/scripted_timeline.h"
 
-#include <cmath>
 #include <fstream>
-#include <numbers>
 #include <sstream>
 
 #include "platform/json/json_mapper.h"
@@ -29,27 +27,6 @@ struct TimelineRecord {
   static constexpr auto kJsonFields =
       std::make_tuple(JsonField("targets", &TimelineRecord::targets), JsonField("objects", &TimelineRecord::objects));
 };
-
-// Rz first, then Rx, then Ry, on column vectors; the signs follow the engine's turns (about up
-// takes forward to right, about right takes up to forward, about forward takes right to up).
-std::array<std::array<float, 3>, 3> EulerMatrix(const std::array<float, 3>& degrees) {
-  const auto rad = [](float d) { return d * std::numbers::pi_v<float> / 180.0f; };
-  const float cx = std::cos(rad(degrees[0])), sx = std::sin(rad(degrees[0]));
-  const float cy = std::cos(rad(degrees[1])), sy = std::sin(rad(degrees[1]));
-  const float cz = std::cos(rad(degrees[2])), sz = std::sin(rad(degrees[2]));
-  using M = std::array<std::array<float, 3>, 3>;
-  const M rx{{{1, 0, 0}, {0, cx, -sx}, {0, sx, cx}}};
-  const M ry{{{cy, 0, sy}, {0, 1, 0}, {-sy, 0, cy}}};
-  const M rz{{{cz, -sz, 0}, {sz, cz, 0}, {0, 0, 1}}};
-  const auto mul = [](const M& a, const M& b) {
-    M r{};
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j)
-        for (int k = 0; k < 3; ++k) r[i][j] += a[i][k] * b[k][j];
-    return r;
-  };
-  return mul(ry, mul(rx, rz));
-}
 
 Result<std::vector<ScriptedKey>> KeysOf(const std::string& path, const std::vector<KeyRecord>& records) {
   std::vector<ScriptedKey> keys;
@@ -82,16 +59,9 @@ Result<std::map<std::string, std::vector<ScriptedKey>>> MapOf(std::string_view g
 }  // namespace
 
 Pose ScriptedKey::ToPose() const {
+  if (!matrix) return Pose::FromPositionEuler(position, rotation);
   Pose pose;
-  if (matrix) {
-    pose.m = *matrix;
-    return pose;
-  }
-  const auto r = EulerMatrix(rotation);
-  for (int row = 0; row < 3; ++row) {
-    for (int column = 0; column < 3; ++column) pose(row, column) = r[row][column];
-    pose(row, 3) = position[row];
-  }
+  pose.m = *matrix;
   return pose;
 }
 

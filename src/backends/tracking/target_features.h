@@ -15,9 +15,9 @@ struct TargetFeatureSettings {
   int referenceLongSide = 480;
   // Features are detected on this many copies of the reference, each `levelStep` times the size
   // of the one before, so a page is recognised from near and far.
-  int levels = 5;
+  int levels = 4;
   double levelStep = 0.7071;
-  int featuresPerLevel = 250;
+  int featuresPerLevel = 180;
 };
 
 // One scale of a target's features. Keypoints are in reference-image pixels whatever the level.
