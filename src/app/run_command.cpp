@@ -13,7 +13,6 @@
 #include "app/host_platform.h"
 #include "app/sample_server.h"
 #include "app/script/script_player.h"
-#include "app/tracker_choice.h"
 #include "app/scene_catalog.h"
 #include "content_store/records/scene_utilities.h"
 #include "engine/engine.h"
@@ -21,6 +20,8 @@
 #include "platform/log.h"
 #include "platform/store/settings_store.h"
 #include "platform/terminal_log_sink.h"
+#include "platform/tracking/camera_device.h"
+#include "tracking/ar_engine/ar_engine.h"
 
 namespace app {
 namespace {
@@ -86,6 +87,11 @@ int RunApplication(const RunOptions& options) {
                      .forcedReachability = Reachability(options, server),
                      .forcedLanguage = language,
                      .web = WebSettingsFor(options),
+                     .camera = options.camera,
+                     .cameraOptions = {.pacing = options.cameraStepped ? platform::CameraPacing::Stepped : platform::CameraPacing::RealTime,
+                                       .verticalFov = options.cameraFov,
+                                       .truthFile = options.cameraTruth},
+                     .tracker = options.tracker,
                      .deniedPermissions = options.deniedPermissions,
                      .galleryDir = options.galleryDir});
   if (!host.error().empty()) return Fail(2, host.error());
@@ -94,22 +100,21 @@ int RunApplication(const RunOptions& options) {
   SceneUtilities::InitializeOnLoad(options.assetsDir);
   SceneUtilities::ApplyOverrides(server, options.debug ? std::optional<bool>(true) : std::nullopt);
 
-  std::unique_ptr<platform::TrackingLibrary> tracking;
-  if (!options.tracker.empty()) {
-    auto made = MakeTrackingLibrary(options.tracker);
-    if (!made) return Fail(2, made.Error());
-    tracking = std::move(made).Value();
-  }
-  platform::Services services = host.services();
-  if (tracking) services.tracking = tracking.get();
-
-  engine::Engine engine(services);
+  engine::Engine engine(host.services());
   engine.time().SetTargetFrameRate(options.fps);
   const auto started = std::chrono::steady_clock::now();
   engine.time().SetRealtimeClock([started] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   });
   catalog.RegisterWith(engine, options.scenesDir);
+  // The AR engine runs from the first frame, so the camera's frames flow whether or not a scene
+  // tracks anything yet.
+  engine.system<tracking::ArEngine>();
+  if (const platform::CameraDevice* camera = host.services().camera) {
+    const platform::CameraIntrinsics intrinsics = camera->Intrinsics();
+    platform::Log::Info(fmt::format("AR camera: {}, {}x{}, vertical field of view {:.1f} degrees", camera->Name(), intrinsics.width,
+                                    intrinsics.height, intrinsics.VerticalFieldOfView()));
+  }
   // Made before the first scene loads, so that its checks see every line of the run.
   std::unique_ptr<ScriptPlayer> script;
   if (!options.script.empty()) {

@@ -13,6 +13,7 @@ class ImageCodec;
 class AudioDecoder;
 class TrackingLibrary;
 class CameraDevice;
+class FontService;
 class PermissionRequester;
 class Mp4RecorderFactory;
 class ShareService;
@@ -31,6 +32,7 @@ struct Services {
   TrackingLibrary* tracking = nullptr;
   // The AR camera; none when the run has no camera.
   CameraDevice* camera = nullptr;
+  FontService* fonts = nullptr;
   PermissionRequester* permissions = nullptr;
   Mp4RecorderFactory* recorders = nullptr;
   ShareService* share = nullptr;

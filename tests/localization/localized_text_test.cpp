@@ -7,11 +7,13 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_glyphs.h"
 #include "engine/ui/text_mesh_3d.h"
 #include "localization/language_buttons_behaviour.h"
 #include "localization/language_buttons_manager.h"
 #include "localization/localization_scene_link.h"
 #include "localization_world.h"
+#include "support/interface_fonts.h"
 
 namespace localization_test {
 namespace {
@@ -92,6 +94,24 @@ TEST_F(LocalizedTextTest, FollowsLanguageChangesOnlyWhileActive) {
   manager.reloadText.Raise();
   EXPECT_EQ(hidden.text->text(), " of  ()");
   EXPECT_FALSE(world.log->Contains(LogLevel::Error, "Coroutine couldn't be started"));
+}
+
+TEST_F(LocalizedTextTest, TheDrawnGlyphsFollowTheLanguage) {
+  world.Engine().services().fonts = testing_support::InterfaceFonts();
+  LocalizationManager& manager = AddManager();
+  Shown label = AddText("greeting");
+  RunUntilLoaded();
+  auto& glyphs = world.Engine().system<engine::TextGlyphBuilder>();
+  const engine::TextGlyphs german = glyphs.Build(*label.text);  // "Hallo"
+
+  manager.ChangeLanguage();
+  ++flows;
+  RunUntilLoaded();
+  const engine::TextGlyphs english = glyphs.Build(*label.text);  // "Hello"
+  ASSERT_EQ(german.quads.size(), 5u);
+  ASSERT_EQ(english.quads.size(), 5u);
+  EXPECT_EQ(german.quads[0].uv, english.quads[0].uv);
+  EXPECT_NE(german.quads[1].uv, english.quads[1].uv);
 }
 
 TEST_F(LocalizedTextTest, KeepsItsArgumentsAcrossReloadsAndLanguages) {

@@ -7,10 +7,10 @@
 
 namespace engine {
 
-std::u32string RichText::Display(const std::string& text) {
+TextGraphic::Displayed RichText::Display(const std::string& text) {
   ParsedRichText parsed = ParseRichText(text);
   links_ = std::move(parsed.links);
-  return std::move(parsed.characters);
+  return {std::move(parsed.characters), std::move(parsed.runs)};
 }
 
 RichTextLink RichText::GetLinkInfo(int index) const {

@@ -20,7 +20,7 @@ class RichText : public TextGraphic {
   int FindIntersectingLink(Vector2 screenPoint) const;
 
  protected:
-  std::u32string Display(const std::string& text) override;
+  Displayed Display(const std::string& text) override;
 
  private:
   std::vector<RichTextLink> links_;

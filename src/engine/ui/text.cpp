@@ -4,6 +4,6 @@
 
 namespace engine {
 
-std::u32string Text::Display(const std::string& text) { return DecodeUtf8(text); }
+TextGraphic::Displayed Text::Display(const std::string& text) { return {DecodeUtf8(text), {}}; }
 
 }  // namespace engine

@@ -7,7 +7,7 @@ namespace engine {
 // A plain interface text: drawn exactly as written.
 class Text : public TextGraphic {
  protected:
-  std::u32string Display(const std::string& text) override;
+  Displayed Display(const std::string& text) override;
 };
 
 }  // namespace engine

@@ -8,7 +8,9 @@ namespace engine {
 
 void TextGraphic::SetText(std::string value) {
   text_ = std::move(value);
-  characters_ = Display(text_);
+  Displayed displayed = Display(text_);
+  characters_ = std::move(displayed.characters);
+  runs_ = std::move(displayed.runs);
   StyleChanged();
 }
 
@@ -32,13 +34,37 @@ void TextGraphic::SetWordWrap(bool value) {
   StyleChanged();
 }
 
+void TextGraphic::SetBestFit(bool value) {
+  style_.bestFit = value;
+  StyleChanged();
+}
+
+void TextGraphic::SetMinFontSize(float value) {
+  style_.minFontSize = value;
+  StyleChanged();
+}
+
+void TextGraphic::SetMaxFontSize(float value) {
+  style_.maxFontSize = value;
+  StyleChanged();
+}
+
+void TextGraphic::SetVerticalOverflow(VerticalOverflow value) {
+  style_.verticalOverflow = value;
+  StyleChanged();
+}
+
 void TextGraphic::StyleChanged() { engine().system<UiSystem>().MarkLayoutDirty(); }
 
-TextLayout TextGraphic::Layout() const { return TextLayout(characters_, style_, rectTransform().rect()); }
+const platform::FontService* TextGraphic::fonts() const { return engine().services().fonts; }
+
+TextLayout TextGraphic::Layout() const {
+  return TextLayout(characters_, runs_, style_, rectTransform().rect(), fonts());
+}
 
 float TextGraphic::preferredSize(RectAxis axis) const {
-  if (axis == RectAxis::Horizontal) return TextLayout::PreferredWidth(characters_, style_);
-  return TextLayout::PreferredHeight(characters_, style_, rectTransform().rect().width);
+  if (axis == RectAxis::Horizontal) return TextLayout::PreferredWidth(characters_, style_, runs_, fonts());
+  return TextLayout::PreferredHeight(characters_, style_, rectTransform().rect().width, runs_, fonts());
 }
 
 }  // namespace engine

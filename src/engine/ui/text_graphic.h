@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_interfaces.h"
@@ -22,11 +23,22 @@ class TextGraphic : public Graphic, public LayoutSource {
   void SetLineSpacing(float value);
   bool wordWrap() const { return style_.wordWrap; }
   void SetWordWrap(bool value);
+  bool bestFit() const { return style_.bestFit; }
+  void SetBestFit(bool value);
+  float minFontSize() const { return style_.minFontSize; }
+  void SetMinFontSize(float value);
+  float maxFontSize() const { return style_.maxFontSize; }
+  void SetMaxFontSize(float value);
+  VerticalOverflow verticalOverflow() const { return style_.verticalOverflow; }
+  void SetVerticalOverflow(VerticalOverflow value);
   const TextStyle& style() const { return style_; }
 
   // The characters as drawn.
   const std::u32string& displayedCharacters() const { return characters_; }
-  // The displayed characters laid out in the element's rectangle (in its own space).
+  // The styles of the displayed characters, in order.
+  const std::vector<TextRun>& runs() const { return runs_; }
+  // The displayed characters laid out in the element's rectangle (in its own space), with the
+  // engine's font service when it has one.
   TextLayout Layout() const;
 
   float minSize(RectAxis) const override { return 0.f; }
@@ -34,14 +46,21 @@ class TextGraphic : public Graphic, public LayoutSource {
 
  protected:
   TextGraphic() = default;
-  // Turns the text into the characters drawn.
-  virtual std::u32string Display(const std::string& text) = 0;
+
+  struct Displayed {
+    std::u32string characters;
+    std::vector<TextRun> runs;
+  };
+  // Turns the text into the characters drawn and their styles.
+  virtual Displayed Display(const std::string& text) = 0;
 
  private:
   void StyleChanged();
+  const platform::FontService* fonts() const;
 
   std::string text_;
   std::u32string characters_;
+  std::vector<TextRun> runs_;
   TextStyle style_;
 };
 

@@ -43,6 +43,10 @@ void RegisterEnums(TypeRegistry& r) {
                               {"LowerCenter", TextAnchor::LowerCenter},
                               {"LowerRight", TextAnchor::LowerRight}},
                              "engine.TextAnchor");
+  r.RegisterEnum<VerticalOverflow>("VerticalOverflow",
+                                   {{"Overflow", VerticalOverflow::Overflow},
+                                    {"Truncate", VerticalOverflow::Truncate}},
+                                   "engine.VerticalOverflow");
   r.RegisterEnum<ImageType>("ImageType",
                             {{"Simple", ImageType::Simple},
                              {"Sliced", ImageType::Sliced},
@@ -123,6 +127,10 @@ void RegisterGraphics(TypeRegistry& r) {
       .Property("alignment", &TextGraphic::alignment, &TextGraphic::SetAlignment)
       .Property("lineSpacing", &TextGraphic::lineSpacing, &TextGraphic::SetLineSpacing)
       .Property("wordWrap", &TextGraphic::wordWrap, &TextGraphic::SetWordWrap)
+      .Property("bestFit", &TextGraphic::bestFit, &TextGraphic::SetBestFit)
+      .Property("minFontSize", &TextGraphic::minFontSize, &TextGraphic::SetMinFontSize)
+      .Property("maxFontSize", &TextGraphic::maxFontSize, &TextGraphic::SetMaxFontSize)
+      .Property("verticalOverflow", &TextGraphic::verticalOverflow, &TextGraphic::SetVerticalOverflow)
       .Operation("SetText", &TextGraphic::SetText);
   r.Register<Text, TextGraphic>("Text", "engine.Text");
   r.Register<RichText, TextGraphic>("RichText", "engine.RichText");

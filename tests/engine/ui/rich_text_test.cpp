@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text.h"
+#include "engine/ui/rich_text_color.h"
 #include "engine/ui/utf8.h"
 #include "platform/capture_log_sink.h"
 
@@ -54,6 +56,67 @@ INSTANTIATE_TEST_SUITE_P(
         MarkupCase{"a_lone_angle_bracket_is_text", "1 < 2 and 3 <4> x", "1 < 2 and 3 <4> x", {}},
         MarkupCase{"an_unterminated_tag_is_text", "a <b", "a <b", {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A run as the tests write it: first character, length, colour, bold, size.
+struct RunCase {
+  const char* name;
+  const char* markup;
+  std::vector<TextRun> runs;
+};
+
+std::ostream& operator<<(std::ostream& out, const RunCase& c) { return out << c.name; }
+
+TextRun Run(int first, int length, std::optional<Color> color = std::nullopt, bool bold = false, RunSize size = {}) {
+  return {first, length, color, bold, size};
+}
+
+class RichTextRuns : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(RichTextRuns, StyleTagsMakeRuns) {
+  const ParsedRichText parsed = ParseRichText(GetParam().markup);
+  ASSERT_EQ(parsed.runs.size(), GetParam().runs.size());
+  for (std::size_t i = 0; i < parsed.runs.size(); ++i) {
+    const TextRun& got = parsed.runs[i];
+    const TextRun& want = GetParam().runs[i];
+    EXPECT_EQ(got.firstCharacterIndex, want.firstCharacterIndex) << i;
+    EXPECT_EQ(got.length, want.length) << i;
+    EXPECT_TRUE(got.SameStyle(want)) << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ui, RichTextRuns,
+    ::testing::Values(
+        RunCase{"plain_is_one_run", "plain", {Run(0, 5)}},
+        RunCase{"empty_text_has_no_run", "", {}},
+        RunCase{"colour_run", "ab<color=red>cd</color>e", {Run(0, 2), Run(2, 2, Color::red()), Run(4, 1)}},
+        RunCase{"hex_colours", "<color=#00FF0080>a</color><color=#F00>b",
+                {Run(0, 1, Color(0, 1, 0, 128 / 255.f)), Run(1, 1, Color::red())}},
+        RunCase{"nested_colours_restore_the_outer_one", "<color=red>a<color=blue>b</color>c</color>",
+                {Run(0, 1, Color::red()), Run(1, 1, Color::blue()), Run(2, 1, Color::red())}},
+        RunCase{"bold_and_size", "<b>a<size=30>b</size></b><size=50%>c",
+                {Run(0, 1, {}, true), Run(1, 1, {}, true, {30, false}), Run(2, 1, {}, false, {0.5f, true})}},
+        RunCase{"unreadable_values_change_nothing", "<color=nope>a<size=big>b</size></color>", {Run(0, 2)}},
+        RunCase{"runs_count_characters_and_line_breaks", "\xC3\xA4<b>\xC3\xBC<br>x</b>", {Run(0, 1), Run(1, 3, {}, true)}},
+        RunCase{"links_do_not_cut_runs", "a<link=x>b</link>c", {Run(0, 3)}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ColorCase {
+  const char* value;
+  std::optional<Color> color;
+};
+
+class RichTextColors : public ::testing::TestWithParam<ColorCase> {};
+
+TEST_P(RichTextColors, ReadsHexAndNames) { EXPECT_EQ(ParseRichTextColor(GetParam().value), GetParam().color); }
+
+INSTANTIATE_TEST_SUITE_P(Ui, RichTextColors,
+                         ::testing::Values(ColorCase{"#FFFFFF", Color::white()}, ColorCase{"#ff000080", Color(1, 0, 0, 128 / 255.f)},
+                                           ColorCase{"#0F0", Color::green()}, ColorCase{"#0000", Color(0, 0, 0, 0)},
+                                           ColorCase{"Orange", Color(Color32(255, 165, 0))},
+                                           ColorCase{"yellow", Color::yellow()}, ColorCase{"#12345", std::nullopt},
+                                           ColorCase{"#GG0000", std::nullopt}, ColorCase{"chartreuse", std::nullopt},
+                                           ColorCase{"", std::nullopt}));
 
 // A rich text on a screen canvas, 400 x 100 with its lower-left corner at (100, 100), font size
 // 20: characters 10 wide, lines 24 tall, the first line from y 200 down to 176.
