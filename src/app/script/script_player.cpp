@@ -91,8 +91,15 @@ ScriptPlayer::Outcome ScriptPlayer::Run(const ScriptStep& step) {
   if (action == "tap") return Tap(step);
   if (action == "key") return Key(step);
   if (action == "wait") return Wait(step);
-  if (action == "wait-scene")
-    return WaitFor(step, engine_.scenes().GetActiveScene().name() == a["scene"].get<std::string>());
+  if (action == "wait-scene") {
+    // One more frame once the scene is there, so that its components have started.
+    if (sceneSeen_) {
+      sceneSeen_ = false;
+      return Outcome::Done;
+    }
+    sceneSeen_ = engine_.scenes().GetActiveScene().name() == a["scene"].get<std::string>();
+    return sceneSeen_ ? Outcome::Wait : WaitFor(step, false);
+  }
   if (action == "wait-log") {
     const auto found = FindLogLine(a["contains"].get<std::string>(), logCursor_);
     if (found) logCursor_ = *found + 1;
