@@ -13,6 +13,7 @@ class ImageCodec;
 class AudioDecoder;
 class TrackingLibrary;
 class CameraDevice;
+class GraphicsDevice;
 class FontService;
 class PermissionRequester;
 class Mp4RecorderFactory;
@@ -32,6 +33,8 @@ struct Services {
   TrackingLibrary* tracking = nullptr;
   // The AR camera; none when the run has no camera.
   CameraDevice* camera = nullptr;
+  // Null: nothing is drawn (tests of the model alone).
+  GraphicsDevice* graphics = nullptr;
   FontService* fonts = nullptr;
   PermissionRequester* permissions = nullptr;
   Mp4RecorderFactory* recorders = nullptr;
