@@ -10,20 +10,22 @@
 #include "app/content_tools/content_packer.h"
 #include "app/content_tools/content_server.h"
 #include "app/content_tools/sample_media.h"
+#include "app/exit_status.h"
 
 namespace app {
 namespace {
 
 int Report(std::string_view command, const std::vector<std::string>& problems) {
   for (const std::string& problem : problems) std::cerr << "orvanta " << command << ": " << problem << "\n";
-  return problems.empty() ? 0 : 1;
+  return problems.empty() ? exit_status::kOk : exit_status::kFailed;
 }
 
 }  // namespace
 
-int PackCommand(const std::filesystem::path& src, const std::filesystem::path& out) {
+int PackCommand(const std::filesystem::path& src, const std::filesystem::path& out,
+                const std::filesystem::path& shippedAssets) {
   RegisterAllTypes();
-  const auto problems = PackContent(src, out, EngineTemplateValidator());
+  const auto problems = PackContent(src, out, EngineBundleValidator(shippedAssets));
   if (problems.empty()) std::cout << fmt::format("Packed {} into {}\n", src.string(), out.string());
   return Report("pack", problems);
 }
@@ -49,17 +51,17 @@ int ServeCommand(const std::filesystem::path& dir, int port) {
   }
   pthread_sigmask(SIG_UNBLOCK, &stopSignals, nullptr);
   std::cout << "Stopped.\n";
-  return 0;
+  return exit_status::kOk;
 }
 
-int CheckCommand(const std::string& url) {
+int CheckCommand(const std::string& url, const std::filesystem::path& shippedAssets) {
   RegisterAllTypes();
   HttpContentSource source(url);
-  const auto problems = CheckContent(source, EngineTemplateValidator());
+  const auto problems = CheckContent(source, EngineBundleValidator(shippedAssets));
   for (const std::string& problem : problems) std::cout << problem << "\n";
   if (problems.empty()) std::cout << fmt::format("{}: no problems found\n", url);
   else std::cout << fmt::format("{}: {} problem{}\n", url, problems.size(), problems.size() == 1 ? "" : "s");
-  return problems.empty() ? 0 : 1;
+  return problems.empty() ? exit_status::kOk : exit_status::kFailed;
 }
 
 int SampleMediaCommand(const std::filesystem::path& authoringFolder) {

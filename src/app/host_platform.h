@@ -13,6 +13,7 @@
 #include "backends/capture/ffmpeg_mp4_recorder.h"
 #include "backends/codec/opencv_image_codec.h"
 #include "backends/device/host_device.h"
+#include "backends/model/gltf_model_importer.h"
 #include "platform/services.h"
 #include "backends/store/sqlite_settings_store.h"
 #include "backends/text/freetype_font_service.h"
@@ -59,6 +60,7 @@ class HostPlatform {
   platform::OpenCvImageCodec imageCodec_;
   std::unique_ptr<platform::TrackingLibrary> tracking_;
   std::unique_ptr<platform::CameraDevice> camera_;
+  platform::GltfModelImporter modelImporter_;
   std::unique_ptr<platform::FreeTypeFontService> fonts_;
   platform::DesktopPermissions permissions_;
   platform::FfmpegMp4RecorderFactory recorders_;

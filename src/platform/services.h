@@ -13,6 +13,7 @@ class ImageCodec;
 class AudioDecoder;
 class TrackingLibrary;
 class CameraDevice;
+class ModelImporter;
 class GraphicsDevice;
 class FontService;
 class PermissionRequester;
@@ -33,6 +34,7 @@ struct Services {
   TrackingLibrary* tracking = nullptr;
   // The AR camera; none when the run has no camera.
   CameraDevice* camera = nullptr;
+  ModelImporter* modelImporter = nullptr;
   // Null: nothing is drawn (tests of the model alone).
   GraphicsDevice* graphics = nullptr;
   FontService* fonts = nullptr;
