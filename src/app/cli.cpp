@@ -70,6 +70,7 @@ struct RunArguments {
     command.add_option("--stall-timeout", run.stallTimeoutSeconds, "Seconds without a byte after which a transfer fails")
         ->check(CLI::Range(1.0, 3600.0));
     command.add_option("--log-json", run.logJson, "Also write the log as JSON lines to FILE");
+    command.add_option("--script", run.script, "Play a run script (docs/scripted-runs.md); a failed check fails the run");
     command.add_option("--camera", run.camera,
                        "AR camera: webcam[:/dev/videoN], file:VIDEO, images:DIR, synthetic:SPEC or none (default)");
     command.add_flag("--camera-step", run.cameraStepped, "Recorded and synthetic cameras give one frame per engine frame");

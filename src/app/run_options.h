@@ -32,6 +32,8 @@ struct RunOptions {
   // No sound device: the sound is mixed and its time goes on, but nothing is heard.
   bool mute = false;
   std::filesystem::path logJson;
+  // A run script to play; the run ends with it.
+  std::filesystem::path script;
   // The AR camera source (see `orvanta run --help`) and tracking library.
   std::string camera = "none";
   bool cameraStepped = false;
