@@ -9,7 +9,7 @@
 #include "engine/events/event.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
-#include "engine/video/video_clip.h"
+#include "engine/assets/video_clip.h"
 
 namespace engine {
 
