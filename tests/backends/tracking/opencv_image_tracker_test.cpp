@@ -229,13 +229,13 @@ TEST_F(OpenCvImageTrackerTest, ThreadedTrackerReportsFromItsOwnThreads) {
   EXPECT_TRUE(loaded);
   ASSERT_TRUE(found);
   tracker->Stop();
-  std::optional<TrackerResult> stopped;
-  for (int i = 0; i < 200 && !stopped; ++i) {
+  // A report on a frame finished before the stop may come first; the loss follows.
+  std::size_t lost = 0;
+  for (int i = 0; i < 400 && lost == 0; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    stopped = tracker->Poll();
+    if (auto report = tracker->Poll()) lost += report->lost.size();
   }
-  ASSERT_TRUE(stopped);
-  EXPECT_EQ(stopped->lost.size(), 1u);
+  EXPECT_EQ(lost, 1u);
 }
 
 }  // namespace
