@@ -4,6 +4,7 @@
 #include "capture/capture_button_manager.h"
 #include "capture/permissions_manager.h"
 #include "capture/record_button_effect.h"
+#include "capture/video_manager.h"
 #include "engine/reflection/type_registry.h"
 
 void RegisterCaptureTypes(engine::TypeRegistry& r) {
@@ -13,6 +14,28 @@ void RegisterCaptureTypes(engine::TypeRegistry& r) {
       .Field("useLocation", &PermissionsManager::useLocation)
       .Field("useExtStorage", &PermissionsManager::useExtStorage)
       .Operation("RequestPermissions", &PermissionsManager::RequestPermissions);
+  r.RegisterEnum<VideoManager::Resolution>("VideoManager.Resolution", {{"VGA", VideoManager::Resolution::VGA},
+                                                                      {"HD", VideoManager::Resolution::HD},
+                                                                      {"FullHD", VideoManager::Resolution::FullHD}});
+  r.RegisterEnum<VideoManager::AudioType>("VideoManager.AudioType",
+                                          {{"noAudio", VideoManager::AudioType::noAudio},
+                                           {"inGameAudio", VideoManager::AudioType::inGameAudio},
+                                           {"microphoneAudio", VideoManager::AudioType::microphoneAudio},
+                                           {"all", VideoManager::AudioType::all}});
+  r.Register<VideoManager>("VideoManager")
+      .Field("replayVideo", &VideoManager::replayVideo)
+      .Field("previewPanel", &VideoManager::previewPanel)
+      .Field("resolution", &VideoManager::resolution)
+      .Field("fps", &VideoManager::fps)
+      .Field("audioType", &VideoManager::audioType)
+      .Field("OnCaptureEnd", &VideoManager::OnCaptureEnd)
+      .Operation("ChangeAudioType", static_cast<void (VideoManager::*)(int)>(&VideoManager::ChangeAudioType))
+      .Operation("StartRecording", &VideoManager::StartRecording)
+      .Operation("StopRecording", &VideoManager::StopRecording)
+      .Operation("SaveVideo", &VideoManager::SaveVideo)
+      .Operation("DeleteVideo", &VideoManager::DeleteVideo)
+      .Operation("StopVideoPlayer", &VideoManager::StopVideoPlayer)
+      .Operation("RequestMicPermission", &VideoManager::RequestMicPermission);
   r.Register<CaptureButtonManager>("CaptureButtonManager")
       .Field("timerText", &CaptureButtonManager::timerText)
       .Field("onTouchDown", &CaptureButtonManager::onTouchDown)

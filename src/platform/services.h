@@ -20,6 +20,7 @@ class PermissionRequester;
 class Mp4RecorderFactory;
 class ShareService;
 class Gallery;
+class MicrophoneLibrary;
 class VideoDecoder;
 class AudioOutput;
 
@@ -44,6 +45,7 @@ struct Services {
   Mp4RecorderFactory* recorders = nullptr;
   ShareService* share = nullptr;
   Gallery* gallery = nullptr;
+  MicrophoneLibrary* microphones = nullptr;
   VideoDecoder* videoDecoder = nullptr;
   // None: the engine mixes for the listener's tap only.
   AudioOutput* audioOutput = nullptr;
