@@ -11,8 +11,11 @@
 #include "engine/reflection/type_registry.h"
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
+#include "engine/video/video_types.h"
 #include "guide/guide_types.h"
 #include "localization/localization_types.h"
+#include "navigation/navigation_types.h"
+#include "tracking/tracking_types.h"
 
 namespace app {
 
@@ -23,12 +26,15 @@ void RegisterAllTypes() {
     engine::RegisterRenderTypes(registry);
     engine::RegisterPhysicsTypes(registry);
     engine::RegisterAudioTypes(registry);
+    engine::RegisterVideoTypes(registry);
     engine::RegisterUiTypes(registry);
     engine::RegisterAnimationTypes(registry);
     RegisterLocalizationTypes(registry);
     RegisterGuideTypes(registry);
     RegisterContentStoreTypes(registry);
     RegisterStartupTypes(registry);
+    RegisterNavigationTypes(registry);
+    RegisterTrackingTypes(registry);
     RegisterCaptureTypes(registry);
   });
 }

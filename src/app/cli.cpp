@@ -11,6 +11,7 @@
 #include "app/exit_status.h"
 #include "app/run_command.h"
 #include "app/store_commands.h"
+#include "app/target_commands.h"
 #include "backends/capture/desktop_permissions.h"
 
 #ifndef ORVANTA_INSTALL_DIR
@@ -62,12 +63,20 @@ struct RunArguments {
     command.add_option("--until-scene", run.untilScene, "Stop once this scene has loaded; fail if it never does");
     command.add_option("--fps", run.fps, "Frames per second")->check(CLI::Range(1, 1000));
     command.add_flag("--offline", run.offline, "Run as if the device had no connection");
+    command.add_flag("--mute", run.mute, "Play no sound on the sound device");
     command.add_option("--app-version", run.applicationVersion, "Application version string");
     languageOption = command.add_option("--language", language, "System language the device reports (e.g. German)");
     command.add_flag("--debug", run.debug, "Write the content subsystem's diagnostic lines");
     command.add_option("--stall-timeout", run.stallTimeoutSeconds, "Seconds without a byte after which a transfer fails")
         ->check(CLI::Range(1.0, 3600.0));
     command.add_option("--log-json", run.logJson, "Also write the log as JSON lines to FILE");
+    command.add_option("--script", run.script, "Play a run script (docs/scripted-runs.md); a failed check fails the run");
+    command.add_option("--camera", run.camera,
+                       "AR camera: webcam[:/dev/videoN], file:VIDEO, images:DIR, synthetic:SPEC or none (default)");
+    command.add_flag("--camera-step", run.cameraStepped, "Recorded and synthetic cameras give one frame per engine frame");
+    command.add_option("--camera-fov", run.cameraFov, "Vertical field of view of the camera, degrees")->check(CLI::Range(5.0, 170.0));
+    command.add_option("--camera-truth", run.cameraTruth, "A synthetic camera writes its pages' true poses here (JSON lines)");
+    command.add_option("--tracker", run.tracker, "Tracking library: opencv (default) or scripted:TIMELINE.json");
     command.add_option("--screenshot", run.screenshot, "Write the last frame as PNG to FILE");
     command.add_option("--frames-out", run.framesOut, "Write frames as PNG into DIR (see --every)");
     command.add_option("--every", run.every, "With --frames-out: every Nth frame")->check(CLI::Range(1, 1000000));
@@ -137,6 +146,17 @@ int RunCli(int argc, char** argv) {
   auto* dump = store->add_subcommand("dump", "Print every settings key with its record decoded, as JSON");
   dump->add_option("--data", storeData, "Persistent storage folder")->required();
 
+  TargetCompileOptions compileOptions;
+  auto* target = cli.add_subcommand("target", "Prepare image targets");
+  target->require_subcommand(1);
+  auto* compile = target->add_subcommand("compile", "Write the target descriptions of pictures (their features, ready to load)");
+  compile->add_option("PICTURE", compileOptions.pictures, "Pictures (PNG or JPEG)")->required();
+  compile->add_option("-o,--output", compileOptions.output, "Description file; a folder for several pictures")->required();
+  compile->add_option("--name", compileOptions.name, "Target name (one picture; default: its file name)");
+  compile->add_option("--scale", compileOptions.scale, "Physical width of the picture in scene units (default 1)");
+  compile->add_option("--uid", compileOptions.uid, "Target uid");
+  compile->add_option("--meta", compileOptions.meta, "Target meta text");
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -149,6 +169,7 @@ int RunCli(int argc, char** argv) {
   if (sampleMedia->parsed()) return SampleMediaCommand(mediaFolder);
   if (printPages->parsed()) return PrintPagesCommand(pagesSource, pagesOut);
   if (dump->parsed()) return StoreDumpCommand(storeData);
+  if (compile->parsed()) return TargetCompileCommand(compileOptions);
   return exit_status::kOk;
 }
 

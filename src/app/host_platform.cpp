@@ -2,8 +2,23 @@
 
 #include <system_error>
 
+#include "backends/tracking/opencv_tracking_library.h"
+#include "backends/tracking/scripted_tracking_library.h"
+#include "backends/media/null_audio_output.h"
+#include "backends/media/sdl_audio_output.h"
+#include "platform/log.h"
+
 namespace app {
 namespace {
+
+std::unique_ptr<platform::AudioOutput> SoundOutput(bool mute) {
+  if (!mute) {
+    auto device = platform::SdlAudioOutput::Open();
+    if (device) return std::move(device).Value();
+    platform::Log::Warning("Playing without sound: " + device.Error());
+  }
+  return std::make_unique<platform::NullAudioOutput>();
+}
 
 platform::HostDeviceSettings DeviceSettings(const HostPlatformOptions& options) {
   platform::HostDeviceSettings settings;
@@ -13,10 +28,24 @@ platform::HostDeviceSettings DeviceSettings(const HostPlatformOptions& options) 
   return settings;
 }
 
+platform::Result<std::unique_ptr<platform::TrackingLibrary>> MakeTracking(const std::string& tracker) {
+  using Made = platform::Result<std::unique_ptr<platform::TrackingLibrary>>;
+  if (tracker == "opencv") return Made::Success(std::make_unique<platform::OpenCvTrackingLibrary>());
+  if (tracker.starts_with("scripted:")) {
+    auto timeline = platform::ScriptedTimeline::FromFile(tracker.substr(9));
+    if (!timeline) return Made::Failure(timeline.Error());
+    return Made::Success(std::make_unique<platform::ScriptedTrackingLibrary>(std::move(timeline).Value()));
+  }
+  return Made::Failure("unknown tracker '" + tracker + "' (opencv or scripted:TIMELINE.json)");
+}
+
 }  // namespace
 
 HostPlatform::HostPlatform(const HostPlatformOptions& options)
-    : web_(options.web), device_(DeviceSettings(options)), permissions_(options.deniedPermissions) {
+    : web_(options.web),
+      device_(DeviceSettings(options)),
+      imageCodec_(options.imageLimits),
+      permissions_(options.deniedPermissions) {
   std::error_code ec;
   std::filesystem::create_directories(options.dataDir, ec);
   if (ec) {
@@ -30,6 +59,18 @@ HostPlatform::HostPlatform(const HostPlatformOptions& options)
     return;
   }
   analytics_ = std::make_unique<platform::JsonLinesAnalytics>(options.dataDir / "analytics.jsonl");
+  auto tracking = MakeTracking(options.tracker);
+  if (!tracking) {
+    error_ = tracking.Error();
+    return;
+  }
+  tracking_ = std::move(tracking).Value();
+  auto camera = platform::OpenCameraSource(options.camera, options.cameraOptions);
+  if (!camera) {
+    error_ = camera.Error();
+    return;
+  }
+  camera_ = std::move(camera).Value();
   auto fonts = platform::FreeTypeFontService::Open(options.fontsDir);
   if (!fonts) {
     error_ = "Cannot load the interface fonts: " + fonts.Error();
@@ -43,6 +84,8 @@ HostPlatform::HostPlatform(const HostPlatformOptions& options)
   services_.analytics = analytics_.get();
   services_.urlOpener = &urlOpener_;
   services_.imageCodec = &imageCodec_;
+  services_.tracking = tracking_.get();
+  services_.camera = camera_.get();
   services_.modelImporter = &modelImporter_;
   services_.fonts = fonts_.get();
   services_.permissions = &permissions_;
@@ -52,6 +95,10 @@ HostPlatform::HostPlatform(const HostPlatformOptions& options)
   gallery_ = std::make_unique<platform::FolderGallery>(
       options.galleryDir.empty() ? platform::FolderGallery::DefaultFolder() : options.galleryDir, urlOpener_);
   services_.gallery = gallery_.get();
+  services_.videoDecoder = &videoDecoder_;
+  services_.audioDecoder = &audioDecoder_;
+  audioOutput_ = SoundOutput(options.mute);
+  services_.audioOutput = audioOutput_.get();
   services_.persistentDataPath = options.dataDir;
   services_.streamingAssetsPath = options.assetsDir;
 }

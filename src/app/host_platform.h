@@ -7,17 +7,23 @@
 #include <string>
 
 #include "backends/analytics/json_lines_analytics.h"
+#include "backends/camera/camera_sources.h"
 #include "backends/capture/desktop_permissions.h"
 #include "backends/capture/desktop_share.h"
 #include "backends/capture/ffmpeg_mp4_recorder.h"
 #include "backends/codec/opencv_image_codec.h"
 #include "backends/device/host_device.h"
+#include "backends/media/ffmpeg_audio_decoder.h"
+#include "backends/media/ffmpeg_video_decoder.h"
+#include "platform/media/audio_output.h"
 #include "backends/model/gltf_model_importer.h"
 #include "platform/services.h"
 #include "backends/store/sqlite_settings_store.h"
 #include "backends/text/freetype_font_service.h"
 #include "backends/url/system_url_opener.h"
 #include "backends/web/curl_web_service.h"
+#include "platform/tracking/camera_device.h"
+#include "platform/tracking/tracking_library.h"
 #include "platform/web/web_settings.h"
 
 namespace app {
@@ -29,9 +35,15 @@ struct HostPlatformOptions {
   std::optional<platform::NetworkReachability> forcedReachability;
   std::optional<platform::SystemLanguage> forcedLanguage;
   platform::WebSettings web;
+  platform::ImageLimits imageLimits;
+  // The AR camera source and tracking library ("opencv" or "scripted:TIMELINE.json").
+  std::string camera = "none";
+  platform::CameraSourceOptions cameraOptions;
+  std::string tracker = "opencv";
   std::filesystem::path fontsDir = platform::FreeTypeFontService::InstalledFontsFolder();
   std::set<std::string> deniedPermissions;
   std::filesystem::path galleryDir;  // empty: the user's pictures folder
+  bool mute = false;
 };
 
 // The real backends of a run on this machine, wired into one services bundle.
@@ -51,12 +63,18 @@ class HostPlatform {
   std::unique_ptr<platform::JsonLinesAnalytics> analytics_;
   platform::SystemUrlOpener urlOpener_;
   platform::OpenCvImageCodec imageCodec_;
+  std::unique_ptr<platform::TrackingLibrary> tracking_;
+  std::unique_ptr<platform::CameraDevice> camera_;
   platform::GltfModelImporter modelImporter_;
   std::unique_ptr<platform::FreeTypeFontService> fonts_;
   platform::DesktopPermissions permissions_;
   platform::FfmpegMp4RecorderFactory recorders_;
   std::unique_ptr<platform::DesktopShareService> share_;
   std::unique_ptr<platform::FolderGallery> gallery_;
+  platform::FfmpegVideoDecoder videoDecoder_;
+  platform::FfmpegAudioDecoder audioDecoder_;
+  // The machine's sound device, or a null output when muted or when there is none.
+  std::unique_ptr<platform::AudioOutput> audioOutput_;
   platform::Services services_;
 };
 

@@ -29,7 +29,17 @@ struct RunOptions {
   bool debug = false;
   // A transfer that receives nothing for this long fails.
   double stallTimeoutSeconds = 15;
+  // No sound device: the sound is mixed and its time goes on, but nothing is heard.
+  bool mute = false;
   std::filesystem::path logJson;
+  // A run script to play; the run ends with it.
+  std::filesystem::path script;
+  // The AR camera source (see `orvanta run --help`) and tracking library.
+  std::string camera = "none";
+  bool cameraStepped = false;
+  double cameraFov = 60;
+  std::filesystem::path cameraTruth;
+  std::string tracker = "opencv";
   // Frames: the last one written as PNG; every `every`th one written into `framesOut`.
   std::filesystem::path screenshot;
   std::filesystem::path framesOut;
