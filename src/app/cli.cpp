@@ -135,6 +135,11 @@ int RunCli(int argc, char** argv) {
   auto* sampleMedia = cli.add_subcommand("sample-media", "Make the pictures and videos an authoring folder lists");
   sampleMedia->add_option("DIR", mediaFolder, "Authoring folder with generated.json")->required();
 
+  std::filesystem::path pagesSource, pagesOut;
+  auto* printPages = cli.add_subcommand("print-pages", "Write a printable 300 dpi PNG of every target");
+  printPages->add_option("SRC", pagesSource, "Authoring folder")->required();
+  printPages->add_option("OUT", pagesOut, "Folder for the pages")->required();
+
   std::filesystem::path storeData;
   auto* store = cli.add_subcommand("store", "Inspect the settings store");
   store->require_subcommand(1);
@@ -162,6 +167,7 @@ int RunCli(int argc, char** argv) {
   if (serve->parsed()) return ServeCommand(serveDir, port);
   if (check->parsed()) return CheckCommand(checkUrl, shippedAssets);
   if (sampleMedia->parsed()) return SampleMediaCommand(mediaFolder);
+  if (printPages->parsed()) return PrintPagesCommand(pagesSource, pagesOut);
   if (dump->parsed()) return StoreDumpCommand(storeData);
   if (compile->parsed()) return TargetCompileCommand(compileOptions);
   return exit_status::kOk;

@@ -9,6 +9,7 @@
 #include "app/content_tools/content_checker.h"
 #include "app/content_tools/content_packer.h"
 #include "app/content_tools/content_server.h"
+#include "app/content_tools/print_pages.h"
 #include "app/content_tools/sample_media.h"
 #include "app/exit_status.h"
 
@@ -70,6 +71,12 @@ int SampleMediaCommand(const std::filesystem::path& authoringFolder) {
   const auto problems = WriteSampleMedia(authoringFolder);
   if (problems.empty()) std::cout << fmt::format("Sample media written under {}\n", authoringFolder.string());
   return Report("sample-media", problems);
+}
+
+int PrintPagesCommand(const std::filesystem::path& authoringFolder, const std::filesystem::path& outputFolder) {
+  const auto problems = WritePrintPages(authoringFolder, outputFolder);
+  if (problems.empty()) std::cout << fmt::format("Printable pages written under {}\n", outputFolder.string());
+  return Report("print-pages", problems);
 }
 
 }  // namespace app

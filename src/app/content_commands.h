@@ -24,4 +24,8 @@ int CheckCommand(const std::string& url, const std::filesystem::path& shippedAss
 // (the sample content's are made so).
 int SampleMediaCommand(const std::filesystem::path& authoringFolder);
 
+// `orvanta print-pages SRC OUT`: writes a printable 300 dpi PNG of every target of SRC's datasets
+// into OUT.
+int PrintPagesCommand(const std::filesystem::path& authoringFolder, const std::filesystem::path& outputFolder);
+
 }  // namespace app
