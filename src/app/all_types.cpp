@@ -13,6 +13,8 @@
 #include "engine/ui/ui_types.h"
 #include "guide/guide_types.h"
 #include "localization/localization_types.h"
+#include "navigation/navigation_types.h"
+#include "tracking/tracking_types.h"
 
 namespace app {
 
@@ -29,6 +31,8 @@ void RegisterAllTypes() {
     RegisterGuideTypes(registry);
     RegisterContentStoreTypes(registry);
     RegisterStartupTypes(registry);
+    RegisterNavigationTypes(registry);
+    RegisterTrackingTypes(registry);
     RegisterCaptureTypes(registry);
   });
 }

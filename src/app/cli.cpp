@@ -52,6 +52,8 @@ struct RunArguments {
     command.add_option("--stall-timeout", run.stallTimeoutSeconds, "Seconds without a byte after which a transfer fails")
         ->check(CLI::Range(1.0, 3600.0));
     command.add_option("--log-json", run.logJson, "Also write the log as JSON lines to FILE");
+    command.add_option("--script", run.script, "Play a run script (docs/scripted-runs.md); a failed check fails the run");
+    command.add_option("--tracker", run.tracker, "Tracking library: scripted:FILE follows a timeline of poses");
     command.add_option("--gallery", run.galleryDir, "Folder photos and recordings are saved to");
     command.add_option("--deny", deniedNames, "A permission the desktop refuses (camera, microphone, location, storage), repeatable")
         ->check([](const std::string& name) {

@@ -12,6 +12,8 @@
 #include "app/frame_pacer.h"
 #include "app/host_platform.h"
 #include "app/sample_server.h"
+#include "app/script/script_player.h"
+#include "app/tracker_choice.h"
 #include "app/scene_catalog.h"
 #include "content_store/records/scene_utilities.h"
 #include "engine/engine.h"
@@ -92,13 +94,29 @@ int RunApplication(const RunOptions& options) {
   SceneUtilities::InitializeOnLoad(options.assetsDir);
   SceneUtilities::ApplyOverrides(server, options.debug ? std::optional<bool>(true) : std::nullopt);
 
-  engine::Engine engine(host.services());
+  std::unique_ptr<platform::TrackingLibrary> tracking;
+  if (!options.tracker.empty()) {
+    auto made = MakeTrackingLibrary(options.tracker);
+    if (!made) return Fail(2, made.Error());
+    tracking = std::move(made).Value();
+  }
+  platform::Services services = host.services();
+  if (tracking) services.tracking = tracking.get();
+
+  engine::Engine engine(services);
   engine.time().SetTargetFrameRate(options.fps);
   const auto started = std::chrono::steady_clock::now();
   engine.time().SetRealtimeClock([started] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   });
   catalog.RegisterWith(engine, options.scenesDir);
+  // Made before the first scene loads, so that its checks see every line of the run.
+  std::unique_ptr<ScriptPlayer> script;
+  if (!options.script.empty()) {
+    auto loaded = LoadScriptPlayer(options.script, engine, {});
+    if (!loaded) return Fail(2, loaded.Error());
+    script = std::move(loaded).Value();
+  }
 
   bool reachedScene = false;
   engine.scenes().sceneLoaded.Add([&](engine::Scene& scene) {
@@ -108,11 +126,16 @@ int RunApplication(const RunOptions& options) {
   if (std::string error = engine.scenes().LoadSceneNow(firstScene); !error.empty())
     return Fail(1, fmt::format("scene '{}' failed to load: {}", firstScene, error));
 
-  // With nothing else asked, a run ends after ten seconds; --until-scene gives up after a minute.
-  const double limit = options.seconds.value_or(options.untilScene.empty() ? 10.0 : 60.0);
+  // With nothing else asked, a run ends after ten seconds, a script's after five minutes;
+  // --until-scene gives up after a minute.
+  const double limit = options.seconds.value_or(script ? 300.0 : options.untilScene.empty() ? 10.0 : 60.0);
   FramePacer pacer(options.fps);
   long long frames = 0;
   while (!engine.application().quitRequested() && !reachedScene) {
+    if (script) {
+      script->BeforeFrame();
+      if (script->finished()) break;
+    }
     if (options.frames && frames >= *options.frames) break;
     if (!options.frames && engine.time().time() >= limit) break;
     engine.Tick(pacer.stepSeconds());
@@ -128,6 +151,8 @@ int RunApplication(const RunOptions& options) {
 
   std::cout << fmt::format("Ran {} frames ({:.2f} s); active scene: {}\n", frames, engine.time().time(),
                            engine.scenes().GetActiveScene().name());
+  if (script && !script->failure().empty()) return Fail(1, "script failed at " + script->failure());
+  if (script && !script->finished()) return Fail(1, "the run ended before the script did, at " + script->Position());
   if (!options.untilScene.empty() && !reachedScene)
     return Fail(1, fmt::format("scene '{}' was never loaded", options.untilScene));
   return 0;

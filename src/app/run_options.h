@@ -30,6 +30,10 @@ struct RunOptions {
   // A transfer that receives nothing for this long fails.
   double stallTimeoutSeconds = 15;
   std::filesystem::path logJson;
+  // A run script to play; the run ends with it.
+  std::filesystem::path script;
+  // The tracking library ("scripted:FILE"); empty: none, AR scenes find no targets.
+  std::string tracker;
   // Permissions the desktop answers as denied (system strings); all others are granted.
   std::set<std::string> deniedPermissions;
   // Where photos and recordings are saved; empty: the user's pictures folder + "/Orvanta".

@@ -12,6 +12,8 @@ class UrlOpener;
 class ImageCodec;
 class AudioDecoder;
 class FontService;
+class TrackingLibrary;
+class CameraDevice;
 class PermissionRequester;
 class Mp4RecorderFactory;
 class ShareService;
@@ -28,6 +30,9 @@ struct Services {
   ImageCodec* imageCodec = nullptr;
   AudioDecoder* audioDecoder = nullptr;
   FontService* fonts = nullptr;
+  TrackingLibrary* tracking = nullptr;
+  // The AR camera; none when the run has no camera.
+  CameraDevice* camera = nullptr;
   PermissionRequester* permissions = nullptr;
   Mp4RecorderFactory* recorders = nullptr;
   ShareService* share = nullptr;
