@@ -43,6 +43,7 @@ HostPlatform::HostPlatform(const HostPlatformOptions& options)
   services_.analytics = analytics_.get();
   services_.urlOpener = &urlOpener_;
   services_.imageCodec = &imageCodec_;
+  services_.modelImporter = &modelImporter_;
   services_.fonts = fonts_.get();
   services_.permissions = &permissions_;
   services_.recorders = &recorders_;

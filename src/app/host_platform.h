@@ -12,6 +12,7 @@
 #include "backends/capture/ffmpeg_mp4_recorder.h"
 #include "backends/codec/opencv_image_codec.h"
 #include "backends/device/host_device.h"
+#include "backends/model/gltf_model_importer.h"
 #include "platform/services.h"
 #include "backends/store/sqlite_settings_store.h"
 #include "backends/text/freetype_font_service.h"
@@ -50,6 +51,7 @@ class HostPlatform {
   std::unique_ptr<platform::JsonLinesAnalytics> analytics_;
   platform::SystemUrlOpener urlOpener_;
   platform::OpenCvImageCodec imageCodec_;
+  platform::GltfModelImporter modelImporter_;
   std::unique_ptr<platform::FreeTypeFontService> fonts_;
   platform::DesktopPermissions permissions_;
   platform::FfmpegMp4RecorderFactory recorders_;

@@ -11,6 +11,7 @@ class Analytics;
 class UrlOpener;
 class ImageCodec;
 class AudioDecoder;
+class ModelImporter;
 class FontService;
 class TrackingLibrary;
 class CameraDevice;
@@ -29,6 +30,7 @@ struct Services {
   UrlOpener* urlOpener = nullptr;
   ImageCodec* imageCodec = nullptr;
   AudioDecoder* audioDecoder = nullptr;
+  ModelImporter* modelImporter = nullptr;
   FontService* fonts = nullptr;
   TrackingLibrary* tracking = nullptr;
   // The AR camera; none when the run has no camera.

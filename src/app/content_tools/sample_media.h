@@ -24,7 +24,9 @@ platform::Result<bool> WriteSampleVideo(const std::filesystem::path& file, const
 // Makes every file that "generated.json" in the authoring folder lists:
 //   {"pictures": [{"file": "Images/cover.jpg", "label": "Cover", "seed": 1, "width": 640, "height": 480}],
 //    "videos": [{"file": "Media/sample.mp4", "label": "Sample", "width": 320, "height": 240,
-//                "framesPerSecond": 15, "frameCount": 30}]}
+//                "framesPerSecond": 15, "frameCount": 30}],
+//    "models": [{"file": "Models/cube.gltf", "label": "Cube", "seed": 1, "edge": 0.1, "pictureSize": 256}]}
+// (models: WriteSampleModel).
 // Returns one line per problem; empty on success.
 std::vector<std::string> WriteSampleMedia(const std::filesystem::path& authoringFolder);
 
