@@ -2,6 +2,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+#include <optional>
+#include <tuple>
+#include <utility>
+
 #include "app/content_commands.h"
 #include "app/run_command.h"
 #include "app/store_commands.h"
@@ -16,6 +21,15 @@ namespace {
 
 const std::filesystem::path kInstallDir(ORVANTA_INSTALL_DIR);
 
+// "720x1280" as width and height, both from 1 to 16384.
+std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
+  int width = 0, height = 0;
+  char separator = 0, rest = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &separator, &height, &rest) != 3 || separator != 'x') return std::nullopt;
+  if (width < 1 || height < 1 || width > 16384 || height > 16384) return std::nullopt;
+  return std::make_pair(width, height);
+}
+
 // Fills `run` from the options of `orvanta run`; the counts that CLI11 cannot hold as optionals
 // are copied in after parsing.
 struct RunArguments {
@@ -24,6 +38,7 @@ struct RunArguments {
   double seconds = 0;
   std::string server;
   std::string language;
+  std::string size;
   std::vector<std::string> deniedNames;
   CLI::Option* framesOption = nullptr;
   CLI::Option* secondsOption = nullptr;
@@ -54,6 +69,12 @@ struct RunArguments {
     command.add_option("--log-json", run.logJson, "Also write the log as JSON lines to FILE");
     command.add_option("--script", run.script, "Play a run script (docs/scripted-runs.md); a failed check fails the run");
     command.add_option("--tracker", run.tracker, "Tracking library: scripted:FILE follows a timeline of poses");
+    command.add_option("--screenshot", run.screenshot, "Write the last frame as PNG to FILE");
+    command.add_option("--frames-out", run.framesOut, "Write frames as PNG into DIR (see --every)");
+    command.add_option("--every", run.every, "With --frames-out: every Nth frame")->check(CLI::Range(1, 1000000));
+    command.add_option("--size", size, "Screen size WxH in pixels (default 720x1280)")
+        ->check([](const std::string& text) { return ParseSize(text) ? std::string() : "expected WxH, such as 720x1280"; });
+    command.add_flag("--window", run.window, "Show the frames in a desktop window");
     command.add_option("--gallery", run.galleryDir, "Folder photos and recordings are saved to");
     command.add_option("--deny", deniedNames, "A permission the desktop refuses (camera, microphone, location, storage), repeatable")
         ->check([](const std::string& name) {
@@ -67,6 +88,7 @@ struct RunArguments {
     if (*secondsOption) run.seconds = seconds;
     if (*serverOption) run.server = server;
     if (*languageOption) run.language = language;
+    if (const auto parsed = ParseSize(size)) std::tie(run.width, run.height) = *parsed;
     for (const auto& name : deniedNames) run.deniedPermissions.insert(*platform::DesktopPermissions::PermissionFromName(name));
     return run;
   }

@@ -6,15 +6,19 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <string_view>
 
 #include "app/all_types.h"
 #include "app/frame_pacer.h"
+#include "app/frame_recorder.h"
 #include "app/host_platform.h"
+#include "app/run_graphics.h"
 #include "app/sample_server.h"
 #include "app/script/script_player.h"
 #include "app/tracker_choice.h"
 #include "app/scene_catalog.h"
+#include "app/window_input.h"
 #include "content_store/records/scene_utilities.h"
 #include "engine/engine.h"
 #include "platform/json_lines_log_sink.h"
@@ -100,10 +104,24 @@ int RunApplication(const RunOptions& options) {
     if (!made) return Fail(2, made.Error());
     tracking = std::move(made).Value();
   }
+  RunGraphics graphics(options.window, options.width, options.height);
+  const bool framesWanted = !options.screenshot.empty() || !options.framesOut.empty();
+  if (!graphics.device()) {
+    if (options.window || framesWanted) return Fail(2, "no graphics device: " + graphics.error());
+    platform::Log::Warning("Frames are not drawn: " + graphics.error());
+  }
+  if (!options.framesOut.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(options.framesOut, ec);
+    if (ec) return Fail(2, fmt::format("cannot create the frames folder {}: {}", options.framesOut.string(), ec.message()));
+  }
   platform::Services services = host.services();
   if (tracking) services.tracking = tracking.get();
+  services.graphics = graphics.device();
 
   engine::Engine engine(services);
+  ResizeScreen(engine.screen(), options.width, options.height);
+  FrameRecorder recorder(options, *services.imageCodec, engine.system<engine::RenderSystem>());
   engine.time().SetTargetFrameRate(options.fps);
   const auto started = std::chrono::steady_clock::now();
   engine.time().SetRealtimeClock([started] {
@@ -126,27 +144,33 @@ int RunApplication(const RunOptions& options) {
   if (std::string error = engine.scenes().LoadSceneNow(firstScene); !error.empty())
     return Fail(1, fmt::format("scene '{}' failed to load: {}", firstScene, error));
 
-  // With nothing else asked, a run ends after ten seconds, a script's after five minutes;
-  // --until-scene gives up after a minute.
+  // With nothing else asked, a run ends after ten seconds (a window's when it is closed), a
+  // script's after five minutes; --until-scene gives up after a minute.
+  const bool untilClosed = options.window && !options.seconds && options.untilScene.empty() && !script;
   const double limit = options.seconds.value_or(script ? 300.0 : options.untilScene.empty() ? 10.0 : 60.0);
   FramePacer pacer(options.fps);
   long long frames = 0;
+  bool windowOpen = true;
   while (!engine.application().quitRequested() && !reachedScene) {
     if (script) {
       script->BeforeFrame();
       if (script->finished()) break;
     }
     if (options.frames && frames >= *options.frames) break;
-    if (!options.frames && engine.time().time() >= limit) break;
+    if (!options.frames && !untilClosed && engine.time().time() >= limit) break;
+    if (!(windowOpen = graphics.PollWindow(engine))) break;
+    recorder.BeforeFrame(frames);
     engine.Tick(pacer.stepSeconds());
     ++frames;
     pacer.WaitForNextFrame();
   }
   // One more frame lets the components of the scene that was waited for start.
-  if (reachedScene) {
+  if (reachedScene && windowOpen) {
+    recorder.BeforeFrame(frames);
     engine.Tick(pacer.stepSeconds());
     ++frames;
   }
+  const std::string framesError = recorder.Finish();
   if (platform::SettingsStore* settings = host.services().settings) settings->Save();
 
   std::cout << fmt::format("Ran {} frames ({:.2f} s); active scene: {}\n", frames, engine.time().time(),
@@ -155,6 +179,7 @@ int RunApplication(const RunOptions& options) {
   if (script && !script->finished()) return Fail(1, "the run ended before the script did, at " + script->Position());
   if (!options.untilScene.empty() && !reachedScene)
     return Fail(1, fmt::format("scene '{}' was never loaded", options.untilScene));
+  if (!framesError.empty()) return Fail(1, framesError);
   return 0;
 }
 

@@ -34,6 +34,14 @@ struct RunOptions {
   std::filesystem::path script;
   // The tracking library ("scripted:FILE"); empty: none, AR scenes find no targets.
   std::string tracker;
+  // Frames: the last one written as PNG; every `every`th one written into `framesOut`.
+  std::filesystem::path screenshot;
+  std::filesystem::path framesOut;
+  int every = 1;
+  // The screen in pixels (portrait or landscape by its aspect), drawn offscreen or in a window.
+  int width = 720;
+  int height = 1280;
+  bool window = false;
   // Permissions the desktop answers as denied (system strings); all others are granted.
   std::set<std::string> deniedPermissions;
   // Where photos and recordings are saved; empty: the user's pictures folder + "/Orvanta".

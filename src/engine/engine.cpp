@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include "engine/core/lifecycle.h"
+#include "engine/render/render_system.h"
 #include "platform/log.h"
 #include "platform/web/web_service.h"
 
@@ -13,6 +14,8 @@ Engine::Engine(platform::Services services)
     : services_(std::move(services)), scenes_(std::make_unique<SceneManager>(*this)) {
   current = this;
   platform::Log::SetClock([this] { return std::make_pair(time_.frameCount(), time_.time()); });
+  // With a device every frame is drawn, whether or not anything asked the renderer first.
+  if (services_.graphics) system<RenderSystem>();
 }
 
 Engine::~Engine() {

@@ -12,6 +12,7 @@ class UrlOpener;
 class ImageCodec;
 class AudioDecoder;
 class ModelImporter;
+class GraphicsDevice;
 class FontService;
 class TrackingLibrary;
 class CameraDevice;
@@ -31,6 +32,8 @@ struct Services {
   ImageCodec* imageCodec = nullptr;
   AudioDecoder* audioDecoder = nullptr;
   ModelImporter* modelImporter = nullptr;
+  // Null: nothing is drawn (tests of the model alone).
+  GraphicsDevice* graphics = nullptr;
   FontService* fonts = nullptr;
   TrackingLibrary* tracking = nullptr;
   // The AR camera; none when the run has no camera.

@@ -98,12 +98,17 @@ class LocalizationWorld {
       engine_ = std::make_unique<engine::Engine>(
           platform::Services{.web = web_.get(),
                              .device = &device,
+                             .graphics = graphics,
+                             .fonts = fonts,
                              .persistentDataPath = persistent.path(),
                              .streamingAssetsPath = shipped.path()});
     }
     return *engine_;
   }
   void DestroyEngine() { engine_.reset(); }
+  // Set before the engine is made, to draw its frames.
+  platform::GraphicsDevice* graphics = nullptr;
+  platform::FontService* fonts = nullptr;
 
   // A manager on its own object, not yet started; the first frame starts it.
   LocalizationManager& AddManager(std::vector<SystemLanguage> supported,

@@ -18,6 +18,11 @@ class Engine;
 
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
+// How a camera's background texture covers its viewport. Fill covers it whole and crops the
+// texture's overflow, keeping the aspect (a phone's camera view); Fit shows the whole texture,
+// keeping the aspect, with the clear colour beside it; Stretch covers the viewport exactly.
+enum class BackgroundFit { Fill, Fit, Stretch };
+
 // A view of the scene: where it looks from (the object's position and rotation, looking along
 // its forward axis), how it projects, and where it draws (the screen, or `targetTexture`).
 //
@@ -49,6 +54,9 @@ class Camera : public Component {
   Color backgroundColor{0.19215687f, 0.3019608f, 0.4745098f, 0.0f};
   // Null draws to the screen.
   std::shared_ptr<RenderTexture> targetTexture;
+  // Drawn behind everything after the clear (the live camera image); null draws none.
+  std::shared_ptr<Texture> backgroundTexture;
+  BackgroundFit backgroundFit = BackgroundFit::Fill;
 
   // Width over height: of the target unless set.
   float aspect() const;

@@ -29,9 +29,11 @@ void Mesh::SetAttribute(std::vector<Attribute>& target, std::vector<Attribute> v
     return;
   }
   target = std::move(values);
+  ++changeCount_;
 }
 
 void Mesh::SetVertices(std::vector<Vector3> vertices) {
+  ++changeCount_;
   const std::size_t count = vertices.size();
   vertices_ = std::move(vertices);
   auto fit = [count](auto& attribute) {
@@ -65,6 +67,7 @@ void Mesh::SetTangents(std::vector<Vector4> tangents) {
 }
 
 void Mesh::SetTriangles(std::vector<int> triangles) {
+  ++changeCount_;
   if (triangles.size() % 3 != 0) {
     platform::Log::Error("Mesh '" + name + "': " + std::to_string(triangles.size()) +
                          " triangle indices is not a multiple of 3");
@@ -83,6 +86,7 @@ void Mesh::SetTriangles(std::vector<int> triangles) {
 }
 
 void Mesh::RecalculateNormals() {
+  ++changeCount_;
   // The cross product's length is twice the triangle's area, which gives the area weighting.
   std::vector<Vector3> sums(vertices_.size());
   for (std::size_t t = 0; t + 2 < triangles_.size(); t += 3) {
@@ -99,6 +103,7 @@ void Mesh::RecalculateNormals() {
 }
 
 void Mesh::RecalculateTangents() {
+  ++changeCount_;
   if (normals_.empty() || uv_.empty()) {
     platform::Log::Error("Mesh '" + name + "': tangents need normals and texture coordinates");
     return;
@@ -153,6 +158,7 @@ void Mesh::RecalculateBounds() {
 }
 
 void Mesh::Clear() {
+  ++changeCount_;
   vertices_.clear();
   normals_.clear();
   uv_.clear();

@@ -57,6 +57,9 @@ class Mesh : public Object {
   // A hint that the mesh is rewritten often (deformers); the renderer keeps it in dynamic memory.
   void MarkDynamic() { dynamic_ = true; }
   bool isDynamic() const { return dynamic_; }
+  // Grows with every change of the vertices, attributes or triangles, so a renderer can tell
+  // when to upload the mesh again.
+  unsigned changeCount() const { return changeCount_; }
 
   // Removes all geometry.
   void Clear();
@@ -74,6 +77,7 @@ class Mesh : public Object {
   std::vector<int> triangles_;
   Bounds bounds_;
   bool dynamic_ = false;
+  unsigned changeCount_ = 0;
 };
 
 }  // namespace engine

@@ -17,6 +17,11 @@ void RegisterRenderTypes(TypeRegistry& r) {
                                     {"Depth", CameraClearFlags::Depth},
                                     {"Nothing", CameraClearFlags::Nothing}},
                                    "engine.CameraClearFlags");
+  r.RegisterEnum<BackgroundFit>("BackgroundFit",
+                                {{"Fill", BackgroundFit::Fill},
+                                 {"Fit", BackgroundFit::Fit},
+                                 {"Stretch", BackgroundFit::Stretch}},
+                                "engine.BackgroundFit");
   r.RegisterEnum<LightType>("LightType",
                             {{"Spot", LightType::Spot},
                              {"Directional", LightType::Directional},
@@ -36,6 +41,7 @@ void RegisterRenderTypes(TypeRegistry& r) {
       .Field("depth", &Camera::depth)
       .Field("clearFlags", &Camera::clearFlags)
       .Field("backgroundColor", &Camera::backgroundColor)
+      .Field("backgroundFit", &Camera::backgroundFit)
       .Operation("ResetAspect", &Camera::ResetAspect)
       .Operation("ResetProjectionMatrix", &Camera::ResetProjectionMatrix)
       .Operation("ResetWorldToCameraMatrix", &Camera::ResetWorldToCameraMatrix);

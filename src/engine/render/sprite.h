@@ -8,6 +8,7 @@
 #include "engine/math/bounds.h"
 #include "engine/math/rect.h"
 #include "engine/math/vector2.h"
+#include "engine/math/vector4.h"
 #include "engine/render/texture2d.h"
 
 namespace engine {
@@ -28,6 +29,10 @@ class Sprite : public Object {
   // In pixels from the rect's lower left corner.
   Vector2 pivot() const { return pivot_; }
   float pixelsPerUnit() const { return pixelsPerUnit_; }
+  // Pixels of the rect kept unstretched when an interface image is drawn sliced: left, bottom,
+  // right, top (x, y, z, w).
+  Vector4 border() const { return border_; }
+  void SetBorder(const Vector4& value) { border_ = value; }
   // In the sprite's own space (world units, pivot at the origin), flat in z.
   Bounds bounds() const;
 
@@ -40,6 +45,7 @@ class Sprite : public Object {
   Rect rect_;
   Vector2 pivot_;
   float pixelsPerUnit_;
+  Vector4 border_;
 };
 
 }  // namespace engine

@@ -15,9 +15,19 @@ float Slider::Constrained(float value) const {
 
 void Slider::Apply(float value, bool notify) {
   const float constrained = Constrained(value);
-  if (constrained == value_) return;
+  const bool changed = constrained != value_;
   value_ = constrained;
-  if (notify) onValueChanged.Raise(value_);
+  // A new limit moves the fill even when the value stays.
+  UpdateFill();
+  if (changed && notify) onValueChanged.Raise(value_);
+}
+
+void Slider::UpdateFill() {
+  RectTransform* fill = fillRect.get();
+  if (!fill) return;
+  const Vector2 anchorMax(normalizedValue(), 1.f);
+  if (!(fill->anchorMin() == Vector2::zero())) fill->SetAnchorMin(Vector2::zero());
+  if (!(fill->anchorMax() == anchorMax)) fill->SetAnchorMax(anchorMax);
 }
 
 void Slider::SetValue(float value) { Apply(value, true); }

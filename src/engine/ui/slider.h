@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/core/object.h"
 #include "engine/events/event.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 
 namespace engine {
@@ -27,7 +29,15 @@ class Slider : public Selectable {
 
   Event<float> onValueChanged;
 
+  // The rectangle that shows the value: it spans its parent from the left to the value's
+  // fraction of the width.
+  Ref<RectTransform> fillRect;
+
+ protected:
+  void OnEnable() override { UpdateFill(); }
+
  private:
+  void UpdateFill();
   float Constrained(float value) const;
   void Apply(float value, bool notify);
 

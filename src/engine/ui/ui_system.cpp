@@ -161,6 +161,8 @@ void UiSystem::RouteInput() {
       PointerUp(touch.position, touch.fingerId);
     }
   }
+  // A mouse that also acts as a touch (a desktop window) reaches the interface once, as the touch.
+  if (input.touchCount() > 0) return;
   const Vector2 mouse(input.mousePosition());
   if (input.GetMouseButtonDown(0)) PointerDown(mouse, kMousePointer);
   if (input.GetMouseButtonUp(0)) PointerUp(mouse, kMousePointer);

@@ -13,6 +13,7 @@
 #include "engine/ui/layout_element.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/raw_image.h"
+#include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/slider.h"
@@ -158,6 +159,7 @@ void RegisterControls(TypeRegistry& r) {
       .Property("maxValue", &Slider::maxValue, &Slider::SetMaxValue)
       .Property("wholeNumbers", &Slider::wholeNumbers, &Slider::SetWholeNumbers)
       .Property("value", &Slider::value, &Slider::SetValue)
+      .Field("fillRect", &Slider::fillRect)
       .Operation("SetValue", &Slider::SetValue);
   r.Register<ToggleGroup>("ToggleGroup", "engine.ToggleGroup")
       .Field("allowSwitchOff", &ToggleGroup::allowSwitchOff)
@@ -188,6 +190,7 @@ void RegisterUiTypes(TypeRegistry& r) {
       .Field("scaleFactor", &CanvasScaler::scaleFactor)
       .Field("referenceResolution", &CanvasScaler::referenceResolution)
       .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
+  r.Register<RectMask2D>("RectMask2D", "engine.RectMask2D");
   r.Register<CanvasGroup>("CanvasGroup", "engine.CanvasGroup")
       .Property("alpha", &CanvasGroup::alpha, &CanvasGroup::SetAlpha)
       .Field("interactable", &CanvasGroup::interactable)
