@@ -194,13 +194,11 @@ engine::Routine ContentLoader::LoadCoroutine() {
     platform::Log::Error("VideoController component should not be null in asset bundle.");
     co_return;
   }
-  engine::Ref<engine::Component> videoComponent = dynamic_cast<engine::Component*>(video);
-  StartCoroutine(MoveImage(&videoComponent->transform(), &parentEventListener->transform()));
-  co_await engine::WaitUntil([videoComponent] {
-    return !videoComponent || dynamic_cast<const ContentVideo&>(*videoComponent).IsPrepared();
-  });
+  const engine::Ref<ContentVideo> preparing = video;
+  StartCoroutine(MoveImage(&dynamic_cast<engine::Component&>(*video).transform(), &parentEventListener->transform()));
+  while (preparing && !preparing->IsPrepared()) co_await engine::NextFrame();
   if (loadingAnimation) loadingAnimation->SetBool(std::string(TRANSITION_ANIMATION_TRIGGER), false);
-  co_await engine::WaitUntil([this] { return (!loadingAnimation || FadeOutEnded()) && doneMoving; });
+  while ((loadingAnimation && !FadeOutEnded()) || !doneMoving) co_await engine::NextFrame();
 
   doneAnimating = true;
   platform::Log::Info("Done Animating");

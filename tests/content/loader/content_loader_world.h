@@ -84,11 +84,12 @@ class ContentLoaderWorld : public ::testing::Test {
   }
   void Offline() { AssetBundleManager::mainManifest = nullptr; }
 
-  std::size_t Gets(const std::string& key = kKey) const { return Count(platform::WebRequestKind::Get, key); }
-  std::size_t Heads(const std::string& key = kKey) const { return Count(platform::WebRequestKind::Head, key); }
-  std::size_t Count(platform::WebRequestKind kind, const std::string& key) const {
+  // Downloads (to memory or to a file) and size requests of the bundle.
+  std::size_t Gets(const std::string& key = kKey) const { return Count(false, key); }
+  std::size_t Heads(const std::string& key = kKey) const { return Count(true, key); }
+  std::size_t Count(bool head, const std::string& key) const {
     return std::ranges::count_if(web->requests(), [&](const platform::WebRequestInfo& info) {
-      return info.kind == kind && info.url == BundleUrl(key);
+      return (info.kind == platform::WebRequestKind::Head) == head && info.url == BundleUrl(key);
     });
   }
 
