@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/content_commands.h"
+#include "app/exit_status.h"
 #include "app/run_command.h"
 #include "app/store_commands.h"
 #include "backends/capture/desktop_permissions.h"
@@ -144,7 +145,7 @@ int RunCli(int argc, char** argv) {
   if (check->parsed()) return CheckCommand(checkUrl, shippedAssets);
   if (sampleMedia->parsed()) return SampleMediaCommand(mediaFolder);
   if (dump->parsed()) return StoreDumpCommand(storeData);
-  return 0;
+  return exit_status::kOk;
 }
 
 }  // namespace app

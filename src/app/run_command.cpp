@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/all_types.h"
+#include "app/exit_status.h"
 #include "app/frame_pacer.h"
 #include "app/frame_recorder.h"
 #include "app/host_platform.h"
@@ -66,20 +67,21 @@ int RunApplication(const RunOptions& options) {
         std::make_shared<platform::JsonLinesLogSink>(options.logJson));
 
   SceneCatalog catalog = SceneCatalog::Read(options.scenesDir);
-  if (!catalog.error.empty()) return Fail(2, catalog.error);
+  if (!catalog.error.empty()) return Fail(exit_status::kCannotStart, catalog.error);
   const std::string firstScene = options.scene.empty() ? catalog.names.front() : options.scene;
 
   std::optional<platform::SystemLanguage> language;
   if (options.language) {
     language = platform::SystemLanguageFromName(*options.language);
-    if (!language) return Fail(2, fmt::format("unknown language '{}' (a name such as English or German)", *options.language));
+    if (!language) return Fail(exit_status::kCannotStart, fmt::format("unknown language '{}' (a name such as English or German)", *options.language));
   }
 
   RegisterAllTypes();
   std::unique_ptr<SampleServer> sample;
   if (!options.server) {
     sample = std::make_unique<SampleServer>(options.sampleDir, options.assetsDir);
-    if (!sample->error().empty()) return Fail(2, "the sample content cannot be served:\n" + sample->error());
+    if (!sample->error().empty()) return Fail(exit_status::kCannotStart, "the sample content cannot be served:
+" + sample->error());
     platform::Log::Info("Serving the sample content at " + sample->url());
   }
   const std::string server = options.server ? *options.server : sample->url();
@@ -92,7 +94,7 @@ int RunApplication(const RunOptions& options) {
                      .web = WebSettingsFor(options),
                      .deniedPermissions = options.deniedPermissions,
                      .galleryDir = options.galleryDir});
-  if (!host.error().empty()) return Fail(2, host.error());
+  if (!host.error().empty()) return Fail(exit_status::kCannotStart, host.error());
 
   // A missing settings object is logged; the server and the debug flag of the run still hold.
   SceneUtilities::InitializeOnLoad(options.assetsDir);
@@ -107,13 +109,13 @@ int RunApplication(const RunOptions& options) {
   RunGraphics graphics(options.window, options.width, options.height);
   const bool framesWanted = !options.screenshot.empty() || !options.framesOut.empty();
   if (!graphics.device()) {
-    if (options.window || framesWanted) return Fail(2, "no graphics device: " + graphics.error());
+    if (options.window || framesWanted) return Fail(exit_status::kCannotStart, "no graphics device: " + graphics.error());
     platform::Log::Warning("Frames are not drawn: " + graphics.error());
   }
   if (!options.framesOut.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(options.framesOut, ec);
-    if (ec) return Fail(2, fmt::format("cannot create the frames folder {}: {}", options.framesOut.string(), ec.message()));
+    if (ec) return Fail(exit_status::kCannotStart, fmt::format("cannot create the frames folder {}: {}", options.framesOut.string(), ec.message()));
   }
   platform::Services services = host.services();
   if (tracking) services.tracking = tracking.get();
@@ -142,7 +144,7 @@ int RunApplication(const RunOptions& options) {
     if (scene.name() == options.untilScene) reachedScene = true;
   });
   if (std::string error = engine.scenes().LoadSceneNow(firstScene); !error.empty())
-    return Fail(1, fmt::format("scene '{}' failed to load: {}", firstScene, error));
+    return Fail(exit_status::kFailed, fmt::format("scene '{}' failed to load: {}", firstScene, error));
 
   // With nothing else asked, a run ends after ten seconds (a window's when it is closed), a
   // script's after five minutes; --until-scene gives up after a minute.
@@ -178,9 +180,9 @@ int RunApplication(const RunOptions& options) {
   if (script && !script->failure().empty()) return Fail(1, "script failed at " + script->failure());
   if (script && !script->finished()) return Fail(1, "the run ended before the script did, at " + script->Position());
   if (!options.untilScene.empty() && !reachedScene)
-    return Fail(1, fmt::format("scene '{}' was never loaded", options.untilScene));
-  if (!framesError.empty()) return Fail(1, framesError);
-  return 0;
+    return Fail(exit_status::kFailed, fmt::format("scene '{}' was never loaded", options.untilScene));
+  if (!framesError.empty()) return Fail(exit_status::kFailed, framesError);
+  return exit_status::kOk;
 }
 
 }  // namespace app

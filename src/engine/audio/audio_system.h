@@ -2,11 +2,12 @@
 
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/engine_system.h"
 
 namespace engine {
 
 class AudioSource;
+class Engine;
 
 // Moves the playing audio sources on. At the start of every frame (the poll phase) each enabled
 // source advances by the frame's real duration, so a source started during a frame first moves
