@@ -80,8 +80,7 @@ int RunApplication(const RunOptions& options) {
   std::unique_ptr<SampleServer> sample;
   if (!options.server) {
     sample = std::make_unique<SampleServer>(options.sampleDir, options.assetsDir);
-    if (!sample->error().empty()) return Fail(exit_status::kCannotStart, "the sample content cannot be served:
-" + sample->error());
+    if (!sample->error().empty()) return Fail(exit_status::kCannotStart, "the sample content cannot be served:\n" + sample->error());
     platform::Log::Info("Serving the sample content at " + sample->url());
   }
   const std::string server = options.server ? *options.server : sample->url();
@@ -103,7 +102,7 @@ int RunApplication(const RunOptions& options) {
   std::unique_ptr<platform::TrackingLibrary> tracking;
   if (!options.tracker.empty()) {
     auto made = MakeTrackingLibrary(options.tracker);
-    if (!made) return Fail(2, made.Error());
+    if (!made) return Fail(exit_status::kCannotStart, made.Error());
     tracking = std::move(made).Value();
   }
   RunGraphics graphics(options.window, options.width, options.height);
@@ -134,7 +133,7 @@ int RunApplication(const RunOptions& options) {
   std::unique_ptr<ScriptPlayer> script;
   if (!options.script.empty()) {
     auto loaded = LoadScriptPlayer(options.script, engine, {});
-    if (!loaded) return Fail(2, loaded.Error());
+    if (!loaded) return Fail(exit_status::kCannotStart, loaded.Error());
     script = std::move(loaded).Value();
   }
 
@@ -177,8 +176,8 @@ int RunApplication(const RunOptions& options) {
 
   std::cout << fmt::format("Ran {} frames ({:.2f} s); active scene: {}\n", frames, engine.time().time(),
                            engine.scenes().GetActiveScene().name());
-  if (script && !script->failure().empty()) return Fail(1, "script failed at " + script->failure());
-  if (script && !script->finished()) return Fail(1, "the run ended before the script did, at " + script->Position());
+  if (script && !script->failure().empty()) return Fail(exit_status::kFailed, "script failed at " + script->failure());
+  if (script && !script->finished()) return Fail(exit_status::kFailed, "the run ended before the script did, at " + script->Position());
   if (!options.untilScene.empty() && !reachedScene)
     return Fail(exit_status::kFailed, fmt::format("scene '{}' was never loaded", options.untilScene));
   if (!framesError.empty()) return Fail(exit_status::kFailed, framesError);

@@ -8,6 +8,7 @@
 
 #include "content/loader/asset_bundle_loader.h"
 #include "content_store/bundles/asset_bundle.h"
+#include "content_store/bundles/asset_bundles.h"
 #include "content_store/records/scene_utilities.h"
 #include "content_store/records/serialized_bundle_info.h"
 #include "content_store/registry/asset_bundle_manager.h"
@@ -108,7 +109,7 @@ void ContentLoader::GetBundleContent() {
 
   if (manifest) {
     const bundles::VersionHash listed = manifest->GetAssetBundleHash(reference->bundleKey);
-    if (reference->CheckForLatestVersion(listed)) {
+    if (reference->CheckForLatestVersion(engine().system<bundles::AssetBundles>(), listed)) {
       SceneUtilities::LogDebug("Content already exists locally for " + key);
       reference->cachedInfo.locallyAvailable = true;
       LoadGameObject();
@@ -121,7 +122,7 @@ void ContentLoader::GetBundleContent() {
         reference->UpdatePlayerPrefs();
       }
     }
-  } else if (reference->CheckForLatestVersion(StoredHash(*reference))) {
+  } else if (reference->CheckForLatestVersion(engine().system<bundles::AssetBundles>(), StoredHash(*reference))) {
     SceneUtilities::LogDebug("Content already exists locally for " + key);
     reference->cachedInfo.locallyAvailable = true;
   } else {
@@ -145,7 +146,7 @@ void ContentLoader::UpdateProgress(float progress) {
 }
 
 engine::Routine ContentLoader::DisplayFileSize() {
-  co_await engine::Run(reference->GetFileSize());
+  co_await engine::Run(reference->GetFileSize(engine().services().web));
   const int fileSize = reference->bundleInfo ? reference->bundleInfo->fileSize : 0;
   SceneUtilities::LogDebug(fmt::format("FileSize response for {} is: {}", reference->bundleKey, fileSize));
   if (loadingText) {
@@ -217,7 +218,7 @@ engine::Routine ContentLoader::MoveImage(engine::Ref<engine::Transform> destinat
   double t = MOVE_SECONDS;
   doneMoving = false;
   while (t > 0 && destination && reference) {
-    t -= engine::Engine::Current()->time().deltaTime();
+    t -= engine().time().deltaTime();
     const float u = static_cast<float>(1.0 - std::max(t, 0.0) / MOVE_SECONDS);
     const float w = u * (2 - u);
     const engine::Vector3 origin = reference->position();
