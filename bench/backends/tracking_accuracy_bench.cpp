@@ -1,6 +1,6 @@
 // Accuracy of the image tracker on generated sequences: twelve target pictures (the sample's five
 // and seven generated), each carried into the view, swayed, held still, shaken and carried out
-// again, with sensor noise, motion blur, changing light and a hand over every other page; and a
+// again, with sensor noise, motion blur (half the frame time of exposure), changing light and a hand over every other page; and a
 // thousand frames of pictures that are not targets. Every figure is a counter of one run.
 #include <benchmark/benchmark.h>
 
@@ -15,17 +15,17 @@ namespace {
 
 using namespace platform;
 
-constexpr int kFramesPerPage = 100;
+constexpr int kFramesPerPage = 130;
 
-// Frames 0-14 entering from the left, 15-44 swaying close, 45-64 still, 65-84 shaken fast,
-// 85-99 leaving to the right.
+// Frames 0-29 entering from the left, 30-54 swaying close, 55-74 still, 75-99 shaken, 100-129
+// leaving to the right.
 std::vector<PageKey> PagePath(double start) {
   const auto key = [&](double f, std::array<double, 3> p, std::array<double, 3> r) { return PageKey{start + f, p, r}; };
-  return {key(0, {-0.42, 0.0, 0.36}, {0, -10, 0}),   key(15, {0.0, 0.0, 0.31}, {5, 10, 0}),
-          key(30, {0.02, 0.01, 0.29}, {-8, -12, 3}), key(45, {-0.01, 0.0, 0.32}, {6, 8, -2}),
-          key(64, {-0.01, 0.0, 0.32}, {6, 8, -2}),   key(69, {0.04, 0.02, 0.30}, {-6, 20, 5}),
-          key(74, {-0.04, -0.02, 0.33}, {10, -15, -5}), key(79, {0.04, 0.01, 0.31}, {-5, 18, 4}),
-          key(84, {0.0, 0.0, 0.32}, {0, 0, 0}),      key(99, {0.45, 0.0, 0.36}, {0, 10, 0})};
+  return {key(0, {-0.40, 0.0, 0.34}, {0, -10, 0}),     key(30, {0.0, 0.0, 0.27}, {5, 10, 0}),
+          key(42, {0.015, 0.01, 0.26}, {-8, -12, 3}),  key(55, {-0.01, 0.0, 0.28}, {6, 8, -2}),
+          key(74, {-0.01, 0.0, 0.28}, {6, 8, -2}),     key(80, {0.02, 0.01, 0.27}, {-2, 16, 4}),
+          key(85, {-0.02, -0.01, 0.29}, {10, -4, -4}), key(90, {0.02, 0.01, 0.27}, {0, 14, 3}),
+          key(99, {0.0, 0.0, 0.28}, {0, 0, 0}),        key(129, {0.40, 0.0, 0.34}, {0, 10, 0})};
 }
 
 struct Figures {
@@ -53,7 +53,7 @@ void Measure(const SequenceRun& run, std::size_t page, int start, Figures& figur
     if (o.tracked) ++figures.trackedFrames;
     if (o.lostNow && o.truth.inView >= 0.5) ++figures.losses;
     const int local = f - start;
-    if (local > 50 && local <= 64 && o.tracked && run.frames[f - 1][page].tracked) {
+    if (local > 60 && local <= 74 && o.tracked && run.frames[f - 1][page].tracked) {
       for (int c = 0; c < 4; ++c) {
         const cv::Point2f d = o.corners[c] - run.frames[f - 1][page].corners[c];
         figures.jitterSquares += d.dot(d);
@@ -82,7 +82,7 @@ void BM_TrackingAccuracy(benchmark::State& state) {
     auto tracker = library.CreateImageTracker();
     for (const auto& target : targets) tracker->LoadTarget(target, nullptr);
     tracker->Start();
-    SyntheticScene scene{.width = width, .height = height, .frameCount = kFramesPerPage * static_cast<int>(pictures.size())};
+    SyntheticScene scene{.width = width, .height = height, .frameCount = kFramesPerPage * static_cast<int>(pictures.size()), .motionBlur = 0.5};
     for (std::size_t i = 0; i < pictures.size(); ++i)
       scene.pages.push_back({.name = pictures[i].first, .picture = pictures[i].second, .width = 0.2,
                              .path = PagePath(static_cast<double>(i * kFramesPerPage)), .occlusion = i % 2 ? 0.15 : 0.0});
@@ -96,10 +96,10 @@ void BM_TrackingAccuracy(benchmark::State& state) {
     quiet->SetSimultaneousNum(4);
     quiet->Start();
     const auto others = tracking_bench::DistractorPictures();
-    SyntheticScene empty{.width = width, .height = height, .frameCount = 1000, .seed = 7};
+    SyntheticScene empty{.width = width, .height = height, .frameCount = 1000, .seed = 7, .motionBlur = 0.5};
     for (std::size_t i = 0; i < others.size(); ++i)
       empty.pages.push_back({.name = others[i].first, .picture = others[i].second, .width = 0.2,
-                             .path = PagePath(static_cast<double>(i * 160))});
+                             .path = PagePath(static_cast<double>(i * 160))});  // 6 pages over the 1000 frames
     const SequenceRun none = RunSequence(SyntheticRenderer(empty), *quiet);
     for (const auto& frame : none.found) figures.falseFounds += static_cast<int>(frame.size());
   }

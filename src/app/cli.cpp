@@ -11,6 +11,7 @@
 #include "app/exit_status.h"
 #include "app/run_command.h"
 #include "app/store_commands.h"
+#include "app/target_commands.h"
 #include "backends/capture/desktop_permissions.h"
 
 #ifndef ORVANTA_INSTALL_DIR
@@ -69,7 +70,12 @@ struct RunArguments {
         ->check(CLI::Range(1.0, 3600.0));
     command.add_option("--log-json", run.logJson, "Also write the log as JSON lines to FILE");
     command.add_option("--script", run.script, "Play a run script (docs/scripted-runs.md); a failed check fails the run");
-    command.add_option("--tracker", run.tracker, "Tracking library: scripted:FILE follows a timeline of poses");
+    command.add_option("--camera", run.camera,
+                       "AR camera: webcam[:/dev/videoN], file:VIDEO, images:DIR, synthetic:SPEC or none (default)");
+    command.add_flag("--camera-step", run.cameraStepped, "Recorded and synthetic cameras give one frame per engine frame");
+    command.add_option("--camera-fov", run.cameraFov, "Vertical field of view of the camera, degrees")->check(CLI::Range(5.0, 170.0));
+    command.add_option("--camera-truth", run.cameraTruth, "A synthetic camera writes its pages' true poses here (JSON lines)");
+    command.add_option("--tracker", run.tracker, "Tracking library: opencv (default) or scripted:TIMELINE.json");
     command.add_option("--screenshot", run.screenshot, "Write the last frame as PNG to FILE");
     command.add_option("--frames-out", run.framesOut, "Write frames as PNG into DIR (see --every)");
     command.add_option("--every", run.every, "With --frames-out: every Nth frame")->check(CLI::Range(1, 1000000));
@@ -134,6 +140,17 @@ int RunCli(int argc, char** argv) {
   auto* dump = store->add_subcommand("dump", "Print every settings key with its record decoded, as JSON");
   dump->add_option("--data", storeData, "Persistent storage folder")->required();
 
+  TargetCompileOptions compileOptions;
+  auto* target = cli.add_subcommand("target", "Prepare image targets");
+  target->require_subcommand(1);
+  auto* compile = target->add_subcommand("compile", "Write the target descriptions of pictures (their features, ready to load)");
+  compile->add_option("PICTURE", compileOptions.pictures, "Pictures (PNG or JPEG)")->required();
+  compile->add_option("-o,--output", compileOptions.output, "Description file; a folder for several pictures")->required();
+  compile->add_option("--name", compileOptions.name, "Target name (one picture; default: its file name)");
+  compile->add_option("--scale", compileOptions.scale, "Physical width of the picture in scene units (default 1)");
+  compile->add_option("--uid", compileOptions.uid, "Target uid");
+  compile->add_option("--meta", compileOptions.meta, "Target meta text");
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -145,6 +162,7 @@ int RunCli(int argc, char** argv) {
   if (check->parsed()) return CheckCommand(checkUrl, shippedAssets);
   if (sampleMedia->parsed()) return SampleMediaCommand(mediaFolder);
   if (dump->parsed()) return StoreDumpCommand(storeData);
+  if (compile->parsed()) return TargetCompileCommand(compileOptions);
   return exit_status::kOk;
 }
 

@@ -2,6 +2,9 @@
 
 #include <system_error>
 
+#include "backends/tracking/opencv_tracking_library.h"
+#include "backends/tracking/scripted_tracking_library.h"
+
 namespace app {
 namespace {
 
@@ -11,6 +14,17 @@ platform::HostDeviceSettings DeviceSettings(const HostPlatformOptions& options) 
   settings.forcedReachability = options.forcedReachability;
   settings.forcedLanguage = options.forcedLanguage;
   return settings;
+}
+
+platform::Result<std::unique_ptr<platform::TrackingLibrary>> MakeTracking(const std::string& tracker) {
+  using Made = platform::Result<std::unique_ptr<platform::TrackingLibrary>>;
+  if (tracker == "opencv") return Made::Success(std::make_unique<platform::OpenCvTrackingLibrary>());
+  if (tracker.starts_with("scripted:")) {
+    auto timeline = platform::ScriptedTimeline::FromFile(tracker.substr(9));
+    if (!timeline) return Made::Failure(timeline.Error());
+    return Made::Success(std::make_unique<platform::ScriptedTrackingLibrary>(std::move(timeline).Value()));
+  }
+  return Made::Failure("unknown tracker '" + tracker + "' (opencv or scripted:TIMELINE.json)");
 }
 
 }  // namespace
@@ -30,6 +44,18 @@ HostPlatform::HostPlatform(const HostPlatformOptions& options)
     return;
   }
   analytics_ = std::make_unique<platform::JsonLinesAnalytics>(options.dataDir / "analytics.jsonl");
+  auto tracking = MakeTracking(options.tracker);
+  if (!tracking) {
+    error_ = tracking.Error();
+    return;
+  }
+  tracking_ = std::move(tracking).Value();
+  auto camera = platform::OpenCameraSource(options.camera, options.cameraOptions);
+  if (!camera) {
+    error_ = camera.Error();
+    return;
+  }
+  camera_ = std::move(camera).Value();
   auto fonts = platform::FreeTypeFontService::Open(options.fontsDir);
   if (!fonts) {
     error_ = "Cannot load the interface fonts: " + fonts.Error();
@@ -44,6 +70,8 @@ HostPlatform::HostPlatform(const HostPlatformOptions& options)
   services_.urlOpener = &urlOpener_;
   services_.imageCodec = &imageCodec_;
   services_.modelImporter = &modelImporter_;
+  services_.tracking = tracking_.get();
+  services_.camera = camera_.get();
   services_.fonts = fonts_.get();
   services_.permissions = &permissions_;
   services_.recorders = &recorders_;

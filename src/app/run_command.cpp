@@ -16,8 +16,8 @@
 #include "app/host_platform.h"
 #include "app/run_graphics.h"
 #include "app/sample_server.h"
+#include "app/script/render_frame_reader.h"
 #include "app/script/script_player.h"
-#include "app/tracker_choice.h"
 #include "app/scene_catalog.h"
 #include "app/window_input.h"
 #include "content_store/records/scene_utilities.h"
@@ -26,6 +26,8 @@
 #include "platform/log.h"
 #include "platform/store/settings_store.h"
 #include "platform/terminal_log_sink.h"
+#include "platform/tracking/camera_device.h"
+#include "tracking/ar_engine/ar_engine.h"
 
 namespace app {
 namespace {
@@ -91,6 +93,11 @@ int RunApplication(const RunOptions& options) {
                      .forcedReachability = Reachability(options, server),
                      .forcedLanguage = language,
                      .web = WebSettingsFor(options),
+                     .camera = options.camera,
+                     .cameraOptions = {.pacing = options.cameraStepped ? platform::CameraPacing::Stepped : platform::CameraPacing::RealTime,
+                                       .verticalFov = options.cameraFov,
+                                       .truthFile = options.cameraTruth},
+                     .tracker = options.tracker,
                      .deniedPermissions = options.deniedPermissions,
                      .galleryDir = options.galleryDir});
   if (!host.error().empty()) return Fail(exit_status::kCannotStart, host.error());
@@ -99,12 +106,6 @@ int RunApplication(const RunOptions& options) {
   SceneUtilities::InitializeOnLoad(options.assetsDir);
   SceneUtilities::ApplyOverrides(server, options.debug ? std::optional<bool>(true) : std::nullopt);
 
-  std::unique_ptr<platform::TrackingLibrary> tracking;
-  if (!options.tracker.empty()) {
-    auto made = MakeTrackingLibrary(options.tracker);
-    if (!made) return Fail(exit_status::kCannotStart, made.Error());
-    tracking = std::move(made).Value();
-  }
   RunGraphics graphics(options.window, options.width, options.height);
   const bool framesWanted = !options.screenshot.empty() || !options.framesOut.empty();
   if (!graphics.device()) {
@@ -117,7 +118,6 @@ int RunApplication(const RunOptions& options) {
     if (ec) return Fail(exit_status::kCannotStart, fmt::format("cannot create the frames folder {}: {}", options.framesOut.string(), ec.message()));
   }
   platform::Services services = host.services();
-  if (tracking) services.tracking = tracking.get();
   services.graphics = graphics.device();
 
   engine::Engine engine(services);
@@ -129,10 +129,19 @@ int RunApplication(const RunOptions& options) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   });
   catalog.RegisterWith(engine, options.scenesDir);
+  // The AR engine runs from the first frame, so the camera's frames flow whether or not a scene
+  // tracks anything yet.
+  engine.system<tracking::ArEngine>();
+  if (const platform::CameraDevice* camera = host.services().camera) {
+    const platform::CameraIntrinsics intrinsics = camera->Intrinsics();
+    platform::Log::Info(fmt::format("AR camera: {}, {}x{}, vertical field of view {:.1f} degrees", camera->Name(), intrinsics.width,
+                                    intrinsics.height, intrinsics.VerticalFieldOfView()));
+  }
   // Made before the first scene loads, so that its checks see every line of the run.
+  RenderFrameReader scriptFrames(engine.system<engine::RenderSystem>());
   std::unique_ptr<ScriptPlayer> script;
   if (!options.script.empty()) {
-    auto loaded = LoadScriptPlayer(options.script, engine, {});
+    auto loaded = LoadScriptPlayer(options.script, engine, {.frames = &scriptFrames});
     if (!loaded) return Fail(exit_status::kCannotStart, loaded.Error());
     script = std::move(loaded).Value();
   }
@@ -145,8 +154,8 @@ int RunApplication(const RunOptions& options) {
   if (std::string error = engine.scenes().LoadSceneNow(firstScene); !error.empty())
     return Fail(exit_status::kFailed, fmt::format("scene '{}' failed to load: {}", firstScene, error));
 
-  // With nothing else asked, a run ends after ten seconds (a window's when it is closed), a
-  // script's after five minutes; --until-scene gives up after a minute.
+  // With nothing else asked, a run ends after ten seconds (a window's when it is closed, a
+  // script's after five minutes); --until-scene gives up after a minute.
   const bool untilClosed = options.window && !options.seconds && options.untilScene.empty() && !script;
   const double limit = options.seconds.value_or(script ? 300.0 : options.untilScene.empty() ? 10.0 : 60.0);
   FramePacer pacer(options.fps);

@@ -32,8 +32,12 @@ struct RunOptions {
   std::filesystem::path logJson;
   // A run script to play; the run ends with it.
   std::filesystem::path script;
-  // The tracking library ("scripted:FILE"); empty: none, AR scenes find no targets.
-  std::string tracker;
+  // The AR camera source (see `orvanta run --help`) and tracking library.
+  std::string camera = "none";
+  bool cameraStepped = false;
+  double cameraFov = 60;
+  std::filesystem::path cameraTruth;
+  std::string tracker = "opencv";
   // Frames: the last one written as PNG; every `every`th one written into `framesOut`.
   std::filesystem::path screenshot;
   std::filesystem::path framesOut;

@@ -15,7 +15,9 @@ std::filesystem::path SourceDir() {
   return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
 }
 
-std::shared_ptr<const Image> ToImage(const cv::Mat& rgb) {
+}  // namespace
+
+std::shared_ptr<const Image> ImageOf(const cv::Mat& rgb) {
   auto image = std::make_shared<Image>();
   image->width = rgb.cols;
   image->height = rgb.rows;
@@ -24,8 +26,6 @@ std::shared_ptr<const Image> ToImage(const cv::Mat& rgb) {
   cv::cvtColor(rgb, view, cv::COLOR_RGB2RGBA);
   return image;
 }
-
-}  // namespace
 
 cv::Mat SamplePicture(const std::string& relativePath) {
   const auto file = SourceDir() / "examples" / "sample-content" / "Images" / relativePath;
@@ -82,7 +82,7 @@ std::vector<std::shared_ptr<ImageTarget>> MakeTargets(const TrackingLibrary& lib
                                                       const std::vector<std::pair<std::string, cv::Mat>>& pictures, double width) {
   std::vector<std::shared_ptr<ImageTarget>> targets;
   for (const auto& [name, picture] : pictures) {
-    auto target = library.CreateImageTarget({.image = ToImage(picture), .name = name, .scale = static_cast<float>(width)});
+    auto target = library.CreateImageTarget({.image = ImageOf(picture), .name = name, .scale = static_cast<float>(width)});
     if (target) targets.push_back(target.Value());
   }
   return targets;

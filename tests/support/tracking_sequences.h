@@ -21,6 +21,9 @@ std::vector<std::pair<std::string, cv::Mat>> SampleTargetPictures();
 std::vector<std::pair<std::string, cv::Mat>> SampleDistractorPictures();
 cv::Mat GeneratedPicture(unsigned seed, int width = 420, int height = 560);
 
+// An RGBA copy of an RGB picture.
+std::shared_ptr<const Image> ImageOf(const cv::Mat& rgb);
+
 // Loads each picture into the library as an image target, `width` units wide.
 std::vector<std::shared_ptr<ImageTarget>> MakeTargets(const TrackingLibrary& library,
                                                       const std::vector<std::pair<std::string, cv::Mat>>& pictures,

@@ -37,8 +37,8 @@ struct ImageTrackerSettings {
   int missesToLose = 3;  // a tracked target is lost after this many frames in a row without it
 
   // Pose smoothing (One-Euro filter on the image corners, in pixels and seconds).
-  double smoothingMinCutoff = 0.5;  // Hz at rest: lower removes more jitter
-  double smoothingBeta = 1.5;       // how fast the cut-off rises with speed (px/s): higher lags less
+  double smoothingMinCutoff = 0.3;  // Hz at rest: lower removes more jitter
+  double smoothingBeta = 1.0;       // how fast the cut-off rises with speed (px/s): higher lags less
   double smoothingDerivativeCutoff = 1.0;
 };
 

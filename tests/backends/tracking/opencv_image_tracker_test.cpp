@@ -89,8 +89,9 @@ class OpenCvImageTrackerTest : public ::testing::Test {
     return tracker;
   }
 
-  static SyntheticScene Scene(int frames, std::vector<SyntheticPage> pages) {
-    SyntheticScene scene;
+  // Small frames keep the suite fast; the benchmarks run 640×480 and 1280×720.
+  static SyntheticScene Scene(int frames, std::vector<SyntheticPage> pages, int width = 400, int height = 300) {
+    SyntheticScene scene{.width = width, .height = height};
     scene.frameCount = frames;
     scene.pages = std::move(pages);
     return scene;
@@ -173,7 +174,8 @@ TEST_F(OpenCvImageTrackerTest, TracksNoMoreTargetsAtOnceThanAllowedAndFindsMoreW
   for (int limit : {1, 2, 3}) {
     auto tracker = Tracker(limit);
     SyntheticRenderer renderer(Scene(30, {Page("middle", Picture("middle"), at(0, 0)), Page("gen1", Picture("gen1"), at(-0.23, 4)),
-                                          Page("gen2", Picture("gen2"), at(0.23, 8))}));
+                                          Page("gen2", Picture("gen2"), at(0.23, 8))},
+                                     640, 480));
     const SequenceRun run = RunSequence(renderer, *tracker);
     std::size_t most = 0;
     for (const auto& frame : run.frames)
