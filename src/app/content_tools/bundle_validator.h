@@ -18,8 +18,8 @@ using BundleValidator =
     std::function<std::vector<std::string>(const bundles::BundleContents& contents, std::string_view bundleName)>;
 
 // A validator with an engine of its own, every type registered so far, the real picture and
-// model backends, and `shippedAssets` as the shipped assets folder. Video objects are checked
-// but not written out.
+// model backends, and `shippedAssets` as the shipped assets folder. Video and font objects are
+// checked but not written out.
 BundleValidator EngineBundleValidator(std::filesystem::path shippedAssets);
 
 }  // namespace app

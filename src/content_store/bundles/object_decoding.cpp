@@ -30,18 +30,35 @@ ObjectResult MakeTemplate(std::span<const std::uint8_t> data, const std::string&
   return ObjectResult::Success(std::shared_ptr<engine::ObjectTemplate>(std::move(made).Value()));
 }
 
-// A file already there with the object's size is this build's (the folder is named after the
-// bundle's digest), so it is not written again.
+// The object as a file under the object folder, or no path without one. A file already there
+// with the object's size is this build's (the folder is named after the bundle's digest), so it
+// is not written again.
+platform::Result<std::filesystem::path> WriteOut(std::span<const std::uint8_t> data, const std::string& name,
+                                                 const ObjectDecodingContext& context) {
+  using R = platform::Result<std::filesystem::path>;
+  if (context.objectFolder.empty()) return R::Success({});
+  const std::filesystem::path path = context.objectFolder / EncodeFileName(name);
+  if (platform::FileSize(path) != data.size() &&
+      (!platform::CreateFolder(context.objectFolder) || !platform::WriteFileBytes(path, data)))
+    return R::Failure("the object could not be written to " + path.string());
+  return R::Success(path);
+}
+
 ObjectResult MakeVideo(std::span<const std::uint8_t> data, const std::string& name,
                        const ObjectDecodingContext& context) {
-  std::filesystem::path path;
-  if (!context.videoFolder.empty()) {
-    path = context.videoFolder / EncodeFileName(name);
-    if (platform::FileSize(path) != data.size() &&
-        (!platform::CreateFolder(context.videoFolder) || !platform::WriteFileBytes(path, data)))
-      return ObjectResult::Failure("the video could not be written to " + path.string());
-  }
-  return From(engine::MakeVideoClip(name, data, std::move(path)));
+  auto path = WriteOut(data, name, context);
+  if (!path) return ObjectResult::Failure(path.Error());
+  return From(engine::MakeVideoClip(name, data, std::move(path).Value()));
+}
+
+ObjectResult MakeFontObject(std::span<const std::uint8_t> data, const std::string& name,
+                            const ObjectDecodingContext& context) {
+  auto font = engine::MakeFont(name, data, {});
+  if (!font) return ObjectResult::Failure(font.Error());
+  auto path = WriteOut(data, name, context);
+  if (!path) return ObjectResult::Failure(path.Error());
+  font.Value()->path = std::move(path).Value();
+  return ObjectResult::Success(std::move(font).Value());
 }
 
 ObjectResult MakeMaterial(std::span<const std::uint8_t> data, const std::string& name, const BundleSiblings& siblings) {
@@ -84,7 +101,7 @@ ObjectResult DecodeObject(const BundleContents& contents, const BundleContents::
     case BundleObjectKind::Mesh: made = From(engine::DecodeMesh(object.name, data)); break;
     case BundleObjectKind::Material: made = MakeMaterial(data, object.name, siblings); break;
     case BundleObjectKind::Sprite: made = MakeSpriteObject(data, object.name, siblings); break;
-    case BundleObjectKind::Font: made = From(engine::MakeFont(object.name, data)); break;
+    case BundleObjectKind::Font: made = MakeFontObject(data, object.name, context); break;
   }
   // A template's errors name it already, one line each.
   if (!made && object.kind != BundleObjectKind::Template)

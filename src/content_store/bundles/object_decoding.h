@@ -23,9 +23,10 @@ struct ObjectDecodingContext {
   const platform::ImageCodec* imageCodec;
   // Decodes sound; none: only WAVE sound objects load.
   const platform::AudioDecoder* audioDecoder;
-  // Where the bundle's video objects are written out (created when missing); empty: they are
-  // not written out (checking a bundle), and their clips have no path.
-  std::filesystem::path videoFolder;
+  // Where the bundle's video and font objects are written out for players and font services
+  // that open files (created when missing); empty: they are not written out (checking a
+  // bundle), and their assets have no path.
+  std::filesystem::path objectFolder;
   // Names the bundle in error texts.
   std::string bundleName;
 };
@@ -39,7 +40,7 @@ struct BundleSiblings {
 
 // Makes the object of its kind from its bytes: templates through the scene-file reader (so
 // every component type must be registered, and the assets they name are taken from the
-// shipped assets folder or from the siblings), textures decoded, videos written out as files,
+// shipped assets folder or from the siblings), textures decoded, videos and fonts written out,
 // sound decoded, meshes, materials and sprites read, text as it is, the manifest parsed. Fails
 // with the reason, naming the object and the bundle.
 platform::Result<BundleObject> DecodeObject(const BundleContents& contents, const BundleContents::Object& object,

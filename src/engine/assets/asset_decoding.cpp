@@ -71,13 +71,14 @@ Made<VideoClip> MakeVideoClip(std::string name, std::span<const std::uint8_t> fi
   return Made<VideoClip>::Success(std::move(clip));
 }
 
-Made<Font> MakeFont(std::string name, std::span<const std::uint8_t> file) {
+Made<Font> MakeFont(std::string name, std::span<const std::uint8_t> file, std::filesystem::path path) {
   if (!StartsWith(file, std::string_view("\0\1\0\0", 4)) && !StartsWith(file, "OTTO") && !StartsWith(file, "true") &&
       !StartsWith(file, "ttcf"))
     return Made<Font>::Failure("no TrueType or OpenType font");
   auto font = std::make_shared<Font>();
   font->name = std::move(name);
   font->bytes = std::make_shared<const std::vector<std::uint8_t>>(file.begin(), file.end());
+  font->path = std::move(path);
   return Made<Font>::Success(std::move(font));
 }
 

@@ -36,7 +36,8 @@ platform::Result<std::shared_ptr<AudioClip>> DecodeAudioClip(std::string name, s
 platform::Result<std::shared_ptr<VideoClip>> MakeVideoClip(std::string name, std::span<const std::uint8_t> file,
                                                            std::filesystem::path path);
 // Refuses bytes that are no TrueType, OpenType or font collection file.
-platform::Result<std::shared_ptr<Font>> MakeFont(std::string name, std::span<const std::uint8_t> file);
+platform::Result<std::shared_ptr<Font>> MakeFont(std::string name, std::span<const std::uint8_t> file,
+                                                 std::filesystem::path path);
 
 // Normals are recalculated when the model has none.
 platform::Result<std::shared_ptr<Mesh>> MeshFromModel(std::string name, const platform::ImportedMesh& mesh);

@@ -96,7 +96,7 @@ Loaded ShippedAssets::Make(std::string_view name, AssetKind kind) {
       return Upcast(MakeVideoClip(assetName, bytes.Value(), path.Value()));
     case FileType::Font:
       if (kind != AssetKind::Font) break;
-      return Upcast(MakeFont(assetName, bytes.Value()));
+      return Upcast(MakeFont(assetName, bytes.Value(), path.Value()));
     case FileType::Material: {
       if (kind != AssetKind::Material) break;
       const std::string_view text(reinterpret_cast<const char*>(bytes.Value().data()), bytes.Value().size());

@@ -37,6 +37,7 @@ class ObjectLoadingTest : public ::testing::Test {
         {"broken", BundleObjectKind::Template, TextBytes(R"({"name": "X", "components": [{"type": "NoSuchType"}]})")},
         {"song.mp3", BundleObjectKind::Audio, TextBytes("ID3\x03 encoded sound")},
         {"self", BundleObjectKind::Sprite, TextBytes(R"({"texture": "self"})")},
+        {"face.otf", BundleObjectKind::Font, TextBytes("OTTO font tables")},
     };
     web.SetResponse(kAddress, {.body = AsString(Bundle(entries))});
     auto request = bundles.Request(kAddress);
@@ -63,7 +64,7 @@ class ObjectLoadingTest : public ::testing::Test {
 
 TEST_F(ObjectLoadingTest, TheBundleListsItsObjectsInOrder) {
   EXPECT_EQ(bundle->GetAllAssetNames(), (std::vector<std::string>{"Content", "page.png", "clip.mp4", "beep.wav", "notes",
-                                                                  "broken.png", "broken", "song.mp3", "self"}));
+                                                                  "broken.png", "broken", "song.mp3", "self", "face.otf"}));
   EXPECT_EQ(bundle->name(), "content/magazine/cover");
 }
 
@@ -90,7 +91,7 @@ TEST_F(ObjectLoadingTest, ATextureKeepsItsPixelsTheRightWayUp) {
   EXPECT_EQ(engine::Color32(texture->GetPixel(0, 0)), engine::Color32(0, 0, 255));
 }
 
-TEST_F(ObjectLoadingTest, AudioVideoAndTextObjects) {
+TEST_F(ObjectLoadingTest, AudioVideoFontAndTextObjects) {
   auto clip = Load("beep.wav")->Get<engine::AudioClip>();
   ASSERT_NE(clip, nullptr);
   EXPECT_EQ(clip->channels(), 2);
@@ -106,6 +107,11 @@ TEST_F(ObjectLoadingTest, AudioVideoAndTextObjects) {
   auto written = platform::ReadFileBytes(video->path);
   ASSERT_TRUE(written) << written.Error();
   EXPECT_EQ(written.Value(), Bytes(1000, 0x42));
+
+  auto font = Load("face.otf")->Get<engine::Font>();
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(*font->bytes, TextBytes("OTTO font tables"));
+  EXPECT_EQ(platform::ReadFileBytes(font->path).Value(), TextBytes("OTTO font tables")) << "written out for font services";
 
   EXPECT_EQ(Load("notes")->Get<TextAsset>()->text, "hello");
   EXPECT_EQ(Load("notes")->Get<engine::Texture2D>(), nullptr) << "an object of another kind";

@@ -90,9 +90,10 @@ TEST_F(ShippedAssetsTest, EachKindOfAssetIsMadeFromItsFile) {
          EXPECT_EQ(s.video->path, folder / "Video/clip.mp4");
        }},
       {"font",
-       [](const Showcase& s) {
+       [&](const Showcase& s) {
          ASSERT_NE(s.font, nullptr);
          EXPECT_EQ(*s.font->bytes, kFontFile);
+         EXPECT_EQ(s.font->path, folder / "Fonts/sans.ttf");
        }},
   };
   for (const Case& c : cases) {
