@@ -61,6 +61,7 @@ double FoundToShown(const TestWebServer& server, const bundles::AssetBundleManif
   platform::MemorySettingsStore store;
   AssetBundleManager::ResetForTests();
   AssetBundleManager::serverPath = server.url();
+  AssetBundleManager::settingsStore = &store;
   AssetBundleManager::mainManifest = std::make_shared<bundles::AssetBundleManifest>(manifest);
   platform::CurlWebService web;
   engine::Engine engine(platform::Services{.web = &web, .settings = &store, .persistentDataPath = storage.path()});

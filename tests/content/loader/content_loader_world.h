@@ -101,6 +101,7 @@ class ContentLoaderWorld : public ::testing::Test {
     if (!manifestEntries.empty()) AssetBundleManager::mainManifest = std::make_shared<bundles::AssetBundleManifest>(manifestEntries);
     engine = std::make_unique<engine::Engine>(
         platform::Services{.web = web.get(), .settings = &store, .persistentDataPath = storage.path()});
+    AssetBundleManager::settingsStore = &store;
     AssetBundleManager::LoadLocals();
     listeners.clear();
     loaders.clear();
