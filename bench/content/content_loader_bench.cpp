@@ -2,7 +2,7 @@
 // loopback server that holds every answer for 50 ms, against a bound measured in the same round:
 // one delayed answer (the size request) plus curl fetching the same bundle. The loader's own
 // animation (the 4 s glide to the video; the template here has no loading animation) is frame
-// time paced at 60 frames a second; ratio leaves it out: (shown - glide) / bound, goal <= 1.2.
+// time, paced at 60 or 240 frames a second; ratio leaves it out: (shown - glide) / bound, goal <= 1.2.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -39,7 +39,6 @@ using testing_support::TestWebServer;
 constexpr const char* kKey = "content/magazine/cover";
 constexpr std::size_t kPayload = 5 * 1000 * 1000;
 constexpr auto kAnswerDelay = std::chrono::milliseconds(50);
-constexpr int kFps = 60;
 
 // A template with a video anchor and 5 MB of text that does not compress.
 std::vector<std::uint8_t> LargeBundle() {
@@ -56,7 +55,7 @@ std::vector<std::uint8_t> LargeBundle() {
 
 // One process that finds the target once: milliseconds from the found to the content shown, or
 // a negative value when it never showed.
-double FoundToShown(const TestWebServer& server, const bundles::AssetBundleManifest& manifest) {
+double FoundToShown(const TestWebServer& server, const bundles::AssetBundleManifest& manifest, int fps) {
   TemporaryFolder storage;
   platform::MemorySettingsStore store;
   AssetBundleManager::ResetForTests();
@@ -77,7 +76,7 @@ double FoundToShown(const TestWebServer& server, const bundles::AssetBundleManif
   engine::GameObject& slot = engine.CreateGameObject("ContentSlot");
   slot.transform().SetParent(&content.transform(), false);
   auto* loader = slot.AddComponent<ContentLoader>();
-  const double step = 1.0 / kFps;
+  const double step = 1.0 / fps;
   engine.Tick(step);
 
   const auto start = Clock::now();
@@ -112,7 +111,7 @@ void BM_FoundToContentShown(benchmark::State& state) {
 
   double shownTotal = 0, boundTotal = 0;
   for (auto _ : state) {
-    const double shown = FoundToShown(server, manifest);
+    const double shown = FoundToShown(server, manifest, static_cast<int>(state.range(0)));
     if (shown < 0) {
       state.SkipWithError("the content was never shown");
       break;
@@ -135,6 +134,6 @@ void BM_FoundToContentShown(benchmark::State& state) {
   state.counters["glide_ms"] = ContentLoader::MOVE_SECONDS * 1000;
   state.counters["ratio"] = boundTotal > 0 ? (shownTotal - glide) / boundTotal : 0.0;
 }
-BENCHMARK(BM_FoundToContentShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FoundToContentShown)->ArgName("fps")->Arg(60)->Arg(240)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
