@@ -4,9 +4,21 @@
 
 #include "backends/tracking/opencv_tracking_library.h"
 #include "backends/tracking/scripted_tracking_library.h"
+#include "backends/media/null_audio_output.h"
+#include "backends/media/sdl_audio_output.h"
+#include "platform/log.h"
 
 namespace app {
 namespace {
+
+std::unique_ptr<platform::AudioOutput> SoundOutput(bool mute) {
+  if (!mute) {
+    auto device = platform::SdlAudioOutput::Open();
+    if (device) return std::move(device).Value();
+    platform::Log::Warning("Playing without sound: " + device.Error());
+  }
+  return std::make_unique<platform::NullAudioOutput>();
+}
 
 platform::HostDeviceSettings DeviceSettings(const HostPlatformOptions& options) {
   platform::HostDeviceSettings settings;
@@ -30,7 +42,10 @@ platform::Result<std::unique_ptr<platform::TrackingLibrary>> MakeTracking(const 
 }  // namespace
 
 HostPlatform::HostPlatform(const HostPlatformOptions& options)
-    : web_(options.web), device_(DeviceSettings(options)), permissions_(options.deniedPermissions) {
+    : web_(options.web),
+      device_(DeviceSettings(options)),
+      imageCodec_(options.imageLimits),
+      permissions_(options.deniedPermissions) {
   std::error_code ec;
   std::filesystem::create_directories(options.dataDir, ec);
   if (ec) {
@@ -69,9 +84,9 @@ HostPlatform::HostPlatform(const HostPlatformOptions& options)
   services_.analytics = analytics_.get();
   services_.urlOpener = &urlOpener_;
   services_.imageCodec = &imageCodec_;
-  services_.modelImporter = &modelImporter_;
   services_.tracking = tracking_.get();
   services_.camera = camera_.get();
+  services_.modelImporter = &modelImporter_;
   services_.fonts = fonts_.get();
   services_.permissions = &permissions_;
   services_.recorders = &recorders_;
@@ -80,6 +95,10 @@ HostPlatform::HostPlatform(const HostPlatformOptions& options)
   gallery_ = std::make_unique<platform::FolderGallery>(
       options.galleryDir.empty() ? platform::FolderGallery::DefaultFolder() : options.galleryDir, urlOpener_);
   services_.gallery = gallery_.get();
+  services_.videoDecoder = &videoDecoder_;
+  services_.audioDecoder = &audioDecoder_;
+  audioOutput_ = SoundOutput(options.mute);
+  services_.audioOutput = audioOutput_.get();
   services_.persistentDataPath = options.dataDir;
   services_.streamingAssetsPath = options.assetsDir;
 }

@@ -13,6 +13,9 @@
 #include "backends/capture/ffmpeg_mp4_recorder.h"
 #include "backends/codec/opencv_image_codec.h"
 #include "backends/device/host_device.h"
+#include "backends/media/ffmpeg_audio_decoder.h"
+#include "backends/media/ffmpeg_video_decoder.h"
+#include "platform/media/audio_output.h"
 #include "backends/model/gltf_model_importer.h"
 #include "platform/services.h"
 #include "backends/store/sqlite_settings_store.h"
@@ -32,6 +35,7 @@ struct HostPlatformOptions {
   std::optional<platform::NetworkReachability> forcedReachability;
   std::optional<platform::SystemLanguage> forcedLanguage;
   platform::WebSettings web;
+  platform::ImageLimits imageLimits;
   // The AR camera source and tracking library ("opencv" or "scripted:TIMELINE.json").
   std::string camera = "none";
   platform::CameraSourceOptions cameraOptions;
@@ -39,6 +43,7 @@ struct HostPlatformOptions {
   std::filesystem::path fontsDir = platform::FreeTypeFontService::InstalledFontsFolder();
   std::set<std::string> deniedPermissions;
   std::filesystem::path galleryDir;  // empty: the user's pictures folder
+  bool mute = false;
 };
 
 // The real backends of a run on this machine, wired into one services bundle.
@@ -58,14 +63,18 @@ class HostPlatform {
   std::unique_ptr<platform::JsonLinesAnalytics> analytics_;
   platform::SystemUrlOpener urlOpener_;
   platform::OpenCvImageCodec imageCodec_;
-  platform::GltfModelImporter modelImporter_;
   std::unique_ptr<platform::TrackingLibrary> tracking_;
   std::unique_ptr<platform::CameraDevice> camera_;
+  platform::GltfModelImporter modelImporter_;
   std::unique_ptr<platform::FreeTypeFontService> fonts_;
   platform::DesktopPermissions permissions_;
   platform::FfmpegMp4RecorderFactory recorders_;
   std::unique_ptr<platform::DesktopShareService> share_;
   std::unique_ptr<platform::FolderGallery> gallery_;
+  platform::FfmpegVideoDecoder videoDecoder_;
+  platform::FfmpegAudioDecoder audioDecoder_;
+  // The machine's sound device, or a null output when muted or when there is none.
+  std::unique_ptr<platform::AudioOutput> audioOutput_;
   platform::Services services_;
 };
 

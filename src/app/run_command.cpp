@@ -99,7 +99,8 @@ int RunApplication(const RunOptions& options) {
                                        .truthFile = options.cameraTruth},
                      .tracker = options.tracker,
                      .deniedPermissions = options.deniedPermissions,
-                     .galleryDir = options.galleryDir});
+                     .galleryDir = options.galleryDir,
+                     .mute = options.mute});
   if (!host.error().empty()) return Fail(exit_status::kCannotStart, host.error());
 
   // A missing settings object is logged; the server and the debug flag of the run still hold.

@@ -29,6 +29,8 @@ struct RunOptions {
   bool debug = false;
   // A transfer that receives nothing for this long fails.
   double stallTimeoutSeconds = 15;
+  // No sound device: the sound is mixed and its time goes on, but nothing is heard.
+  bool mute = false;
   std::filesystem::path logJson;
   // A run script to play; the run ends with it.
   std::filesystem::path script;

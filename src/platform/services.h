@@ -11,15 +11,17 @@ class Analytics;
 class UrlOpener;
 class ImageCodec;
 class AudioDecoder;
+class TrackingLibrary;
+class CameraDevice;
 class ModelImporter;
 class GraphicsDevice;
 class FontService;
-class TrackingLibrary;
-class CameraDevice;
 class PermissionRequester;
 class Mp4RecorderFactory;
 class ShareService;
 class Gallery;
+class VideoDecoder;
+class AudioOutput;
 
 // The platform services a run uses, wired in one place (the app, or a test fixture) and handed
 // to the engine. The engine never owns them; whoever builds the bundle keeps them alive.
@@ -31,17 +33,20 @@ struct Services {
   UrlOpener* urlOpener = nullptr;
   ImageCodec* imageCodec = nullptr;
   AudioDecoder* audioDecoder = nullptr;
+  TrackingLibrary* tracking = nullptr;
+  // The AR camera; none when the run has no camera.
+  CameraDevice* camera = nullptr;
   ModelImporter* modelImporter = nullptr;
   // Null: nothing is drawn (tests of the model alone).
   GraphicsDevice* graphics = nullptr;
   FontService* fonts = nullptr;
-  TrackingLibrary* tracking = nullptr;
-  // The AR camera; none when the run has no camera.
-  CameraDevice* camera = nullptr;
   PermissionRequester* permissions = nullptr;
   Mp4RecorderFactory* recorders = nullptr;
   ShareService* share = nullptr;
   Gallery* gallery = nullptr;
+  VideoDecoder* videoDecoder = nullptr;
+  // None: the engine mixes for the listener's tap only.
+  AudioOutput* audioOutput = nullptr;
   std::filesystem::path persistentDataPath;
   std::filesystem::path streamingAssetsPath;
 };
