@@ -69,7 +69,9 @@ TEST_F(PackTest, EachTargetBundleHoldsItsTemplateFirstAndItsVideoAndAssets) {
        {{"Content", Kind::Template}, {"cover.mp4", Kind::Video}, {"cube#mesh/0", Kind::Mesh},
         {"cube#material/0", Kind::Material}, {"cube#texture/0", Kind::Texture}, {"badge#texture", Kind::Texture},
         {"badge", Kind::Sprite}}},
-      {"content/magazine/recipe", {{"Content", Kind::Template}, {"recipe.mp4", Kind::Video}}},
+      {"content/magazine/recipe",
+       {{"Content", Kind::Template}, {"recipe.mp4", Kind::Video}, {"frame#texture", Kind::Texture},
+        {"frame", Kind::Sprite}, {"photo#texture", Kind::Texture}, {"photo", Kind::Sprite}}},
       {"content/poster/triptych", {{"Content", Kind::Template}, {"triptych.mp4", Kind::Video}}},
   };
   for (const std::string& key : manifest.Value().GetAllAssetBundles()) {
