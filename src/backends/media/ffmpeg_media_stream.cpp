@@ -69,7 +69,7 @@ Result<bool> FfmpegMediaStream::OpenDecoders(const MediaOpenOptions& options) {
   if (videoIndex_ < 0 && audioIndex_ < 0)
     return R::Failure(options.video ? "no video or sound track" : "no sound track");
 
-  if (format->duration > 0) info_.duration = Seconds(format->duration, AV_TIME_BASE_Q);
+  if (format->duration > 0) info_.duration = Seconds(format->duration, AVRational{1, AV_TIME_BASE});
   if (videoIndex_ >= 0) {
     const AVStream& stream = *format->streams[videoIndex_];
     auto decoder = OpenDecoder(stream);
