@@ -11,6 +11,7 @@
 #include "engine/reflection/type_registry.h"
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
+#include "engine/video/video_types.h"
 #include "guide/guide_types.h"
 #include "localization/localization_types.h"
 
@@ -23,6 +24,7 @@ void RegisterAllTypes() {
     engine::RegisterRenderTypes(registry);
     engine::RegisterPhysicsTypes(registry);
     engine::RegisterAudioTypes(registry);
+    engine::RegisterVideoTypes(registry);
     engine::RegisterUiTypes(registry);
     engine::RegisterAnimationTypes(registry);
     RegisterLocalizationTypes(registry);

@@ -61,6 +61,7 @@ struct RunArguments {
     command.add_option("--until-scene", run.untilScene, "Stop once this scene has loaded; fail if it never does");
     command.add_option("--fps", run.fps, "Frames per second")->check(CLI::Range(1, 1000));
     command.add_flag("--offline", run.offline, "Run as if the device had no connection");
+    command.add_flag("--mute", run.mute, "Play no sound on the sound device");
     command.add_option("--app-version", run.applicationVersion, "Application version string");
     languageOption = command.add_option("--language", language, "System language the device reports (e.g. German)");
     command.add_flag("--debug", run.debug, "Write the content subsystem's diagnostic lines");

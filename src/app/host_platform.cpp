@@ -2,8 +2,21 @@
 
 #include <system_error>
 
+#include "backends/media/null_audio_output.h"
+#include "backends/media/sdl_audio_output.h"
+#include "platform/log.h"
+
 namespace app {
 namespace {
+
+std::unique_ptr<platform::AudioOutput> SoundOutput(bool mute) {
+  if (!mute) {
+    auto device = platform::SdlAudioOutput::Open();
+    if (device) return std::move(device).Value();
+    platform::Log::Warning("Playing without sound: " + device.Error());
+  }
+  return std::make_unique<platform::NullAudioOutput>();
+}
 
 platform::HostDeviceSettings DeviceSettings(const HostPlatformOptions& options) {
   platform::HostDeviceSettings settings;
@@ -51,6 +64,10 @@ HostPlatform::HostPlatform(const HostPlatformOptions& options)
   gallery_ = std::make_unique<platform::FolderGallery>(
       options.galleryDir.empty() ? platform::FolderGallery::DefaultFolder() : options.galleryDir, urlOpener_);
   services_.gallery = gallery_.get();
+  services_.videoDecoder = &videoDecoder_;
+  services_.audioDecoder = &audioDecoder_;
+  audioOutput_ = SoundOutput(options.mute);
+  services_.audioOutput = audioOutput_.get();
   services_.persistentDataPath = options.dataDir;
   services_.streamingAssetsPath = options.assetsDir;
 }

@@ -12,6 +12,9 @@
 #include "backends/capture/ffmpeg_mp4_recorder.h"
 #include "backends/codec/opencv_image_codec.h"
 #include "backends/device/host_device.h"
+#include "backends/media/ffmpeg_audio_decoder.h"
+#include "backends/media/ffmpeg_video_decoder.h"
+#include "platform/media/audio_output.h"
 #include "platform/services.h"
 #include "backends/store/sqlite_settings_store.h"
 #include "backends/text/freetype_font_service.h"
@@ -31,6 +34,7 @@ struct HostPlatformOptions {
   std::filesystem::path fontsDir = platform::FreeTypeFontService::InstalledFontsFolder();
   std::set<std::string> deniedPermissions;
   std::filesystem::path galleryDir;  // empty: the user's pictures folder
+  bool mute = false;
 };
 
 // The real backends of a run on this machine, wired into one services bundle.
@@ -55,6 +59,10 @@ class HostPlatform {
   platform::FfmpegMp4RecorderFactory recorders_;
   std::unique_ptr<platform::DesktopShareService> share_;
   std::unique_ptr<platform::FolderGallery> gallery_;
+  platform::FfmpegVideoDecoder videoDecoder_;
+  platform::FfmpegAudioDecoder audioDecoder_;
+  // The machine's sound device, or a null output when muted or when there is none.
+  std::unique_ptr<platform::AudioOutput> audioOutput_;
   platform::Services services_;
 };
 

@@ -89,7 +89,8 @@ int RunApplication(const RunOptions& options) {
                      .forcedLanguage = language,
                      .web = WebSettingsFor(options),
                      .deniedPermissions = options.deniedPermissions,
-                     .galleryDir = options.galleryDir});
+                     .galleryDir = options.galleryDir,
+                     .mute = options.mute});
   if (!host.error().empty()) return Fail(2, host.error());
 
   // A missing settings object is logged; the server and the debug flag of the run still hold.

@@ -29,6 +29,8 @@ struct RunOptions {
   bool debug = false;
   // A transfer that receives nothing for this long fails.
   double stallTimeoutSeconds = 15;
+  // No sound device: the sound is mixed and its time goes on, but nothing is heard.
+  bool mute = false;
   std::filesystem::path logJson;
   // Frames: the last one written as PNG; every `every`th one written into `framesOut`.
   std::filesystem::path screenshot;

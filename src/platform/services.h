@@ -17,6 +17,8 @@ class PermissionRequester;
 class Mp4RecorderFactory;
 class ShareService;
 class Gallery;
+class VideoDecoder;
+class AudioOutput;
 
 // The platform services a run uses, wired in one place (the app, or a test fixture) and handed
 // to the engine. The engine never owns them; whoever builds the bundle keeps them alive.
@@ -35,6 +37,9 @@ struct Services {
   Mp4RecorderFactory* recorders = nullptr;
   ShareService* share = nullptr;
   Gallery* gallery = nullptr;
+  VideoDecoder* videoDecoder = nullptr;
+  // None: the engine mixes for the listener's tap only.
+  AudioOutput* audioOutput = nullptr;
   std::filesystem::path persistentDataPath;
   std::filesystem::path streamingAssetsPath;
 };

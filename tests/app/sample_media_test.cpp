@@ -11,6 +11,7 @@ extern "C" {
 #include <opencv2/imgcodecs.hpp>
 
 #include "platform/storage/file_system.h"
+#include "support/media_probe.h"
 #include "support/temporary_folder.h"
 
 namespace app {
@@ -20,15 +21,18 @@ int DecodedFrames(const std::filesystem::path& file) {
   AVFormatContext* format = nullptr;
   if (avformat_open_input(&format, file.c_str(), nullptr, nullptr) < 0) return -1;
   int frames = -1;
-  if (avformat_find_stream_info(format, nullptr) >= 0 && format->nb_streams == 1) {
-    const AVCodec* decoder = avcodec_find_decoder(format->streams[0]->codecpar->codec_id);
+  const int video = avformat_find_stream_info(format, nullptr) >= 0
+                        ? av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0)
+                        : -1;
+  if (video >= 0) {
+    const AVCodec* decoder = avcodec_find_decoder(format->streams[video]->codecpar->codec_id);
     AVCodecContext* codec = avcodec_alloc_context3(decoder);
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
-    if (avcodec_parameters_to_context(codec, format->streams[0]->codecpar) >= 0 && avcodec_open2(codec, decoder, nullptr) >= 0) {
+    if (avcodec_parameters_to_context(codec, format->streams[video]->codecpar) >= 0 && avcodec_open2(codec, decoder, nullptr) >= 0) {
       frames = 0;
       while (av_read_frame(format, packet) >= 0) {
-        avcodec_send_packet(codec, packet);
+        if (packet->stream_index == video) avcodec_send_packet(codec, packet);
         av_packet_unref(packet);
         while (avcodec_receive_frame(codec, frame) == 0) ++frames;
       }
@@ -64,14 +68,33 @@ TEST(SampleMediaTest, VideosAreTheSameEveryTimeAndPlayBack) {
   EXPECT_EQ(platform::ReadFileBytes(folder / "a.mp4").Value(), platform::ReadFileBytes(folder / "b.mp4").Value());
   EXPECT_EQ(DecodedFrames(folder / "a.mp4"), 12);
   EXPECT_FALSE(WriteSampleVideo(folder / "odd.mp4", "Clip", 161, 120, 10, 12));
+
+  const auto probe = testing_support::ProbeMedia(folder / "a.mp4");
+  ASSERT_TRUE(probe);
+  const auto* video = testing_support::FindStream(*probe, "video");
+  const auto* sound = testing_support::FindStream(*probe, "audio");
+  ASSERT_TRUE(video && sound);
+  EXPECT_EQ((*video)["codec_name"], "h264");
+  EXPECT_EQ((*sound)["codec_name"], "aac");
+}
+
+TEST(SampleMediaTest, TheToneIsA440HzSine) {
+  testing_support::TemporaryFolder folder;
+  ASSERT_TRUE(WriteSampleTone(folder / "tone.wav", 440, 1.0, 44'100));
+  const auto samples = testing_support::DecodeFirstChannel(folder / "tone.wav", 44'100);
+  EXPECT_EQ(samples.size(), 44'100u);
+  EXPECT_NEAR(testing_support::ToneAmplitude(samples, 44'100, 440), 0.5, 0.01);
+  EXPECT_FALSE(WriteSampleTone(folder / "none.wav", 0, 1.0, 44'100));
 }
 
 TEST(SampleMediaTest, TheListedFilesAreWritten) {
   testing_support::TemporaryFolder folder;
   ASSERT_TRUE(platform::WriteTextFile(folder / "generated.json", R"({
       "pictures": [{"file": "Images/p.jpg", "label": "P", "seed": 3, "width": 64, "height": 48}],
-      "videos": [{"file": "Media/v.mp4", "label": "V", "width": 64, "height": 48, "framesPerSecond": 5, "frameCount": 3}]})"));
+      "videos": [{"file": "Media/v.mp4", "label": "V", "width": 64, "height": 48, "framesPerSecond": 5, "frameCount": 3}],
+      "sounds": [{"file": "Media/t.wav", "frequency": 440, "seconds": 0.5, "sampleRate": 22050}]})"));
   EXPECT_TRUE(WriteSampleMedia(folder.path()).empty());
+  EXPECT_TRUE(platform::FileExists(folder / "Media/t.wav"));
   EXPECT_TRUE(platform::FileExists(folder / "Images/p.jpg"));
   EXPECT_EQ(DecodedFrames(folder / "Media/v.mp4"), 3);
 

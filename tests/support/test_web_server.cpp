@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -110,12 +111,21 @@ class TestWebServer::Impl {
 
   void SetFault(std::string path, Fault fault) {
     std::lock_guard lock(mutex_);
+    released_.erase(path);
     faults_.insert_or_assign(std::move(path), fault);
   }
 
   void ClearFault(std::string_view path) {
     std::lock_guard lock(mutex_);
     if (const auto found = faults_.find(path); found != faults_.end()) faults_.erase(found);
+  }
+
+  void Release(std::string_view path) {
+    {
+      std::lock_guard lock(mutex_);
+      released_.emplace(path);
+    }
+    stopped_.notify_all();
   }
 
   void SetDelay(std::chrono::milliseconds delay) {
@@ -172,12 +182,23 @@ class TestWebServer::Impl {
     }
     auto content = std::make_shared<const std::string>(ReadWhole(*file));
     const auto sent = std::min(content->size(), fault.cutAfter.value_or(content->size()));
+    const std::size_t hold = fault.holdAfter.value_or(content->size());
     response.set_content_provider(
         content->size(), "application/octet-stream",
-        [content, sent](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+        [this, content, sent, hold, path = request.path](std::size_t offset, std::size_t length,
+                                                           httplib::DataSink& sink) {
           if (offset >= sent) return false;  // hangs up short of the announced length
-          return sink.write(content->data() + offset, std::min(length, sent - offset));
+          if (offset >= hold && !WaitForRelease(path)) return false;
+          const std::size_t end = offset < hold ? std::min(hold, sent) : sent;
+          return sink.write(content->data() + offset, std::min(length, end - offset));
         });
+  }
+
+  // False when the server stops first.
+  bool WaitForRelease(const std::string& path) {
+    std::unique_lock lock(mutex_);
+    stopped_.wait(lock, [&] { return stopping_ || released_.contains(path); });
+    return !stopping_;
   }
 
   // False when the server is stopping, so no handler holds up the destructor.
@@ -196,6 +217,7 @@ class TestWebServer::Impl {
   bool stopping_ = false;
   std::map<std::string, Fault, std::less<>> faults_;
   std::chrono::milliseconds delay_{0};
+  std::set<std::string, std::less<>> released_;
   std::map<std::string, std::map<std::string, std::size_t>, std::less<>> counts_;
 };
 
@@ -220,6 +242,8 @@ const std::filesystem::path& TestWebServer::root() const { return impl_->root();
 void TestWebServer::SetFault(std::string path, Fault fault) {
   impl_->SetFault(std::move(path), fault);
 }
+
+void TestWebServer::Release(std::string_view path) { impl_->Release(path); }
 
 void TestWebServer::ClearFault(std::string_view path) { impl_->ClearFault(path); }
 

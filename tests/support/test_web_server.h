@@ -17,11 +17,13 @@ struct Fault {
   bool drop = false;                    // close the connection without any answer
   int status = 0;                       // answer this status and a short body instead
   std::optional<std::size_t> cutAfter;  // send this many body bytes, announcing all of them
+  std::optional<std::size_t> holdAfter;  // send this many body bytes, then wait for Release
 
   static Fault Delay(std::chrono::milliseconds delay) { return {.delay = delay}; }
   static Fault Drop() { return {.drop = true}; }
   static Fault Status(int code) { return {.status = code}; }
   static Fault CutAfter(std::size_t bytes) { return {.cutAfter = bytes}; }
+  static Fault HoldAfter(std::size_t bytes) { return {.holdAfter = bytes}; }
 };
 
 // An HTTP server on 127.0.0.1 serving the folder tree `root` (GET and HEAD, 404 for what is
@@ -50,6 +52,8 @@ class TestWebServer {
 
   void SetFault(std::string path, Fault fault);
   void ClearFault(std::string_view path);
+  // Lets the answers held by a HoldAfter fault on `path` send the rest of their body.
+  void Release(std::string_view path);
   // Every answer waits this long first (on top of a path's own delay).
   void SetDelay(std::chrono::milliseconds delay);
 

@@ -1,18 +1,12 @@
 #include "app/content_tools/sample_media.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/opt.h>
-}
-
 #include <fmt/format.h>
 
-#include <cstring>
 #include <memory>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "backends/media/numbered_clip.h"
 #include "platform/json/json_mapper.h"
 #include "platform/storage/file_system.h"
 #include "platform/storage/path_containment.h"
@@ -55,46 +49,11 @@ void DrawLabel(cv::Mat& canvas, const std::string& label, double scale, cv::Poin
   cv::putText(canvas, label, origin, cv::FONT_HERSHEY_DUPLEX, scale, {255, 255, 255}, static_cast<int>(scale * 2), cv::LINE_AA);
 }
 
-struct CodecContextDeleter {
-  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FormatContextDeleter {
-  void operator()(AVFormatContext* f) const {
-    if (f->pb) avio_closep(&f->pb);
-    avformat_free_context(f);
-  }
-};
-struct FrameDeleter {
-  void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketDeleter {
-  void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-
-std::string AvError(int code) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
-  return text;
-}
-
-// Hands the frame (or, with none, the end of the stream) to the encoder and writes what comes out.
-int EncodeAndWrite(AVCodecContext* codec, AVFormatContext* format, AVStream* stream, AVFrame* frame, AVPacket* packet) {
-  int status = avcodec_send_frame(codec, frame);
-  while (status >= 0) {
-    status = avcodec_receive_packet(codec, packet);
-    if (status == AVERROR(EAGAIN) || status == AVERROR_EOF) return 0;
-    if (status < 0) return status;
-    // Every frame lasts one tick; without a duration the last one falls outside the track.
-    packet->duration = 1;
-    av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
-    packet->stream_index = stream->index;
-    status = av_interleaved_write_frame(format, packet);
-  }
-  return status;
-}
-
-cv::Mat VideoFrame(const std::string& label, int width, int height, int index, int count) {
-  cv::Mat frame(height, width, CV_8UC3);
+// Shapes drifting over a background that shifts colour, with the label: the picture under each
+// frame's number.
+void DrawVideoBackground(cv::Mat& frame, const std::string& label, int index, int count) {
+  const int width = frame.cols;
+  const int height = frame.rows;
   const double phase = static_cast<double>(index) / std::max(1, count);
   frame.setTo(cv::Scalar(40 + 120 * phase, 90, 200 - 120 * phase));
   cv::RNG rng(12345);  // the same shapes every frame, moved by the phase
@@ -103,8 +62,7 @@ cv::Mat VideoFrame(const std::string& label, int width, int height, int index, i
     const cv::Point drift(static_cast<int>(rng.uniform(-1.0, 1.0) * width * phase), static_cast<int>(rng.uniform(-1.0, 1.0) * height * phase));
     cv::circle(frame, start + drift, rng.uniform(6, std::max(7, height / 6)), RandomColour(rng), cv::FILLED, cv::LINE_AA);
   }
-  DrawLabel(frame, label, height / 160.0, {width / 10, height / 2});
-  return frame;
+  DrawLabel(frame, label, height / 160.0, {width / 10, height * 9 / 10});
 }
 
 struct PictureSpec {
@@ -133,11 +91,23 @@ struct VideoSpec {
       platform::JsonField("frameCount", &VideoSpec::frameCount));
 };
 
+struct SoundSpec {
+  std::string file;
+  double frequency = 440.0;
+  double seconds = 2.0;
+  int sampleRate = 44'100;
+  static constexpr auto kJsonFields = std::make_tuple(
+      platform::JsonField("file", &SoundSpec::file), platform::JsonField("frequency", &SoundSpec::frequency),
+      platform::JsonField("seconds", &SoundSpec::seconds), platform::JsonField("sampleRate", &SoundSpec::sampleRate));
+};
+
 struct GeneratedFiles {
   std::vector<PictureSpec> pictures;
   std::vector<VideoSpec> videos;
+  std::vector<SoundSpec> sounds;
   static constexpr auto kJsonFields = std::make_tuple(platform::JsonField("pictures", &GeneratedFiles::pictures),
-                                                      platform::JsonField("videos", &GeneratedFiles::videos));
+                                                      platform::JsonField("videos", &GeneratedFiles::videos),
+                                                      platform::JsonField("sounds", &GeneratedFiles::sounds));
 };
 
 }  // namespace
@@ -162,65 +132,20 @@ platform::Result<std::vector<std::uint8_t>> MakeSamplePicture(const std::string&
 
 platform::Result<bool> WriteSampleVideo(const std::filesystem::path& file, const std::string& label, int width,
                                         int height, int framesPerSecond, int frameCount) {
+  if (framesPerSecond < 1 || frameCount < 1) return platform::Result<bool>::Failure("video rate or length out of range");
+  return platform::WriteNumberedClip(
+      file, {.width = width, .height = height, .framesPerSecond = framesPerSecond, .frameCount = frameCount},
+      [&](cv::Mat& frame, int index) { DrawVideoBackground(frame, label, index, frameCount); });
+}
+
+platform::Result<bool> WriteSampleTone(const std::filesystem::path& file, double frequency, double seconds,
+                                       int sampleRate) {
   using R = platform::Result<bool>;
-  if (width % 2 || height % 2 || width < 16 || height < 16 || framesPerSecond < 1 || frameCount < 1)
-    return R::Failure("video size, rate or length out of range (sizes must be even)");
-  const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
-  if (!encoder) return R::Failure("this FFmpeg has no MPEG-4 encoder");
-
-  AVFormatContext* rawFormat = nullptr;
-  if (avformat_alloc_output_context2(&rawFormat, nullptr, "mp4", file.c_str()) < 0 || !rawFormat)
-    return R::Failure("no MP4 muxer");
-  std::unique_ptr<AVFormatContext, FormatContextDeleter> format(rawFormat);
-  format->flags |= AVFMT_FLAG_BITEXACT;  // no version strings or dates: the same bytes every time
-  std::unique_ptr<AVCodecContext, CodecContextDeleter> codec(avcodec_alloc_context3(encoder));
-  codec->width = width;
-  codec->height = height;
-  codec->time_base = {1, framesPerSecond};
-  codec->framerate = {framesPerSecond, 1};
-  codec->pix_fmt = AV_PIX_FMT_YUV420P;
-  codec->bit_rate = 500'000;
-  codec->gop_size = framesPerSecond;
-  codec->max_b_frames = 0;
-  codec->thread_count = 1;
-  codec->flags |= AV_CODEC_FLAG_BITEXACT;
-  if (format->oformat->flags & AVFMT_GLOBALHEADER) codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  if (int status = avcodec_open2(codec.get(), encoder, nullptr); status < 0) return R::Failure("encoder: " + AvError(status));
-
-  AVStream* stream = avformat_new_stream(format.get(), nullptr);
-  if (!stream || avcodec_parameters_from_context(stream->codecpar, codec.get()) < 0) return R::Failure("no video stream");
-  stream->time_base = codec->time_base;
-  if (!platform::CreateFolder(file.parent_path())) return R::Failure("cannot create " + file.parent_path().string());
-  if (int status = avio_open(&format->pb, file.c_str(), AVIO_FLAG_WRITE); status < 0)
-    return R::Failure(file.string() + ": " + AvError(status));
-  if (int status = avformat_write_header(format.get(), nullptr); status < 0) return R::Failure("header: " + AvError(status));
-
-  std::unique_ptr<AVFrame, FrameDeleter> frame(av_frame_alloc());
-  std::unique_ptr<AVPacket, PacketDeleter> packet(av_packet_alloc());
-  frame->format = AV_PIX_FMT_YUV420P;
-  frame->width = width;
-  frame->height = height;
-  if (av_frame_get_buffer(frame.get(), 0) < 0) return R::Failure("no frame buffer");
-  for (int i = 0; i < frameCount; ++i) {
-    if (av_frame_make_writable(frame.get()) < 0) return R::Failure("frame not writable");
-    cv::Mat yuv;
-    cv::cvtColor(VideoFrame(label, width, height, i, frameCount), yuv, cv::COLOR_BGR2YUV_I420);
-    const std::uint8_t* plane = yuv.data;
-    for (int p = 0; p < 3; ++p) {
-      const int planeWidth = p == 0 ? width : width / 2;
-      const int planeHeight = p == 0 ? height : height / 2;
-      for (int row = 0; row < planeHeight; ++row)
-        std::memcpy(frame->data[p] + static_cast<std::ptrdiff_t>(row) * frame->linesize[p], plane + row * planeWidth, planeWidth);
-      plane += planeWidth * planeHeight;
-    }
-    frame->pts = i;
-    if (int status = EncodeAndWrite(codec.get(), format.get(), stream, frame.get(), packet.get()); status < 0)
-      return R::Failure("encoding: " + AvError(status));
-  }
-  if (int status = EncodeAndWrite(codec.get(), format.get(), stream, nullptr, packet.get()); status < 0)
-    return R::Failure("encoding: " + AvError(status));
-  if (int status = av_write_trailer(format.get()); status < 0) return R::Failure("trailer: " + AvError(status));
-  return R::Success(true);
+  if (frequency <= 0.0 || seconds <= 0.0 || sampleRate < 8'000) return R::Failure("tone frequency, length or rate out of range");
+  auto writer = platform::MediaFileWriter::Create(file, {.sampleRate = sampleRate, .channels = 1});
+  if (!writer) return R::Failure(writer.Error());
+  if (auto added = writer.Value()->AddSound(platform::Tone(frequency, 0.5, sampleRate, seconds)); !added) return added;
+  return writer.Value()->Finish();
 }
 
 std::vector<std::string> WriteSampleMedia(const std::filesystem::path& authoringFolder) {
@@ -249,6 +174,12 @@ std::vector<std::string> WriteSampleMedia(const std::filesystem::path& authoring
     if (!file) continue;
     auto written = WriteSampleVideo(*file, video.label, video.width, video.height, video.framesPerSecond, video.frameCount);
     if (!written) problems.push_back(video.file + ": " + written.Error());
+  }
+  for (const SoundSpec& sound : list.Value().sounds) {
+    const auto file = destination(sound.file);
+    if (!file) continue;
+    auto written = WriteSampleTone(*file, sound.frequency, sound.seconds, sound.sampleRate);
+    if (!written) problems.push_back(sound.file + ": " + written.Error());
   }
   return problems;
 }

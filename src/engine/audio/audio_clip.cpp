@@ -18,6 +18,20 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int lengthSamples
       new AudioClip(std::move(name), lengthSamples, channels, frequency));
 }
 
+std::shared_ptr<AudioClip> AudioClip::Decode(std::string name, std::span<const std::uint8_t> file,
+                                             const platform::AudioDecoder& decoder) {
+  auto decoded = decoder.Decode(file);
+  if (!decoded) {
+    platform::Log::Error("AudioClip '" + name + "': " + decoded.Error());
+    return nullptr;
+  }
+  const platform::DecodedAudio& sound = decoded.Value();
+  const int frames = sound.channels > 0 ? static_cast<int>(sound.samples.size() / sound.channels) : 0;
+  auto clip = Create(std::move(name), frames, sound.channels, sound.sampleRate);
+  if (clip) clip->SetData(std::span<const float>(sound.samples).first(static_cast<std::size_t>(frames) * sound.channels), 0);
+  return clip;
+}
+
 AudioClip::AudioClip(std::string clipName, int samples, int channels, int frequency)
     : name(std::move(clipName)),
       samples_(samples),

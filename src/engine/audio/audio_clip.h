@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "platform/media/audio_decoder.h"
 
 namespace engine {
 
@@ -19,6 +20,9 @@ class AudioClip : public Object {
   // Null (and logged) for a negative length or a non-positive channel count or frequency.
   static std::shared_ptr<AudioClip> Create(std::string name, int lengthSamples, int channels,
                                            int frequency);
+  // A clip of a decoded sound file (platform::AudioDecoder); null (and logged) when it fails.
+  static std::shared_ptr<AudioClip> Decode(std::string name, std::span<const std::uint8_t> file,
+                                           const platform::AudioDecoder& decoder);
 
   std::string name;
   AudioDataLoadState loadState = AudioDataLoadState::Loaded;

@@ -83,7 +83,7 @@ void AudioSource::Advance(double seconds) {
   }
 }
 
-int AudioSource::ReadSamples(float* out, int frames, int channels) const {
+int AudioSource::ReadSamples(float* out, int frames, int channels, int outputRate) const {
   if (!out || frames <= 0 || channels <= 0) return 0;
   std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * channels, 0.0f);
   if (state_ != State::Playing || mute || !clip || clip->samples() == 0) return 0;
@@ -91,19 +91,27 @@ int AudioSource::ReadSamples(float* out, int frames, int channels) const {
   const int clipChannels = clip->channels();
   const int total = clip->samples();
   const std::vector<float>& data = clip->data();
+  const double step = outputRate > 0 ? static_cast<double>(clip->frequency()) / outputRate : 1.0;
   const int start = timeSamples();
+  // The clip frame `index`, wrapped when looping; -1 past the end.
+  auto clipFrame = [&](long long index) -> long long {
+    if (index < total) return index;
+    return loop ? index % total : -1;
+  };
   int produced = 0;
   for (int frame = 0; frame < frames; ++frame, ++produced) {
-    int source = start + frame;
-    if (source >= total) {
-      if (!loop) break;
-      source %= total;
-    }
+    const double position = start + frame * step;
+    const auto whole = static_cast<long long>(position);
+    const long long first = clipFrame(whole);
+    if (first < 0) break;
+    const long long second = clipFrame(whole + 1) < 0 ? first : clipFrame(whole + 1);
+    const auto blend = static_cast<float>(position - static_cast<double>(whole));
     for (int channel = 0; channel < channels; ++channel) {
       const int from = clipChannels == 1 ? 0 : channel;
-      if (from < clipChannels)
-        out[static_cast<std::ptrdiff_t>(frame) * channels + channel] =
-            data[static_cast<std::size_t>(source) * clipChannels + from] * gain;
+      if (from >= clipChannels) continue;
+      const float a = data[static_cast<std::size_t>(first) * clipChannels + from];
+      const float b = data[static_cast<std::size_t>(second) * clipChannels + from];
+      out[static_cast<std::ptrdiff_t>(frame) * channels + channel] = (a + (b - a) * blend) * gain;
     }
   }
   return produced;

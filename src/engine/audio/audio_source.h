@@ -7,9 +7,9 @@
 
 namespace engine {
 
-// Plays a clip. There is no sound device yet: while playing, `time` advances with each frame's
-// real (unscaled) duration times `pitch`, and at the clip's end the source loops or stops. A mixer
-// pulls what the source sounds like now with ReadSamples.
+// Plays a clip: while playing, `time` advances with each frame's real (unscaled) duration times
+// `pitch`, and at the clip's end the source loops or stops. The audio system mixes what every
+// playing source sounds like now (ReadSamples) for the listener.
 //
 // Disabling the source (or deactivating its object) stops it; enabling it with `playOnAwake`
 // and a clip starts it, which also covers a source that is created enabled.
@@ -45,8 +45,9 @@ class AudioSource : public Component {
   // Writes `frames` frames of `channels` interleaved samples: the clip from the current position
   // on (looping if set) times `volume`; silence when stopped, paused or muted, and past the end
   // of a clip that does not loop. A mono clip fills every channel; channels the clip lacks stay
-  // silent. Pitch is not applied. Returns the number of frames taken from the clip.
-  int ReadSamples(float* out, int frames, int channels) const;
+  // silent. At an `outputRate` other than the clip's (0: the clip's) the clip is resampled
+  // linearly. Pitch is not applied. Returns the number of frames taken from the clip.
+  int ReadSamples(float* out, int frames, int channels, int outputRate = 0) const;
 
  protected:
   void OnEnable() override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/engine.h"
@@ -7,24 +8,44 @@
 namespace engine {
 
 class AudioSource;
+class AudioListener;
+class AudioClipRequest;
 
-// Moves the playing audio sources on. At the start of every frame (the poll phase) each enabled
-// source advances by the frame's real duration, so a source started during a frame first moves
-// in the next one.
+// Sound for the frame. At the start of every frame (the poll phase) it fills the streamed clips
+// with what has arrived, mixes every playing source over the frame's real duration for the first
+// enabled listener (its `mixed` tap, then the sound device), and moves the sources on; a source
+// started during a frame is first heard and moves in the next one. Without a device it mixes
+// at 48 kHz stereo, so the tap and the clock behave the same in headless runs.
 class AudioSystem : public EngineSystem {
  public:
-  explicit AudioSystem(Engine& engine) : engine_(engine) {}
+  explicit AudioSystem(Engine& engine);
 
   void OnFramePhase(FramePhase phase) override;
 
+  int outputSampleRate() const { return sampleRate_; }
+  int outputChannels() const { return channels_; }
+
  private:
   friend class AudioSource;
+  friend class AudioListener;
+  friend class AudioClipRequest;
   void Add(AudioSource& source);
   void Remove(AudioSource& source);
+  void Add(AudioListener& listener);
+  void Remove(AudioListener& listener);
+  void Track(std::weak_ptr<AudioClipRequest> request);
+  void Mix(double seconds);
 
   Engine& engine_;
-  // Sources leave in OnDisable, which runs before any source is deleted.
+  int sampleRate_;
+  int channels_;
+  double owedFrames_ = 0.0;
+  // Sources and listeners leave in OnDisable, which runs before any of them is deleted.
   std::vector<AudioSource*> sources_;
+  std::vector<AudioListener*> listeners_;
+  std::vector<std::weak_ptr<AudioClipRequest>> requests_;
+  std::vector<float> mix_;
+  std::vector<float> voice_;
 };
 
 }  // namespace engine
