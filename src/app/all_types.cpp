@@ -14,6 +14,8 @@
 #include "engine/video/video_types.h"
 #include "guide/guide_types.h"
 #include "localization/localization_types.h"
+#include "navigation/navigation_types.h"
+#include "tracking/tracking_types.h"
 
 namespace app {
 
@@ -31,6 +33,8 @@ void RegisterAllTypes() {
     RegisterGuideTypes(registry);
     RegisterContentStoreTypes(registry);
     RegisterStartupTypes(registry);
+    RegisterNavigationTypes(registry);
+    RegisterTrackingTypes(registry);
     RegisterCaptureTypes(registry);
   });
 }

@@ -10,6 +10,7 @@
 #include "app/content_commands.h"
 #include "app/run_command.h"
 #include "app/store_commands.h"
+#include "app/target_commands.h"
 #include "backends/capture/desktop_permissions.h"
 
 #ifndef ORVANTA_INSTALL_DIR
@@ -74,6 +75,13 @@ struct RunArguments {
     command.add_option("--size", size, "Screen size WxH in pixels (default 720x1280)")
         ->check([](const std::string& text) { return ParseSize(text) ? std::string() : "expected WxH, such as 720x1280"; });
     command.add_flag("--window", run.window, "Show the frames in a desktop window");
+    command.add_option("--script", run.script, "Play a run script (docs/scripted-runs.md); a failed check fails the run");
+    command.add_option("--camera", run.camera,
+                       "AR camera: webcam[:/dev/videoN], file:VIDEO, images:DIR, synthetic:SPEC or none (default)");
+    command.add_flag("--camera-step", run.cameraStepped, "Recorded and synthetic cameras give one frame per engine frame");
+    command.add_option("--camera-fov", run.cameraFov, "Vertical field of view of the camera, degrees")->check(CLI::Range(5.0, 170.0));
+    command.add_option("--camera-truth", run.cameraTruth, "A synthetic camera writes its pages' true poses here (JSON lines)");
+    command.add_option("--tracker", run.tracker, "Tracking library: opencv (default) or scripted:TIMELINE.json");
     command.add_option("--gallery", run.galleryDir, "Folder photos and recordings are saved to");
     command.add_option("--deny", deniedNames, "A permission the desktop refuses (camera, microphone, location, storage), repeatable")
         ->check([](const std::string& name) {
@@ -129,6 +137,17 @@ int RunCli(int argc, char** argv) {
   auto* dump = store->add_subcommand("dump", "Print every settings key with its record decoded, as JSON");
   dump->add_option("--data", storeData, "Persistent storage folder")->required();
 
+  TargetCompileOptions compileOptions;
+  auto* target = cli.add_subcommand("target", "Prepare image targets");
+  target->require_subcommand(1);
+  auto* compile = target->add_subcommand("compile", "Write the target descriptions of pictures (their features, ready to load)");
+  compile->add_option("PICTURE", compileOptions.pictures, "Pictures (PNG or JPEG)")->required();
+  compile->add_option("-o,--output", compileOptions.output, "Description file; a folder for several pictures")->required();
+  compile->add_option("--name", compileOptions.name, "Target name (one picture; default: its file name)");
+  compile->add_option("--scale", compileOptions.scale, "Physical width of the picture in scene units (default 1)");
+  compile->add_option("--uid", compileOptions.uid, "Target uid");
+  compile->add_option("--meta", compileOptions.meta, "Target meta text");
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -140,6 +159,7 @@ int RunCli(int argc, char** argv) {
   if (check->parsed()) return CheckCommand(checkUrl);
   if (sampleMedia->parsed()) return SampleMediaCommand(mediaFolder);
   if (dump->parsed()) return StoreDumpCommand(storeData);
+  if (compile->parsed()) return TargetCompileCommand(compileOptions);
   return 0;
 }
 

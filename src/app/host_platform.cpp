@@ -5,6 +5,8 @@
 #include "backends/media/null_audio_output.h"
 #include "backends/media/sdl_audio_output.h"
 #include "platform/log.h"
+#include "backends/tracking/opencv_tracking_library.h"
+#include "backends/tracking/scripted_tracking_library.h"
 
 namespace app {
 namespace {
@@ -26,6 +28,17 @@ platform::HostDeviceSettings DeviceSettings(const HostPlatformOptions& options) 
   return settings;
 }
 
+platform::Result<std::unique_ptr<platform::TrackingLibrary>> MakeTracking(const std::string& tracker) {
+  using Made = platform::Result<std::unique_ptr<platform::TrackingLibrary>>;
+  if (tracker == "opencv") return Made::Success(std::make_unique<platform::OpenCvTrackingLibrary>());
+  if (tracker.starts_with("scripted:")) {
+    auto timeline = platform::ScriptedTimeline::FromFile(tracker.substr(9));
+    if (!timeline) return Made::Failure(timeline.Error());
+    return Made::Success(std::make_unique<platform::ScriptedTrackingLibrary>(std::move(timeline).Value()));
+  }
+  return Made::Failure("unknown tracker '" + tracker + "' (opencv or scripted:TIMELINE.json)");
+}
+
 }  // namespace
 
 HostPlatform::HostPlatform(const HostPlatformOptions& options)
@@ -43,6 +56,18 @@ HostPlatform::HostPlatform(const HostPlatformOptions& options)
     return;
   }
   analytics_ = std::make_unique<platform::JsonLinesAnalytics>(options.dataDir / "analytics.jsonl");
+  auto tracking = MakeTracking(options.tracker);
+  if (!tracking) {
+    error_ = tracking.Error();
+    return;
+  }
+  tracking_ = std::move(tracking).Value();
+  auto camera = platform::OpenCameraSource(options.camera, options.cameraOptions);
+  if (!camera) {
+    error_ = camera.Error();
+    return;
+  }
+  camera_ = std::move(camera).Value();
   auto fonts = platform::FreeTypeFontService::Open(options.fontsDir);
   if (!fonts) {
     error_ = "Cannot load the interface fonts: " + fonts.Error();
@@ -56,6 +81,8 @@ HostPlatform::HostPlatform(const HostPlatformOptions& options)
   services_.analytics = analytics_.get();
   services_.urlOpener = &urlOpener_;
   services_.imageCodec = &imageCodec_;
+  services_.tracking = tracking_.get();
+  services_.camera = camera_.get();
   services_.fonts = fonts_.get();
   services_.permissions = &permissions_;
   services_.recorders = &recorders_;

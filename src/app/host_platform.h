@@ -7,6 +7,7 @@
 #include <string>
 
 #include "backends/analytics/json_lines_analytics.h"
+#include "backends/camera/camera_sources.h"
 #include "backends/capture/desktop_permissions.h"
 #include "backends/capture/desktop_share.h"
 #include "backends/capture/ffmpeg_mp4_recorder.h"
@@ -20,6 +21,8 @@
 #include "backends/text/freetype_font_service.h"
 #include "backends/url/system_url_opener.h"
 #include "backends/web/curl_web_service.h"
+#include "platform/tracking/camera_device.h"
+#include "platform/tracking/tracking_library.h"
 #include "platform/web/web_settings.h"
 
 namespace app {
@@ -31,6 +34,10 @@ struct HostPlatformOptions {
   std::optional<platform::NetworkReachability> forcedReachability;
   std::optional<platform::SystemLanguage> forcedLanguage;
   platform::WebSettings web;
+  // The AR camera source and tracking library ("opencv" or "scripted:TIMELINE.json").
+  std::string camera = "none";
+  platform::CameraSourceOptions cameraOptions;
+  std::string tracker = "opencv";
   std::filesystem::path fontsDir = platform::FreeTypeFontService::InstalledFontsFolder();
   std::set<std::string> deniedPermissions;
   std::filesystem::path galleryDir;  // empty: the user's pictures folder
@@ -54,6 +61,8 @@ class HostPlatform {
   std::unique_ptr<platform::JsonLinesAnalytics> analytics_;
   platform::SystemUrlOpener urlOpener_;
   platform::OpenCvImageCodec imageCodec_;
+  std::unique_ptr<platform::TrackingLibrary> tracking_;
+  std::unique_ptr<platform::CameraDevice> camera_;
   std::unique_ptr<platform::FreeTypeFontService> fonts_;
   platform::DesktopPermissions permissions_;
   platform::FfmpegMp4RecorderFactory recorders_;

@@ -15,6 +15,7 @@
 #include "app/host_platform.h"
 #include "app/run_graphics.h"
 #include "app/sample_server.h"
+#include "app/script/script_player.h"
 #include "app/scene_catalog.h"
 #include "app/window_input.h"
 #include "content_store/records/scene_utilities.h"
@@ -23,6 +24,8 @@
 #include "platform/log.h"
 #include "platform/store/settings_store.h"
 #include "platform/terminal_log_sink.h"
+#include "platform/tracking/camera_device.h"
+#include "tracking/ar_engine/ar_engine.h"
 
 namespace app {
 namespace {
@@ -88,6 +91,11 @@ int RunApplication(const RunOptions& options) {
                      .forcedReachability = Reachability(options, server),
                      .forcedLanguage = language,
                      .web = WebSettingsFor(options),
+                     .camera = options.camera,
+                     .cameraOptions = {.pacing = options.cameraStepped ? platform::CameraPacing::Stepped : platform::CameraPacing::RealTime,
+                                       .verticalFov = options.cameraFov,
+                                       .truthFile = options.cameraTruth},
+                     .tracker = options.tracker,
                      .deniedPermissions = options.deniedPermissions,
                      .galleryDir = options.galleryDir,
                      .mute = options.mute});
@@ -120,6 +128,21 @@ int RunApplication(const RunOptions& options) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   });
   catalog.RegisterWith(engine, options.scenesDir);
+  // The AR engine runs from the first frame, so the camera's frames flow whether or not a scene
+  // tracks anything yet.
+  engine.system<tracking::ArEngine>();
+  if (const platform::CameraDevice* camera = host.services().camera) {
+    const platform::CameraIntrinsics intrinsics = camera->Intrinsics();
+    platform::Log::Info(fmt::format("AR camera: {}, {}x{}, vertical field of view {:.1f} degrees", camera->Name(), intrinsics.width,
+                                    intrinsics.height, intrinsics.VerticalFieldOfView()));
+  }
+  // Made before the first scene loads, so that its checks see every line of the run.
+  std::unique_ptr<ScriptPlayer> script;
+  if (!options.script.empty()) {
+    auto loaded = LoadScriptPlayer(options.script, engine, {});
+    if (!loaded) return Fail(2, loaded.Error());
+    script = std::move(loaded).Value();
+  }
 
   bool reachedScene = false;
   engine.scenes().sceneLoaded.Add([&](engine::Scene& scene) {
@@ -129,14 +152,18 @@ int RunApplication(const RunOptions& options) {
   if (std::string error = engine.scenes().LoadSceneNow(firstScene); !error.empty())
     return Fail(1, fmt::format("scene '{}' failed to load: {}", firstScene, error));
 
-  // With nothing else asked, a run ends after ten seconds (a window's when it is closed);
-  // --until-scene gives up after a minute.
-  const bool untilClosed = options.window && !options.seconds && options.untilScene.empty();
-  const double limit = options.seconds.value_or(options.untilScene.empty() ? 10.0 : 60.0);
+  // With nothing else asked, a run ends after ten seconds (a window's when it is closed), a
+  // script's after five minutes; --until-scene gives up after a minute.
+  const bool untilClosed = options.window && !options.seconds && options.untilScene.empty() && !script;
+  const double limit = options.seconds.value_or(script ? 300.0 : options.untilScene.empty() ? 10.0 : 60.0);
   FramePacer pacer(options.fps);
   long long frames = 0;
   bool windowOpen = true;
   while (!engine.application().quitRequested() && !reachedScene) {
+    if (script) {
+      script->BeforeFrame();
+      if (script->finished()) break;
+    }
     if (options.frames && frames >= *options.frames) break;
     if (!options.frames && !untilClosed && engine.time().time() >= limit) break;
     if (!(windowOpen = graphics.PollWindow(engine))) break;
@@ -156,6 +183,8 @@ int RunApplication(const RunOptions& options) {
 
   std::cout << fmt::format("Ran {} frames ({:.2f} s); active scene: {}\n", frames, engine.time().time(),
                            engine.scenes().GetActiveScene().name());
+  if (script && !script->failure().empty()) return Fail(1, "script failed at " + script->failure());
+  if (script && !script->finished()) return Fail(1, "the run ended before the script did, at " + script->Position());
   if (!options.untilScene.empty() && !reachedScene)
     return Fail(1, fmt::format("scene '{}' was never loaded", options.untilScene));
   if (!framesError.empty()) return Fail(1, framesError);

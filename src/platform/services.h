@@ -12,6 +12,8 @@ class UrlOpener;
 class ImageCodec;
 class AudioDecoder;
 class GraphicsDevice;
+class TrackingLibrary;
+class CameraDevice;
 class FontService;
 class PermissionRequester;
 class Mp4RecorderFactory;
@@ -32,6 +34,9 @@ struct Services {
   AudioDecoder* audioDecoder = nullptr;
   // Null: nothing is drawn (tests of the model alone).
   GraphicsDevice* graphics = nullptr;
+  TrackingLibrary* tracking = nullptr;
+  // The AR camera; none when the run has no camera.
+  CameraDevice* camera = nullptr;
   FontService* fonts = nullptr;
   PermissionRequester* permissions = nullptr;
   Mp4RecorderFactory* recorders = nullptr;

@@ -45,7 +45,7 @@ class StartupSceneTest : public ::testing::Test {
     const auto scenes = testing_content::SourceDir() / "scenes";
     const SceneCatalog catalog = SceneCatalog::Read(scenes);
     ASSERT_EQ(catalog.error, "");
-    ASSERT_EQ(catalog.names, (std::vector<std::string>{"Startup", "Main"}));
+    ASSERT_EQ(catalog.names, (std::vector<std::string>{"Startup", "Main", "AR"}));
     engine = std::make_unique<engine::Engine>(platform::Services{
         .web = &web, .settings = &store, .device = &device, .persistentDataPath = storage.path(),
         .streamingAssetsPath = testing_content::SourceDir() / "assets"});

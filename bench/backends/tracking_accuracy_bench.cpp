@@ -1,0 +1,120 @@
+// Accuracy of the image tracker on generated sequences: twelve target pictures (the sample's five
+// and seven generated), each carried into the view, swayed, held still, shaken and carried out
+// again, with sensor noise, motion blur (half the frame time of exposure), changing light and a hand over every other page; and a
+// thousand frames of pictures that are not targets. Every figure is a counter of one run.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "backends/tracking/opencv_tracking_library.h"
+#include "tracking_bench_pictures.h"
+
+namespace {
+
+using namespace platform;
+
+constexpr int kFramesPerPage = 130;
+
+// Frames 0-29 entering from the left, 30-54 swaying close, 55-74 still, 75-99 shaken, 100-129
+// leaving to the right.
+std::vector<PageKey> PagePath(double start) {
+  const auto key = [&](double f, std::array<double, 3> p, std::array<double, 3> r) { return PageKey{start + f, p, r}; };
+  return {key(0, {-0.40, 0.0, 0.34}, {0, -10, 0}),     key(30, {0.0, 0.0, 0.27}, {5, 10, 0}),
+          key(42, {0.015, 0.01, 0.26}, {-8, -12, 3}),  key(55, {-0.01, 0.0, 0.28}, {6, 8, -2}),
+          key(74, {-0.01, 0.0, 0.28}, {6, 8, -2}),     key(80, {0.02, 0.01, 0.27}, {-2, 16, 4}),
+          key(85, {-0.02, -0.01, 0.29}, {10, -4, -4}), key(90, {0.02, 0.01, 0.27}, {0, 14, 3}),
+          key(99, {0.0, 0.0, 0.28}, {0, 0, 0}),        key(129, {0.40, 0.0, 0.34}, {0, 10, 0})};
+}
+
+struct Figures {
+  int recognitionFrames = 0, recognised = 0;
+  std::vector<double> cornerErrors;
+  double jitterSquares = 0;
+  int jitterSamples = 0;
+  int trackedFrames = 0, losses = 0;
+  std::vector<int> framesToFind;
+  int falseFounds = 0;
+};
+
+void Measure(const SequenceRun& run, std::size_t page, int start, Figures& figures) {
+  int entered = -1, firstFound = -1, presentFrames = 0;
+  for (int f = start; f < start + kFramesPerPage; ++f) {
+    const PageObservation& o = run.frames[f][page];
+    if (o.truth.present) ++presentFrames;
+    if (entered < 0 && o.truth.inView >= 0.5) entered = f;
+    if (firstFound < 0 && o.foundNow) firstFound = f;
+    if (o.truth.viewCoverage >= 0.3 && presentFrames > 10) {
+      ++figures.recognitionFrames;
+      if (o.tracked) ++figures.recognised;
+    }
+    if (o.tracked && o.truth.inView >= 0.99) figures.cornerErrors.push_back(CornerError(o));
+    if (o.tracked) ++figures.trackedFrames;
+    if (o.lostNow && o.truth.inView >= 0.5) ++figures.losses;
+    const int local = f - start;
+    if (local > 60 && local <= 74 && o.tracked && run.frames[f - 1][page].tracked) {
+      for (int c = 0; c < 4; ++c) {
+        const cv::Point2f d = o.corners[c] - run.frames[f - 1][page].corners[c];
+        figures.jitterSquares += d.dot(d);
+        ++figures.jitterSamples;
+      }
+    }
+  }
+  if (entered >= 0 && firstFound >= 0) figures.framesToFind.push_back(std::max(0, firstFound - entered));
+}
+
+double Percentile(std::vector<double> values, double p) {
+  if (values.empty()) return -1;
+  std::sort(values.begin(), values.end());
+  return values[static_cast<std::size_t>(p * (values.size() - 1))];
+}
+
+void BM_TrackingAccuracy(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  ImageTrackerSettings settings;
+  settings.threaded = false;
+  OpenCvTrackingLibrary library(settings);
+  const auto pictures = tracking_bench::TargetPictures(12);
+  const auto targets = MakeTargets(library, pictures);
+  Figures figures;
+  for (auto _ : state) {
+    auto tracker = library.CreateImageTracker();
+    for (const auto& target : targets) tracker->LoadTarget(target, nullptr);
+    tracker->Start();
+    SyntheticScene scene{.width = width, .height = height, .frameCount = kFramesPerPage * static_cast<int>(pictures.size()), .motionBlur = 0.5};
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+      scene.pages.push_back({.name = pictures[i].first, .picture = pictures[i].second, .width = 0.2,
+                             .path = PagePath(static_cast<double>(i * kFramesPerPage)), .occlusion = i % 2 ? 0.15 : 0.0});
+    SyntheticRenderer renderer(scene);
+    const SequenceRun run = RunSequence(renderer, *tracker);
+    for (std::size_t i = 0; i < pictures.size(); ++i) Measure(run, i, static_cast<int>(i * kFramesPerPage), figures);
+
+    // A thousand frames of pictures that are not targets, with the targets loaded.
+    auto quiet = library.CreateImageTracker();
+    for (const auto& target : targets) quiet->LoadTarget(target, nullptr);
+    quiet->SetSimultaneousNum(4);
+    quiet->Start();
+    const auto others = tracking_bench::DistractorPictures();
+    SyntheticScene empty{.width = width, .height = height, .frameCount = 1000, .seed = 7, .motionBlur = 0.5};
+    for (std::size_t i = 0; i < others.size(); ++i)
+      empty.pages.push_back({.name = others[i].first, .picture = others[i].second, .width = 0.2,
+                             .path = PagePath(static_cast<double>(i * 160))});  // 6 pages over the 1000 frames
+    const SequenceRun none = RunSequence(SyntheticRenderer(empty), *quiet);
+    for (const auto& frame : none.found) figures.falseFounds += static_cast<int>(frame.size());
+  }
+  state.counters["recognitionRate"] = figures.recognitionFrames ? double(figures.recognised) / figures.recognitionFrames : -1;
+  state.counters["recognitionFrames"] = figures.recognitionFrames;
+  state.counters["falseFoundsPer1000"] = figures.falseFounds;
+  state.counters["cornerErrorMedianPx"] = Percentile(figures.cornerErrors, 0.5);
+  state.counters["cornerErrorP95Px"] = Percentile(figures.cornerErrors, 0.95);
+  state.counters["staticJitterRmsPx"] = figures.jitterSamples ? std::sqrt(figures.jitterSquares / figures.jitterSamples) : -1;
+  state.counters["lossesPer1000Tracked"] = figures.trackedFrames ? 1000.0 * figures.losses / figures.trackedFrames : -1;
+  const auto& ff = figures.framesToFind;
+  state.counters["framesToFindMean"] = ff.empty() ? -1 : std::accumulate(ff.begin(), ff.end(), 0.0) / ff.size();
+  state.counters["framesToFindMax"] = ff.empty() ? -1 : *std::max_element(ff.begin(), ff.end());
+  state.counters["pagesFound"] = static_cast<double>(ff.size());
+}
+BENCHMARK(BM_TrackingAccuracy)->Args({640, 480})->Args({1280, 720})->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace

@@ -1,0 +1,301 @@
+#include "app/script/script_player.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+#include "app/script/scene_object_path.h"
+#include "engine/engine.h"
+#include "engine/math/color.h"
+#include "engine/reflection/type_registry.h"
+#include "engine/render/camera.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text_graphic.h"
+#include "engine/ui/ui_system.h"
+#include "platform/codec/image_codec.h"
+#include "platform/storage/file_system.h"
+
+namespace app {
+namespace {
+
+constexpr double kDefaultTimeout = 30;
+// Read-backs take a frame or two; a frame that has not come after this long never will.
+constexpr double kFrameTimeout = 5;
+constexpr int kTapFinger = 0;
+constexpr const char* kStepLinePrefix = "Script step ";
+
+std::optional<engine::KeyCode> KeyNamed(const std::string& name) {
+  if (name == "back" || name == "escape") return engine::KeyCode::Escape;
+  if (name == "space") return engine::KeyCode::Space;
+  if (name == "return") return engine::KeyCode::Return;
+  return std::nullopt;
+}
+
+// "#RRGGBB" to bytes.
+std::optional<std::array<int, 3>> ParseColour(const std::string& text) {
+  if (text.size() != 7 || text[0] != '#') return std::nullopt;
+  std::array<int, 3> rgb{};
+  for (int i = 0; i < 3; ++i) {
+    const std::string part = text.substr(1 + 2 * i, 2);
+    char* end = nullptr;
+    rgb[i] = static_cast<int>(std::strtol(part.c_str(), &end, 16));
+    if (end != part.c_str() + 2) return std::nullopt;
+  }
+  return rgb;
+}
+
+}  // namespace
+
+ScriptPlayer::ScriptPlayer(std::vector<ScriptStep> steps, engine::Engine& engine, ScriptHooks hooks)
+    : steps_(std::move(steps)),
+      engine_(engine),
+      hooks_(std::move(hooks)),
+      log_(std::make_shared<platform::CaptureLogSink>()),
+      logGuard_(std::make_unique<platform::ScopedLogSink>(log_)) {}
+
+ScriptPlayer::~ScriptPlayer() = default;
+
+std::string ScriptPlayer::Position() const {
+  return next_ < steps_.size() ? steps_[next_].Describe() : "the end of the script";
+}
+
+void ScriptPlayer::BeforeFrame() {
+  while (!finished()) {
+    const ScriptStep& step = steps_[next_];
+    if (step.frame && engine_.time().frameCount() < *step.frame) return;
+    if (step.time && engine_.time().time() < *step.time) return;
+    if (!stepBegun_) {
+      stepBegun_ = true;
+      stepFrame_ = engine_.time().frameCount();
+      stepTime_ = engine_.time().time();
+      platform::Log::Info(kStepLinePrefix + step.Describe());
+    }
+    const Outcome outcome = Run(step);
+    if (outcome != Outcome::Done) return;
+    stepBegun_ = false;
+    ++next_;
+  }
+}
+
+ScriptPlayer::Outcome ScriptPlayer::Fail(std::string message) {
+  failure_ = steps_[next_].Describe() + ": " + message;
+  return Outcome::Failed;
+}
+
+ScriptPlayer::Outcome ScriptPlayer::Run(const ScriptStep& step) {
+  const nlohmann::json& a = step.arguments;
+  const std::string& action = step.action;
+  if (action == "tap") return Tap(step);
+  if (action == "key") return Key(step);
+  if (action == "wait") return Wait(step);
+  if (action == "wait-scene")
+    return WaitFor(step, engine_.scenes().GetActiveScene().name() == a["scene"].get<std::string>());
+  if (action == "wait-log") {
+    const auto found = FindLogLine(a["contains"].get<std::string>(), logCursor_);
+    if (found) logCursor_ = *found + 1;
+    return WaitFor(step, found.has_value());
+  }
+  if (action == "camera") {
+    if (!hooks_.switchCamera) return Fail("this run cannot switch the camera");
+    const std::string error = hooks_.switchCamera(a["source"].get<std::string>());
+    return error.empty() ? Outcome::Done : Fail(error);
+  }
+  if (action == "screenshot") return Screenshot(step);
+  if (action == "check-active") return CheckActive(step);
+  if (action == "check-log") return CheckLog(step);
+  if (action == "check-text") return CheckText(step);
+  if (action == "check-enabled") return CheckEnabled(step);
+  return CheckPixel(step);
+}
+
+// A tap is a touch down in one frame and up in the next, as a finger gives it; the step ends
+// once the frame with the release has run, so the next tap is a touch of its own.
+ScriptPlayer::Outcome ScriptPlayer::Tap(const ScriptStep& step) {
+  if (tapReleased_) {
+    tapReleased_ = false;
+    return Outcome::Done;
+  }
+  if (touchDown_) {
+    engine_.input().EndTouch(kTapFinger);
+    touchDown_.reset();
+    tapReleased_ = true;
+    return Outcome::Wait;
+  }
+  const auto point = ScreenPointOf(step);
+  if (!point) return Outcome::Failed;
+  engine_.input().BeginTouch(kTapFinger, *point);
+  touchDown_ = point;
+  return Outcome::Wait;
+}
+
+std::optional<engine::Vector2> ScriptPlayer::ScreenPointOf(const ScriptStep& step) {
+  const nlohmann::json& a = step.arguments;
+  if (a.contains("at")) return engine::Vector2(a["at"][0].get<float>(), a["at"][1].get<float>());
+  const std::string path = a["object"].get<std::string>();
+  engine::GameObject* object = FindObjectByPath(engine_, path);
+  if (!object) {
+    Fail("no object has this path");
+    return std::nullopt;
+  }
+  if (!object->activeInHierarchy()) {
+    Fail("the object is inactive");
+    return std::nullopt;
+  }
+  // Interface elements on screen canvases are measured in screen pixels.
+  if (auto* rect = object->GetComponent<engine::RectTransform>()) {
+    engine_.system<engine::UiSystem>().ForceUpdateCanvases();
+    const auto corners = rect->GetWorldCorners();
+    return engine::Vector2((corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2);
+  }
+  engine::Camera* camera = engine::Camera::main(engine_);
+  if (!camera) {
+    Fail("no main camera shows the object");
+    return std::nullopt;
+  }
+  const engine::Vector3 screen = camera->WorldToScreenPoint(object->transform().position());
+  if (screen.z <= 0) {
+    Fail("the object is behind the main camera");
+    return std::nullopt;
+  }
+  return engine::Vector2(screen.x, screen.y);
+}
+
+ScriptPlayer::Outcome ScriptPlayer::Key(const ScriptStep& step) {
+  const std::string name = step.arguments["key"].get<std::string>();
+  const auto key = KeyNamed(name);
+  if (!key) return Fail("unknown key (back, escape, space, return)");
+  engine_.input().TapKey(*key);
+  return Outcome::Done;
+}
+
+ScriptPlayer::Outcome ScriptPlayer::Wait(const ScriptStep& step) {
+  const nlohmann::json& a = step.arguments;
+  if (a.contains("frames")) return engine_.time().frameCount() - stepFrame_ >= a["frames"].get<long long>() ? Outcome::Done : Outcome::Wait;
+  return engine_.time().time() - stepTime_ >= a["seconds"].get<double>() ? Outcome::Done : Outcome::Wait;
+}
+
+ScriptPlayer::Outcome ScriptPlayer::WaitFor(const ScriptStep& step, bool satisfied) {
+  if (satisfied) return Outcome::Done;
+  const double timeout = step.arguments.value("timeout", kDefaultTimeout);
+  if (engine_.time().time() - stepTime_ >= timeout) return Fail(fmt::format("still waiting after {} s", timeout));
+  return Outcome::Wait;
+}
+
+ScriptPlayer::Outcome ScriptPlayer::AwaitFrame(std::optional<platform::Image>& frame) {
+  if (!hooks_.frames || !hooks_.frames->drawing()) return Fail("no frame is available: this run draws no pixels");
+  if (!frameRequested_) {
+    hooks_.frames->RequestFrame();
+    frameRequested_ = true;
+    return Outcome::Wait;
+  }
+  frame = hooks_.frames->TakeFrame();
+  if (frame) {
+    frameRequested_ = false;
+    return Outcome::Done;
+  }
+  if (engine_.time().time() - stepTime_ >= kFrameTimeout) return Fail("the asked-for frame never arrived");
+  return Outcome::Wait;
+}
+
+ScriptPlayer::Outcome ScriptPlayer::Screenshot(const ScriptStep& step) {
+  std::optional<platform::Image> frame;
+  if (const Outcome got = AwaitFrame(frame); got != Outcome::Done) return got;
+  if (!engine_.services().imageCodec) return Fail("no image codec to write the picture");
+  auto png = engine_.services().imageCodec->EncodePng(*frame);
+  if (!png) return Fail(png.Error());
+  const std::filesystem::path file = hooks_.outputFolder / step.arguments["file"].get<std::string>();
+  if (!platform::WriteFileBytes(file, png.Value())) return Fail("cannot write " + file.string());
+  platform::Log::Info("Screenshot written: " + file.string());
+  return Outcome::Done;
+}
+
+ScriptPlayer::Outcome ScriptPlayer::CheckActive(const ScriptStep& step) {
+  const bool expected = step.arguments.value("active", true);
+  engine::GameObject* object = FindObjectByPath(engine_, step.arguments["object"].get<std::string>());
+  if (!object) return expected ? Fail("no object has this path") : Outcome::Done;
+  const bool active = object->activeInHierarchy();
+  if (active == expected) return Outcome::Done;
+  return Fail(fmt::format("{}, expected {}", active ? "active" : "inactive", expected ? "active" : "inactive"));
+}
+
+ScriptPlayer::Outcome ScriptPlayer::CheckLog(const ScriptStep& step) {
+  const bool expected = step.arguments.value("present", true);
+  const bool present = FindLogLine(step.arguments["contains"].get<std::string>(), 0).has_value();
+  if (present == expected) return Outcome::Done;
+  return Fail(present ? "the line was logged, expected none" : "no such line was logged");
+}
+
+ScriptPlayer::Outcome ScriptPlayer::CheckText(const ScriptStep& step) {
+  engine::GameObject* object = FindObjectByPath(engine_, step.arguments["object"].get<std::string>());
+  if (!object) return Fail("no object has this path");
+  auto* text = object->GetComponent<engine::TextGraphic>();
+  if (!text) return Fail("the object has no text");
+  const std::string expected = step.arguments["equals"].get<std::string>();
+  if (text->text() == expected) return Outcome::Done;
+  return Fail(fmt::format("shows \"{}\", expected \"{}\"", text->text(), expected));
+}
+
+ScriptPlayer::Outcome ScriptPlayer::CheckEnabled(const ScriptStep& step) {
+  engine::GameObject* object = FindObjectByPath(engine_, step.arguments["object"].get<std::string>());
+  if (!object) return Fail("no object has this path");
+  const std::string typeName = step.arguments["component"].get<std::string>();
+  const engine::TypeInfo* type = engine::TypeRegistry::Instance().Find(typeName);
+  if (!type) return Fail("no component type is called " + typeName);
+  engine::Component* component = nullptr;
+  for (const auto& c : object->components()) {
+    const engine::TypeInfo* own = engine::TypeRegistry::Instance().FindFor(*c);
+    if (own && own->IsA(*type)) {
+      component = c.get();
+      break;
+    }
+  }
+  if (!component) return Fail("the object has no " + typeName);
+  const bool expected = step.arguments.value("enabled", true);
+  if (component->enabled() == expected) return Outcome::Done;
+  return Fail(fmt::format("{} is {}, expected {}", typeName, component->enabled() ? "enabled" : "disabled",
+                          expected ? "enabled" : "disabled"));
+}
+
+ScriptPlayer::Outcome ScriptPlayer::CheckPixel(const ScriptStep& step) {
+  const nlohmann::json& a = step.arguments;
+  const auto colour = ParseColour(a["color"].get<std::string>());
+  if (!colour) return Fail("\"color\" is #RRGGBB");
+  std::optional<platform::Image> frame;
+  if (const Outcome got = AwaitFrame(frame); got != Outcome::Done) return got;
+  // Screen points count from the bottom left; the frame's rows from the top.
+  const int x = static_cast<int>(std::floor(a["at"][0].get<double>()));
+  const int y = frame->height - 1 - static_cast<int>(std::floor(a["at"][1].get<double>()));
+  if (x < 0 || y < 0 || x >= frame->width || y >= frame->height)
+    return Fail(fmt::format("the point is outside the {}x{} frame", frame->width, frame->height));
+  const std::uint8_t* pixel = &frame->rgba[(static_cast<std::size_t>(y) * frame->width + x) * 4];
+  const int tolerance = a.value("tolerance", 16);
+  int worst = 0;
+  for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(pixel[c] - (*colour)[c]));
+  if (worst <= tolerance) return Outcome::Done;
+  return Fail(fmt::format("the pixel is #{:02X}{:02X}{:02X}, expected {} (tolerance {})", pixel[0], pixel[1],
+                          pixel[2], a["color"].get<std::string>(), tolerance));
+}
+
+std::optional<std::size_t> ScriptPlayer::FindLogLine(const std::string& fragment, std::size_t from) const {
+  const std::vector<platform::LogRecord> records = log_->Records();
+  // The script's own step lines name the fragments it looks for.
+  for (std::size_t i = from; i < records.size(); ++i)
+    if (!records[i].message.starts_with(kStepLinePrefix) && records[i].message.find(fragment) != std::string::npos)
+      return i;
+  return std::nullopt;
+}
+
+platform::Result<std::unique_ptr<ScriptPlayer>> LoadScriptPlayer(const std::filesystem::path& file,
+                                                                 engine::Engine& engine, ScriptHooks hooks) {
+  using Loaded = platform::Result<std::unique_ptr<ScriptPlayer>>;
+  auto text = platform::ReadTextFile(file);
+  if (!text) return Loaded::Failure("script " + file.string() + ": " + text.Error());
+  auto steps = ParseRunScript(text.Value());
+  if (!steps) return Loaded::Failure("script " + file.string() + ":\n" + steps.Error());
+  return Loaded::Success(std::make_unique<ScriptPlayer>(std::move(steps).Value(), engine, std::move(hooks)));
+}
+
+}  // namespace app

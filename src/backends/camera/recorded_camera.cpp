@@ -1,0 +1,104 @@
+#include "backends/camera/recorded_camera.h"
+
+#include <algorithm>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+#include <system_error>
+
+namespace platform {
+
+std::unique_ptr<RecordedCamera> RecordedCamera::Video(std::string name, std::filesystem::path file, CameraPacing pacing,
+                                                      double verticalFov) {
+  std::unique_ptr<RecordedCamera> camera(new RecordedCamera(std::move(name), pacing, verticalFov));
+  camera->video_ = std::move(file);
+  return camera;
+}
+
+std::unique_ptr<RecordedCamera> RecordedCamera::Pictures(std::string name, std::filesystem::path folder, CameraPacing pacing,
+                                                         double verticalFov, double imagesPerSecond) {
+  std::unique_ptr<RecordedCamera> camera(new RecordedCamera(std::move(name), pacing, verticalFov));
+  camera->folder_ = std::move(folder);
+  camera->framesPerSecond_ = imagesPerSecond;
+  return camera;
+}
+
+std::string RecordedCamera::Open() {
+  read_ = 0;
+  ahead_.reset();
+  if (!video_.empty()) {
+    if (!std::filesystem::is_regular_file(video_)) return "camera " + Name() + ": no such video file";
+    if (!capture_.open(video_.string(), cv::CAP_FFMPEG) || !capture_.isOpened())
+      return "camera " + Name() + ": the video cannot be read";
+    framesPerSecond_ = capture_.get(cv::CAP_PROP_FPS);
+    if (!(framesPerSecond_ > 0)) framesPerSecond_ = 30;
+  } else {
+    std::error_code ec;
+    pictures_.clear();
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+      std::string extension = entry.path().extension().string();
+      std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+      if (extension == ".png" || extension == ".jpg" || extension == ".jpeg") pictures_.push_back(entry.path());
+    }
+    if (ec) return "camera " + Name() + ": the folder cannot be read (" + ec.message() + ")";
+    if (pictures_.empty()) return "camera " + Name() + ": the folder holds no PNG or JPEG pictures";
+    std::sort(pictures_.begin(), pictures_.end());
+  }
+  ahead_ = Read();
+  if (!ahead_) {
+    Close();
+    return "camera " + Name() + ": the first picture cannot be decoded";
+  }
+  intrinsics_ = CameraIntrinsics::FromFieldOfView(ahead_->first.cols, ahead_->first.rows, verticalFov_);
+  open_ = true;
+  return {};
+}
+
+void RecordedCamera::Close() {
+  open_ = false;
+  capture_.release();
+}
+
+std::optional<std::pair<cv::Mat, double>> RecordedCamera::Read() {
+  cv::Mat bgr;
+  double time = 0;
+  if (!video_.empty()) {
+    if (!capture_.read(bgr) || bgr.empty()) return std::nullopt;
+    // The container's position in milliseconds is unreliable near the end; frames are evenly timed.
+    time = read_ / framesPerSecond_;
+  } else {
+    if (read_ >= static_cast<long long>(pictures_.size())) return std::nullopt;
+    bgr = cv::imread(pictures_[read_].string(), cv::IMREAD_COLOR);
+    if (bgr.empty()) return std::nullopt;
+    time = read_ / framesPerSecond_;
+  }
+  ++read_;
+  cv::Mat rgb;
+  cv::cvtColor(bgr, rgb, cv::COLOR_BGR2RGB);
+  return std::make_pair(rgb, time);
+}
+
+std::shared_ptr<const CameraFrame> RecordedCamera::TakeFrame(double now) {
+  if (!open_ || !ahead_) return nullptr;
+  if (pacing_ == CameraPacing::RealTime) {
+    if (ahead_->second > now) return nullptr;
+    // Skip what the run was too slow to show: the newest frame due is the one handed out.
+    while (true) {
+      auto next = Read();
+      if (!next) break;
+      if (next->second > now) {
+        auto frame = MakeFrame(ahead_->first, read_ - 2, ahead_->second, intrinsics_);
+        ahead_ = std::move(next);
+        return frame;
+      }
+      ahead_ = std::move(next);
+    }
+    auto frame = MakeFrame(ahead_->first, read_ - 1, ahead_->second, intrinsics_);
+    ahead_.reset();
+    return frame;
+  }
+  auto frame = MakeFrame(ahead_->first, read_ - 1, ahead_->second, intrinsics_);
+  ahead_ = Read();
+  return frame;
+}
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "backends/backend_only.h"
+
+namespace platform {
+
+// The parameters of the OpenCV image tracker, with their defaults (docs/tracking.md explains each).
+struct ImageTrackerSettings {
+  // Worker threads: 0 runs recognition and tracking inside SubmitFrame (deterministic, for tests
+  // and accuracy measurements); otherwise one tracking thread and one recognition thread.
+  bool threaded = true;
+
+  // Recognition.
+  int frameFeatures = 500;      // ORB keypoints detected in a camera frame
+  int frameFastThreshold = 16;  // FAST threshold of those keypoints
+  float recognitionScale = 1.0f;  // the frame is scaled by this before detection (≤ 1)
+  float ratioTest = 0.82f;      // nearest ÷ second-nearest Hamming distance must stay below
+  int maxHamming = 72;          // and the nearest must be closer than this
+  int minVotes = 8;             // matches a target needs before it is verified
+  int candidatesPerFrame = 3;   // targets verified per recognition, most votes first
+  double ransacPixels = 4.0;    // reprojection threshold of the verifying homography
+  int ransacIterations = 300;
+  int minInliers = 10;
+  double minInlierRatio = 0.25;  // inliers ÷ the target's matches
+  double minAreaFraction = 0.004;  // of the frame, for a recognised page
+
+  // Tracking.
+  int trackingPoints = 120;  // corners per target followed from frame to frame
+  int flowWindow = 21;
+  int flowLevels = 3;
+  double trackingRansacPixels = 3.0;
+  int minTrackedPoints = 12;
+  double minTrackedRatio = 0.3;
+
+  // Found and lost.
+  int framesToFind = 2;  // a recognised target is found once followed on this many frames
+  int missesToLose = 3;  // a tracked target is lost after this many frames in a row without it
+
+  // Pose smoothing (One-Euro filter on the image corners, in pixels and seconds).
+  double smoothingMinCutoff = 0.3;  // Hz at rest: lower removes more jitter
+  double smoothingBeta = 1.0;       // how fast the cut-off rises with speed (px/s): higher lags less
+  double smoothingDerivativeCutoff = 1.0;
+};
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "backends/backend_only.h"
+
+#include <memory>
+#include <opencv2/core.hpp>
+#include <set>
+#include <vector>
+
+#include "backends/tracking/feature_index.h"
+#include "backends/tracking/image_tracker_settings.h"
+
+namespace platform {
+
+// A target recognised in a frame: which one and where (homography from reference pixels to
+// frame pixels).
+struct Detection {
+  std::shared_ptr<const FeatureImageTarget> target;
+  cv::Matx33d homography;
+  int inliers = 0;
+};
+
+// Finds loaded targets in a grey frame: ORB keypoints of the frame, one query of the shared
+// feature index, votes per target, and a RANSAC homography for the targets with most votes.
+class Recogniser {
+ public:
+  explicit Recogniser(const ImageTrackerSettings& settings);
+
+  // `mask` (same size as the frame, or empty) marks where to look; targets whose runtime id is
+  // in `skip` are not reported (they are tracked already).
+  std::vector<Detection> Recognise(const FeatureIndex& index, const cv::Mat& grey, const cv::Mat& mask,
+                                   const std::set<int>& skip) const;
+
+ private:
+  ImageTrackerSettings settings_;
+  cv::Ptr<cv::ORB> orb_;
+};
+
+// Whether the page outline a homography gives is a plausible view of a flat page: convex, in
+// its original corner order, not too small, not folded.
+bool PlausibleOutline(const std::vector<cv::Point2f>& corners, const cv::Size& frame, double minAreaFraction);
+
+}  // namespace platform

@@ -1,0 +1,190 @@
+#include "backends/tracking/target_description.h"
+
+#include <zlib.h>
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+namespace platform {
+namespace {
+
+constexpr char kMagic[8] = {'O', 'R', 'V', 'T', 'D', 'E', 'S', 'C'};
+constexpr std::size_t kHeaderSize = 8 + 4 + 8 + 4;
+constexpr int kDescriptorBytes = 32;
+// Bounds that no real target reaches; they keep a damaged count from asking for gigabytes.
+constexpr std::uint32_t kMaxSide = 16384;
+constexpr std::uint32_t kMaxLevels = 32;
+constexpr std::uint32_t kMaxKeypoints = 1 << 20;
+constexpr std::uint32_t kMaxText = 1 << 20;
+
+static_assert(std::endian::native == std::endian::little, "the description format is written as the host lays it out");
+
+class ByteWriter {
+ public:
+  template <class T>
+  void Put(T value) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&value);
+    out_.insert(out_.end(), bytes, bytes + sizeof(T));
+  }
+  void PutBytes(const std::uint8_t* data, std::size_t size) { out_.insert(out_.end(), data, data + size); }
+  void PutText(const std::string& text) {
+    Put(static_cast<std::uint32_t>(text.size()));
+    PutBytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  }
+  std::vector<std::uint8_t>& bytes() { return out_; }
+
+ private:
+  std::vector<std::uint8_t> out_;
+};
+
+class ByteReader {
+ public:
+  explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  template <class T>
+  std::optional<T> Get() {
+    if (bytes_.size() - offset_ < sizeof(T)) return std::nullopt;
+    T value;
+    std::memcpy(&value, bytes_.data() + offset_, sizeof(T));
+    offset_ += sizeof(T);
+    return value;
+  }
+  std::optional<std::span<const std::uint8_t>> GetBytes(std::size_t size) {
+    if (bytes_.size() - offset_ < size) return std::nullopt;
+    auto out = bytes_.subspan(offset_, size);
+    offset_ += size;
+    return out;
+  }
+  std::optional<std::string> GetText() {
+    auto size = Get<std::uint32_t>();
+    if (!size || *size > kMaxText) return std::nullopt;
+    auto bytes = GetBytes(*size);
+    if (!bytes) return std::nullopt;
+    return std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  }
+  bool AtEnd() const { return offset_ == bytes_.size(); }
+
+ private:
+  std::span<const std::uint8_t> bytes_;
+  std::size_t offset_ = 0;
+};
+
+std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
+  uLong crc = crc32(0L, Z_NULL, 0);
+  // zlib takes lengths as uInt; feed large payloads in pieces.
+  while (!bytes.empty()) {
+    const std::size_t piece = std::min<std::size_t>(bytes.size(), 1u << 30);
+    crc = crc32(crc, bytes.data(), static_cast<uInt>(piece));
+    bytes = bytes.subspan(piece);
+  }
+  return static_cast<std::uint32_t>(crc);
+}
+
+Result<TargetDescription> Damaged(std::string what) {
+  return Result<TargetDescription>::Failure("the target description is damaged: " + std::move(what));
+}
+
+bool Finite(float value) { return std::isfinite(value); }
+
+std::optional<FeatureLevel> ReadLevel(ByteReader& in, const cv::Size& reference) {
+  auto scale = in.Get<float>();
+  auto count = in.Get<std::uint32_t>();
+  if (!scale || !count || !Finite(*scale) || *scale <= 0 || *scale > 1 || *count > kMaxKeypoints) return std::nullopt;
+  FeatureLevel level{.scale = *scale};
+  level.keypoints.reserve(*count);
+  for (std::uint32_t i = 0; i < *count; ++i) {
+    auto x = in.Get<float>(), y = in.Get<float>(), size = in.Get<float>(), angle = in.Get<float>(), response = in.Get<float>();
+    if (!response) return std::nullopt;
+    if (!Finite(*x) || !Finite(*y) || !Finite(*size) || !Finite(*angle) || !Finite(*response)) return std::nullopt;
+    if (*x < 0 || *y < 0 || *x > reference.width || *y > reference.height) return std::nullopt;
+    level.keypoints.emplace_back(cv::Point2f(*x, *y), *size, *angle, *response, 0);
+  }
+  auto descriptors = in.GetBytes(static_cast<std::size_t>(*count) * kDescriptorBytes);
+  if (!descriptors) return std::nullopt;
+  level.descriptors = cv::Mat(static_cast<int>(*count), kDescriptorBytes, CV_8U);
+  if (*count > 0) std::memcpy(level.descriptors.data, descriptors->data(), descriptors->size());
+  return level;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> TargetDescription::Write() const {
+  ByteWriter payload;
+  payload.PutText(name);
+  payload.PutText(uid);
+  payload.PutText(meta);
+  payload.Put(scale);
+  const cv::Mat reference = features.reference.isContinuous() ? features.reference : features.reference.clone();
+  payload.Put(static_cast<std::uint32_t>(reference.cols));
+  payload.Put(static_cast<std::uint32_t>(reference.rows));
+  payload.PutBytes(reference.data, reference.total());
+  payload.Put(static_cast<std::uint32_t>(features.levels.size()));
+  for (const FeatureLevel& level : features.levels) {
+    payload.Put(level.scale);
+    payload.Put(static_cast<std::uint32_t>(level.keypoints.size()));
+    for (const cv::KeyPoint& k : level.keypoints) {
+      payload.Put(k.pt.x);
+      payload.Put(k.pt.y);
+      payload.Put(k.size);
+      payload.Put(k.angle);
+      payload.Put(k.response);
+    }
+    const cv::Mat descriptors = level.descriptors.isContinuous() ? level.descriptors : level.descriptors.clone();
+    payload.PutBytes(descriptors.data, descriptors.total());
+  }
+
+  ByteWriter file;
+  file.PutBytes(reinterpret_cast<const std::uint8_t*>(kMagic), sizeof kMagic);
+  file.Put(kVersion);
+  file.Put(static_cast<std::uint64_t>(payload.bytes().size()));
+  file.Put(Crc32(payload.bytes()));
+  file.PutBytes(payload.bytes().data(), payload.bytes().size());
+  return std::move(file.bytes());
+}
+
+Result<TargetDescription> TargetDescription::Read(std::span<const std::uint8_t> file) {
+  if (file.size() < sizeof kMagic || std::memcmp(file.data(), kMagic, sizeof kMagic) != 0)
+    return Result<TargetDescription>::Failure("not a target description (written by `orvanta target compile`)");
+  ByteReader header(file.subspan(sizeof kMagic));
+  auto version = header.Get<std::uint32_t>();
+  auto length = header.Get<std::uint64_t>();
+  auto crc = header.Get<std::uint32_t>();
+  if (!crc) return Damaged("its header is cut short");
+  if (*version != kVersion)
+    return Result<TargetDescription>::Failure("the target description has format version " + std::to_string(*version) +
+                                              "; this build reads version " + std::to_string(kVersion));
+  const auto payloadBytes = file.subspan(kHeaderSize);
+  if (*length != payloadBytes.size())
+    return Damaged("it should hold " + std::to_string(*length) + " bytes after its header, not " +
+                   std::to_string(payloadBytes.size()));
+  if (Crc32(payloadBytes) != *crc) return Damaged("its checksum does not match");
+
+  ByteReader in(payloadBytes);
+  TargetDescription out;
+  auto name = in.GetText(), uid = in.GetText(), meta = in.GetText();
+  auto scale = in.Get<float>();
+  auto width = in.Get<std::uint32_t>(), height = in.Get<std::uint32_t>();
+  if (!height) return Damaged("its name, scale or picture size cannot be read");
+  if (!Finite(*scale) || *scale <= 0) return Damaged("its scale is not a positive number");
+  if (*width == 0 || *height == 0 || *width > kMaxSide || *height > kMaxSide) return Damaged("its picture size is out of range");
+  auto pixels = in.GetBytes(static_cast<std::size_t>(*width) * *height);
+  if (!pixels) return Damaged("its picture is cut short");
+  out.name = std::move(*name);
+  out.uid = std::move(*uid);
+  out.meta = std::move(*meta);
+  out.scale = *scale;
+  out.features.reference = cv::Mat(static_cast<int>(*height), static_cast<int>(*width), CV_8UC1);
+  std::memcpy(out.features.reference.data, pixels->data(), pixels->size());
+  auto levels = in.Get<std::uint32_t>();
+  if (!levels || *levels == 0 || *levels > kMaxLevels) return Damaged("its level count is out of range");
+  for (std::uint32_t i = 0; i < *levels; ++i) {
+    auto level = ReadLevel(in, out.features.reference.size());
+    if (!level) return Damaged("level " + std::to_string(i) + " cannot be read");
+    out.features.levels.push_back(std::move(*level));
+  }
+  if (!in.AtEnd()) return Damaged("it has bytes after its last level");
+  return Result<TargetDescription>::Success(std::move(out));
+}
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/tracking/camera_frame.h"
+#include "platform/tracking/camera_intrinsics.h"
+#include "platform/tracking/pose.h"
+#include "platform/tracking/tracker.h"
+#include "platform/tracking/tracker_result.h"
+
+namespace tracking {
+
+// One tracker's report within a frame of the AR engine.
+struct ArTrackerReport {
+  platform::Tracker* tracker = nullptr;
+  platform::TrackerResult result;
+};
+
+// What the AR engine hands to its listeners in a frame's poll phase.
+struct ArFrame {
+  // The camera frame handed to the trackers in this engine frame (null when none arrived).
+  std::shared_ptr<const platform::CameraFrame> input;
+  // Reports of the attached trackers that finished a camera frame since the last engine frame,
+  // in attach order. A tracker without a report here has nothing new: its targets keep the state
+  // of its last report (trackers that work on their own threads report in a later frame).
+  std::vector<ArTrackerReport> results;
+  // Turns the camera image upright for the screen (identity: the camera's image is upright).
+  platform::Pose imageRotation;
+  platform::CameraIntrinsics camera;
+  // Clockwise quarter turns of the screen against the camera image.
+  int screenRotation = 0;
+
+  // The report of this tracker in this frame, or null.
+  const platform::TrackerResult* ResultOf(const platform::Tracker& tracker) const {
+    for (const ArTrackerReport& report : results)
+      if (report.tracker == &tracker) return &report.result;
+    return nullptr;
+  }
+};
+
+}  // namespace tracking

@@ -1,0 +1,91 @@
+#include "tracking/tracking_types.h"
+
+#include "engine/core/game_object.h"
+#include "engine/reflection/type_registry.h"
+#include "engine/render/camera.h"
+#include "tracking/camera/ar_session.h"
+#include "tracking/image_targets/image_tracker_behaviour.h"
+#include "tracking/image_targets/make_image_target.h"
+#include "tracking/image_targets/multi_target_part_controller.h"
+#include "tracking/image_targets/simultaneous_target_num_setter.h"
+#include "tracking/listeners/ar_camera_event_listener.h"
+#include "tracking/listeners/base_event_listener.h"
+#include "tracking/listeners/camera_torch.h"
+#include "tracking/listeners/tracking_manager.h"
+#include "tracking/targets/target_manager.h"
+
+namespace {
+
+void RegisterImageTargets(engine::TypeRegistry& r) {
+  using Controller = ImageTargetController;
+  r.RegisterEnum<Controller::TargetType>("ImageTargetController.TargetType",
+                                         {{"LocalImage", Controller::TargetType::LocalImage},
+                                          {"LocalTargetData", Controller::TargetType::LocalTargetData},
+                                          {"Cloud", Controller::TargetType::Cloud}});
+  r.RegisterEnum<Controller::PathType>("ImageTargetController.PathType",
+                                       {{"Absolute", Controller::PathType::Absolute},
+                                        {"StreamingAssets", Controller::PathType::StreamingAssets},
+                                        {"PersistentData", Controller::PathType::PersistentData}});
+  r.Register<ImageTrackerBehaviour>("ImageTrackerBehaviour")
+      .Field("arCamera", &ImageTrackerBehaviour::arCamera)
+      .Operation("StartTracker", &ImageTrackerBehaviour::StartTracker)
+      .Operation("StopTracker", &ImageTrackerBehaviour::StopTracker)
+      .Property("simultaneousNum", &ImageTrackerBehaviour::simultaneousNum, &ImageTrackerBehaviour::SetSimultaneousNum);
+  r.Register<Controller>("ImageTargetController")
+      .Field("TargetName", &Controller::TargetName)
+      .Field("TargetPath", &Controller::TargetPath)
+      .Field("TargetSize", &Controller::TargetSize)
+      .Field("Type", &Controller::Type)
+      .Field("ImageTracker", &Controller::ImageTracker)
+      .Field("targetType", &Controller::targetType)
+      .Field("xFlip", &Controller::xFlip)
+      .Operation("SetXFlip", &Controller::SetXFlip);
+  r.Register<MultiTargetPartController, Controller>("MultiTargetPartController")
+      .Field("relativeContentPosition", &MultiTargetPartController::relativeContentPosition);
+  r.Register<SimultaneousTargetNumSetter>("SimultaneousTargetNumSetter")
+      .Field("simultaneousTargets", &SimultaneousTargetNumSetter::simultaneousTargets);
+  r.Register<MakeImageTarget>("MakeImageTarget");
+  r.Register<ARSession>("ARSession");
+}
+
+void RegisterListeners(engine::TypeRegistry& r) {
+  r.Register<BaseEventListener>("BaseEventListener")
+      .Field("debug", &BaseEventListener::debug)
+      .Field("maxVideosToCache", &BaseEventListener::maxVideosToCache)
+      .Field("autoLoadContent", &BaseEventListener::autoLoadContent)
+      .Field("disableChildrenOnLost", &BaseEventListener::disableChildrenOnLost)
+      .Field("ImageFound", &BaseEventListener::ImageFound)
+      .Field("ImageLost", &BaseEventListener::ImageLost)
+      .Field("controllerList", &BaseEventListener::controllerList)
+      .Field("content", &BaseEventListener::content);
+  r.Register<ImageTargetEventListener, BaseEventListener>("ImageTargetEventListener");
+  r.Register<MultiTargetEventListener, BaseEventListener>("MultiTargetEventListener");
+  r.Register<ARCameraEventListener>("ARCameraEventListener")
+      .Field("idleTimer", &ARCameraEventListener::idleTimer)
+      .Field("idleTimerEnabled", &ARCameraEventListener::idleTimerEnabled)
+      .Field("invokeImageLostAtStart", &ARCameraEventListener::invokeImageLostAtStart)
+      .Field("startPaused", &ARCameraEventListener::startPaused)
+      .Field("ImageFound", &ARCameraEventListener::ImageFound)
+      .Field("ImageLost", &ARCameraEventListener::ImageLost)
+      .Field("OnIdle", &ARCameraEventListener::OnIdle)
+      .Operation("PauseTracking", &ARCameraEventListener::PauseTracking)
+      .Operation("ResumeTracking", &ARCameraEventListener::ResumeTracking)
+      .Operation("RestartIdleTimer", &ARCameraEventListener::RestartIdleTimer)
+      .Operation("StopIdleTimer", &ARCameraEventListener::StopIdleTimer);
+  r.Register<TrackingManager>("TrackingManager")
+      .Operation("PauseTracking", &TrackingManager::PauseTracking)
+      .Operation("ResumeTracking", &TrackingManager::ResumeTracking);
+  r.Register<CameraTorch>("CameraTorch").Field("isOn", &CameraTorch::isOn).Operation("ToggleTorch", &CameraTorch::ToggleTorch);
+}
+
+}  // namespace
+
+void RegisterTrackingTypes(engine::TypeRegistry& registry) {
+  RegisterImageTargets(registry);
+  RegisterListeners(registry);
+  registry.Register<TargetManager>("TargetManager")
+      .Field("contentLoader", &TargetManager::contentLoader)
+      .Field("videosCount", &TargetManager::videosCount)
+      .Field("videosToCache", &TargetManager::videosToCache)
+      .Operation("ActivateSpecificDataset", &TargetManager::ActivateSpecificDataset);
+}

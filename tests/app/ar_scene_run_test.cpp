@@ -1,0 +1,91 @@
+// The AR scene end to end: the built orvanta from the start-up into Main, into AR by its control,
+// the sample's cover found and lost by the scripted tracker, and back to Main with the back key,
+// all driven and checked by a run script.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "content_tree_fixture.h"
+#include "orvanta_process.h"
+#include "platform/storage/file_system.h"
+#include "support/test_web_server.h"
+
+namespace app {
+namespace {
+
+using namespace testing_cli;
+
+constexpr const char* kSlot = "magazine/Cover/content/ContentSlot(Clone)/Marker";
+
+// The cover is seen from 6 s of frame time to 9 s, half a unit ahead. The start-up reaches the AR
+// scene well before (its frames take at least their frame time of wall time); keys by time do
+// not depend on when the AR engine starts counting frames.
+constexpr const char* kTimeline =
+    R"({"targets": {"Cover": [{"time": 6, "position": [0, 0, 0.5]}, {"time": 9, "lost": true}]}})";
+
+class ArSceneRunTest : public testing_content::PackedSample {
+ protected:
+  void SetUp() override {
+    PackedSample::SetUp();
+    server = std::make_unique<testing_support::TestWebServer>(tree());
+    ASSERT_TRUE(platform::WriteTextFile(folder / "timeline.json", kTimeline));
+  }
+  ProcessResult Run(const std::string& script) {
+    EXPECT_TRUE(platform::WriteTextFile(folder / "script.jsonl", script));
+    return RunOrvanta({"run", "--server", server->url(), "--data", (folder / "data").string(), "--fps", "240",
+                       "--tracker", "scripted:" + (folder / "timeline.json").string(), "--script",
+                       (folder / "script.jsonl").string()});
+  }
+
+  std::unique_ptr<testing_support::TestWebServer> server;
+};
+
+TEST_F(ArSceneRunTest, TheCoverSwitchesItsSlotOnWhileSeenAndTheBackKeyReturnsToMain) {
+  const std::string slot = kSlot;
+  const ProcessResult run = Run(R"(// Main, then AR through its control.
+{"do": "wait-scene", "scene": "Main", "timeout": 60}
+{"do": "wait", "frames": 2}
+{"do": "tap", "object": "Canvas/OpenAR"}
+{"do": "wait-scene", "scene": "AR", "timeout": 5}
+{"do": "wait-log", "contains": "Load target: Cover", "timeout": 5}
+{"do": "check-enabled", "object": ")" + slot + R"(", "component": "Canvas", "enabled": false}
+{"do": "check-enabled", "object": "ScanningOverlay", "component": "Canvas"}
+// Found: the slot and the tracking overlay show.
+{"do": "wait", "frames": 1, "time": 7.5}
+{"do": "check-enabled", "object": ")" + slot + R"(", "component": "Canvas"}
+{"do": "check-enabled", "object": "TrackingOverlay", "component": "Canvas"}
+{"do": "check-enabled", "object": "ScanningOverlay", "component": "Canvas", "enabled": false}
+// Lost: back to scanning.
+{"do": "wait", "frames": 1, "time": 10.5}
+{"do": "check-enabled", "object": ")" + slot + R"(", "component": "Canvas", "enabled": false}
+{"do": "check-enabled", "object": "ScanningOverlay", "component": "Canvas"}
+{"do": "key", "key": "back"}
+{"do": "wait-scene", "scene": "Main", "timeout": 5}
+{"do": "check-log", "contains": "Starting scene marked by name: Startup"}
+)");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("active scene: Main"), std::string::npos) << run.out;
+}
+
+TEST_F(ArSceneRunTest, AFailedCheckFailsTheRunNamingItsLine) {
+  const ProcessResult run = Run(R"({"do": "wait-scene", "scene": "Main", "timeout": 60}
+{"do": "tap", "object": "Canvas/OpenAR"}
+{"do": "wait-scene", "scene": "AR", "timeout": 5}
+{"do": "wait", "frames": 5}
+{"do": "check-enabled", "object": "TrackingOverlay", "component": "Canvas"}
+{"do": "key", "key": "back"}
+)");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("script failed at line 5: check-enabled TrackingOverlay: Canvas is disabled, expected enabled"),
+            std::string::npos)
+      << run.err;
+}
+
+TEST_F(ArSceneRunTest, AScriptWithAWrongLineDoesNotRun) {
+  const ProcessResult run = Run("{\"do\": \"wait-scene\", \"scene\": \"Main\"}\n{\"do\": \"jump\"}\n");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("line 2: unknown action 'jump'"), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,155 @@
+#include "support/tracking_sequences.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "backends/tracking/pose_from_corners.h"
+
+namespace platform {
+namespace {
+
+std::filesystem::path SourceDir() {
+  if (const char* dir = std::getenv("ORVANTA_SOURCE_DIR")) return dir;
+  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+}
+
+}  // namespace
+
+std::shared_ptr<const Image> ImageOf(const cv::Mat& rgb) {
+  auto image = std::make_shared<Image>();
+  image->width = rgb.cols;
+  image->height = rgb.rows;
+  image->rgba.resize(rgb.total() * 4);
+  cv::Mat view(rgb.rows, rgb.cols, CV_8UC4, image->rgba.data());
+  cv::cvtColor(rgb, view, cv::COLOR_RGB2RGBA);
+  return image;
+}
+
+cv::Mat SamplePicture(const std::string& relativePath) {
+  const auto file = SourceDir() / "examples" / "sample-content" / "Images" / relativePath;
+  cv::Mat bgr = cv::imread(file.string(), cv::IMREAD_COLOR);
+  cv::Mat rgb;
+  if (!bgr.empty()) cv::cvtColor(bgr, rgb, cv::COLOR_BGR2RGB);
+  return rgb;
+}
+
+std::vector<std::pair<std::string, cv::Mat>> SampleTargetPictures() {
+  std::vector<std::pair<std::string, cv::Mat>> out;
+  for (const char* path : {"Targets/Magazine/cover.jpg", "Targets/Magazine/recipe.jpg", "Targets/Poster/left.jpg",
+                           "Targets/Poster/middle.jpg", "Targets/Poster/right.jpg"})
+    out.emplace_back(std::filesystem::path(path).stem().string(), SamplePicture(path));
+  return out;
+}
+
+std::vector<std::pair<std::string, cv::Mat>> SampleDistractorPictures() {
+  std::vector<std::pair<std::string, cv::Mat>> out;
+  for (const char* path : {"Modules/magazine.jpg", "Modules/poster.jpg", "News/welcome.jpg"})
+    out.emplace_back(std::filesystem::path(path).stem().string(), SamplePicture(path));
+  return out;
+}
+
+cv::Mat GeneratedPicture(unsigned seed, int width, int height) {
+  cv::RNG rng(seed * 2654435761u + 1u);
+  cv::Mat page(height, width, CV_8UC3, cv::Scalar(rng.uniform(150, 255), rng.uniform(150, 255), rng.uniform(150, 255)));
+  const auto colour = [&] { return cv::Scalar(rng.uniform(0, 255), rng.uniform(0, 255), rng.uniform(0, 255)); };
+  // Blocks of colour as a layout, then shapes and lines of text over them.
+  for (int i = 0; i < 8; ++i) {
+    const cv::Point a(rng.uniform(0, width), rng.uniform(0, height));
+    cv::rectangle(page, a, a + cv::Point(rng.uniform(30, width / 2), rng.uniform(30, height / 3)), colour(), cv::FILLED);
+  }
+  for (int i = 0; i < 50; ++i) {
+    const cv::Point c(rng.uniform(0, width), rng.uniform(0, height));
+    if (rng.uniform(0, 2)) cv::circle(page, c, rng.uniform(4, 40), colour(), rng.uniform(0, 2) ? cv::FILLED : 3, cv::LINE_AA);
+    else {
+      std::vector<cv::Point> tri{c, c + cv::Point(rng.uniform(-50, 50), rng.uniform(-50, 50)),
+                                 c + cv::Point(rng.uniform(-50, 50), rng.uniform(-50, 50))};
+      cv::fillConvexPoly(page, tri, colour(), cv::LINE_AA);
+    }
+  }
+  static const char* kWords[] = {"ORVANTA", "page", "recipe", "travel", "2026", "news", "spring", "map", "story", "photo"};
+  for (int line = 0; line < 14; ++line) {
+    std::string text;
+    for (int w = rng.uniform(2, 5); w > 0; --w) text += std::string(kWords[rng.uniform(0, 10)]) + " ";
+    cv::putText(page, text, {rng.uniform(0, width / 3), rng.uniform(20, height)}, cv::FONT_HERSHEY_SIMPLEX,
+                rng.uniform(0.5, 1.2), colour(), rng.uniform(1, 3), cv::LINE_AA);
+  }
+  return page;
+}
+
+std::vector<std::shared_ptr<ImageTarget>> MakeTargets(const TrackingLibrary& library,
+                                                      const std::vector<std::pair<std::string, cv::Mat>>& pictures, double width) {
+  std::vector<std::shared_ptr<ImageTarget>> targets;
+  for (const auto& [name, picture] : pictures) {
+    auto target = library.CreateImageTarget({.image = ImageOf(picture), .name = name, .scale = static_cast<float>(width)});
+    if (target) targets.push_back(target.Value());
+  }
+  return targets;
+}
+
+SequenceRun RunSequence(const SyntheticRenderer& renderer, Tracker& tracker) {
+  SequenceRun run;
+  const SyntheticScene& scene = renderer.scene();
+  std::map<std::string, bool> tracked;
+  for (int f = 0; f < scene.frameCount; ++f) {
+    RenderedFrame rendered = renderer.Render(f);
+    auto frame = std::make_shared<CameraFrame>();
+    frame->index = f;
+    frame->timestamp = f / scene.fps;
+    frame->width = rendered.rgb.cols;
+    frame->height = rendered.rgb.rows;
+    frame->intrinsics = renderer.intrinsics();
+    frame->rgb.assign(rendered.rgb.data, rendered.rgb.data + rendered.rgb.total() * 3);
+    tracker.SubmitFrame(frame);
+    const std::optional<TrackerResult> result = tracker.Poll();
+    run.found.emplace_back();
+    run.lost.emplace_back();
+    std::vector<PageObservation> pages;
+    for (const PageTruth& truth : rendered.truth) pages.push_back({.truth = truth});
+    if (result) {
+      for (const auto& found : result->found) {
+        run.found.back().push_back(found->name());
+        bool matched = false;
+        for (auto& page : pages)
+          if (page.truth.name == found->name()) {
+            page.foundNow = true;
+            matched = page.truth.present;
+          }
+        if (!matched) ++run.falseFounds;
+      }
+      for (const auto& lost : result->lost) {
+        run.lost.back().push_back(lost->name());
+        for (auto& page : pages)
+          if (page.truth.name == lost->name()) page.lostNow = true;
+      }
+      for (const TargetInstance& instance : result->instances) {
+        const auto& target = static_cast<const ImageTarget&>(*instance.target);
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+          if (pages[p].truth.name != target.name()) continue;
+          pages[p].tracked = true;
+          pages[p].corners =
+              CornersFromPose(instance.pose, target.scale(), target.scale() * target.aspectRatio(), renderer.intrinsics());
+          if (pages[p].truth.present && CornerError(pages[p]) > 0.25 * std::sqrt(scene.width * scene.height)) ++run.misplacedFrames;
+        }
+      }
+    } else if (!run.frames.empty()) {
+      // No report: the state of the last report holds.
+      for (std::size_t p = 0; p < pages.size(); ++p) {
+        pages[p].tracked = run.frames.back()[p].tracked;
+        pages[p].corners = run.frames.back()[p].corners;
+      }
+    }
+    run.frames.push_back(std::move(pages));
+  }
+  return run;
+}
+
+double CornerError(const PageObservation& observation) {
+  if (observation.corners.size() != 4 || observation.truth.corners.size() != 4) return 1e9;
+  double sum = 0;
+  for (int i = 0; i < 4; ++i) sum += cv::norm(observation.corners[i] - observation.truth.corners[i]);
+  return sum / 4;
+}
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <opencv2/core.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backends/camera/synthetic_renderer.h"
+#include "platform/tracking/tracker.h"
+#include "platform/tracking/tracking_library.h"
+
+namespace platform {
+
+// Pictures for tracking tests and benchmarks: the sample content's target pictures, pictures
+// generated here (magazine-like pages: blocks of colour, shapes, text), and the sample's other
+// pictures, which are never targets.
+cv::Mat SamplePicture(const std::string& relativePath);  // under examples/sample-content/Images, as RGB
+std::vector<std::pair<std::string, cv::Mat>> SampleTargetPictures();
+std::vector<std::pair<std::string, cv::Mat>> SampleDistractorPictures();
+cv::Mat GeneratedPicture(unsigned seed, int width = 420, int height = 560);
+
+// An RGBA copy of an RGB picture.
+std::shared_ptr<const Image> ImageOf(const cv::Mat& rgb);
+
+// Loads each picture into the library as an image target, `width` units wide.
+std::vector<std::shared_ptr<ImageTarget>> MakeTargets(const TrackingLibrary& library,
+                                                      const std::vector<std::pair<std::string, cv::Mat>>& pictures,
+                                                      double width = 0.2);
+
+// What a tracker reported about one page in one frame, beside the truth.
+struct PageObservation {
+  PageTruth truth;
+  bool tracked = false;
+  std::vector<cv::Point2f> corners;  // the reported pose's picture corners
+  bool foundNow = false;
+  bool lostNow = false;
+};
+
+struct SequenceRun {
+  // [frame][page]
+  std::vector<std::vector<PageObservation>> frames;
+  // [frame]: the names the tracker reported found and lost
+  std::vector<std::vector<std::string>> found, lost;
+  // Found reports of a target whose page is not in view, and tracked frames far from the page.
+  int falseFounds = 0;
+  int misplacedFrames = 0;
+};
+
+// Renders every frame, hands it to the tracker (which must work inline), polls it and lines the
+// reports up with the truth, by target name = page name.
+SequenceRun RunSequence(const SyntheticRenderer& renderer, Tracker& tracker);
+
+// Mean distance between reported and true corners, in pixels.
+double CornerError(const PageObservation& observation);
+
+}  // namespace platform
