@@ -116,6 +116,8 @@ int RunCli(int argc, char** argv) {
   auto* pack = cli.add_subcommand("pack", "Build a content server tree from an authoring folder");
   pack->add_option("SRC", packSource, "Authoring folder")->required();
   pack->add_option("OUT", packOut, "Server tree to write")->required();
+  std::filesystem::path shippedAssets = kInstallDir / "assets";
+  pack->add_option("--assets", shippedAssets, "Folder of the shipped files templates may name");
 
   std::filesystem::path serveDir;
   int port = 0;
@@ -126,6 +128,7 @@ int RunCli(int argc, char** argv) {
   std::string checkUrl;
   auto* check = cli.add_subcommand("check", "Check a content server as the application uses it");
   check->add_option("URL", checkUrl, "Content server root")->required();
+  check->add_option("--assets", shippedAssets, "Folder of the shipped files templates may name");
 
   std::filesystem::path mediaFolder;
   auto* sampleMedia = cli.add_subcommand("sample-media", "Make the pictures and videos an authoring folder lists");
@@ -154,9 +157,9 @@ int RunCli(int argc, char** argv) {
     return cli.exit(e);
   }
   if (runCommand->parsed()) return RunApplication(run.Parsed());
-  if (pack->parsed()) return PackCommand(packSource, packOut);
+  if (pack->parsed()) return PackCommand(packSource, packOut, shippedAssets);
   if (serve->parsed()) return ServeCommand(serveDir, port);
-  if (check->parsed()) return CheckCommand(checkUrl);
+  if (check->parsed()) return CheckCommand(checkUrl, shippedAssets);
   if (sampleMedia->parsed()) return SampleMediaCommand(mediaFolder);
   if (dump->parsed()) return StoreDumpCommand(storeData);
   if (compile->parsed()) return TargetCompileCommand(compileOptions);

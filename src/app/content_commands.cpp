@@ -21,9 +21,10 @@ int Report(std::string_view command, const std::vector<std::string>& problems) {
 
 }  // namespace
 
-int PackCommand(const std::filesystem::path& src, const std::filesystem::path& out) {
+int PackCommand(const std::filesystem::path& src, const std::filesystem::path& out,
+                const std::filesystem::path& shippedAssets) {
   RegisterAllTypes();
-  const auto problems = PackContent(src, out, EngineTemplateValidator());
+  const auto problems = PackContent(src, out, EngineBundleValidator(shippedAssets));
   if (problems.empty()) std::cout << fmt::format("Packed {} into {}\n", src.string(), out.string());
   return Report("pack", problems);
 }
@@ -52,10 +53,10 @@ int ServeCommand(const std::filesystem::path& dir, int port) {
   return 0;
 }
 
-int CheckCommand(const std::string& url) {
+int CheckCommand(const std::string& url, const std::filesystem::path& shippedAssets) {
   RegisterAllTypes();
   HttpContentSource source(url);
-  const auto problems = CheckContent(source, EngineTemplateValidator());
+  const auto problems = CheckContent(source, EngineBundleValidator(shippedAssets));
   for (const std::string& problem : problems) std::cout << problem << "\n";
   if (problems.empty()) std::cout << fmt::format("{}: no problems found\n", url);
   else std::cout << fmt::format("{}: {} problem{}\n", url, problems.size(), problems.size() == 1 ? "" : "s");

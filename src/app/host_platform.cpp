@@ -83,6 +83,7 @@ HostPlatform::HostPlatform(const HostPlatformOptions& options)
   services_.imageCodec = &imageCodec_;
   services_.tracking = tracking_.get();
   services_.camera = camera_.get();
+  services_.modelImporter = &modelImporter_;
   services_.fonts = fonts_.get();
   services_.permissions = &permissions_;
   services_.recorders = &recorders_;

@@ -16,6 +16,7 @@
 #include "backends/media/ffmpeg_audio_decoder.h"
 #include "backends/media/ffmpeg_video_decoder.h"
 #include "platform/media/audio_output.h"
+#include "backends/model/gltf_model_importer.h"
 #include "platform/services.h"
 #include "backends/store/sqlite_settings_store.h"
 #include "backends/text/freetype_font_service.h"
@@ -63,6 +64,7 @@ class HostPlatform {
   platform::OpenCvImageCodec imageCodec_;
   std::unique_ptr<platform::TrackingLibrary> tracking_;
   std::unique_ptr<platform::CameraDevice> camera_;
+  platform::GltfModelImporter modelImporter_;
   std::unique_ptr<platform::FreeTypeFontService> fonts_;
   platform::DesktopPermissions permissions_;
   platform::FfmpegMp4RecorderFactory recorders_;

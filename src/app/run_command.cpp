@@ -79,7 +79,7 @@ int RunApplication(const RunOptions& options) {
   RegisterAllTypes();
   std::unique_ptr<SampleServer> sample;
   if (!options.server) {
-    sample = std::make_unique<SampleServer>(options.sampleDir);
+    sample = std::make_unique<SampleServer>(options.sampleDir, options.assetsDir);
     if (!sample->error().empty()) return Fail(2, "the sample content cannot be served:\n" + sample->error());
     platform::Log::Info("Serving the sample content at " + sample->url());
   }

@@ -12,7 +12,8 @@ class ContentServer;
 // into a temporary folder and served on loopback for as long as the object lives.
 class SampleServer {
  public:
-  explicit SampleServer(const std::filesystem::path& authoringFolder);
+  // Templates may name assets of `shippedAssets`.
+  SampleServer(const std::filesystem::path& authoringFolder, const std::filesystem::path& shippedAssets);
   ~SampleServer();
   SampleServer(const SampleServer&) = delete;
   SampleServer& operator=(const SampleServer&) = delete;

@@ -11,6 +11,7 @@ class Analytics;
 class UrlOpener;
 class ImageCodec;
 class AudioDecoder;
+class ModelImporter;
 class GraphicsDevice;
 class TrackingLibrary;
 class CameraDevice;
@@ -32,6 +33,7 @@ struct Services {
   UrlOpener* urlOpener = nullptr;
   ImageCodec* imageCodec = nullptr;
   AudioDecoder* audioDecoder = nullptr;
+  ModelImporter* modelImporter = nullptr;
   // Null: nothing is drawn (tests of the model alone).
   GraphicsDevice* graphics = nullptr;
   TrackingLibrary* tracking = nullptr;

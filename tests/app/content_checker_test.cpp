@@ -54,6 +54,29 @@ void ChangeManifest(const fs::path& tree, const std::function<void(std::vector<b
   ASSERT_TRUE(platform::WriteFileBytes(file, bundle.Value()));
 }
 
+// The bundle `key` of the tree with its object `name` replaced by `data`.
+void ChangeBundleObject(const fs::path& tree, const std::string& key, const std::string& name,
+                        const std::function<void(std::vector<std::uint8_t>&)>& change) {
+  const fs::path file = tree / "Android/AssetBundles" / key;
+  auto contents = bundles::DecodeBundle(std::make_shared<const std::vector<std::uint8_t>>(platform::ReadFileBytes(file).Value()));
+  ASSERT_TRUE(contents);
+  std::vector<bundles::BundleEntry> entries;
+  for (const auto& object : contents.Value().objects()) {
+    const auto data = contents.Value().DataOf(object);
+    entries.push_back({object.name, object.kind, {data.begin(), data.end()}});
+    if (object.name == name) change(entries.back().data);
+  }
+  ASSERT_TRUE(platform::WriteFileBytes(file, bundles::EncodeBundle(entries).Value()));
+}
+
+void ReplaceText(std::vector<std::uint8_t>& data, std::string_view from, std::string_view to) {
+  std::string text(data.begin(), data.end());
+  const auto at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  text.replace(at, from.size(), to);
+  data.assign(text.begin(), text.end());
+}
+
 TEST_F(CheckTest, EachBrokenTreeIsReported) {
   struct Case {
     const char* what;
@@ -124,6 +147,30 @@ TEST_F(CheckTest, EachBrokenTreeIsReported) {
        "LanguageData/german.json.version: the version file is missing"},
       {"malformed language file", [](const fs::path& t) { Write(t / "LanguageData/english.json", "{\"items\": 3}"); },
        "LanguageData/english.json: items should be"},
+      {"template naming a bundle object that is not there",
+       [](const fs::path& t) {
+         ChangeBundleObject(t, "content/magazine/cover", "Content",
+                            [](auto& data) { ReplaceText(data, "cube#mesh/0", "cube#mesh/9"); });
+       },
+       "Android/AssetBundles/content/magazine/cover: content/magazine/cover/Content: Content/Cube: "
+       "MeshFilter.sharedMesh: bundle object 'cube#mesh/9' of bundle content/magazine/cover: no such object"},
+      {"template naming an object of another kind",
+       [](const fs::path& t) {
+         ChangeBundleObject(t, "content/magazine/cover", "Content",
+                            [](auto& data) { ReplaceText(data, "cube#mesh/0", "cube#material/0"); });
+       },
+       "Content/Cube: MeshFilter.sharedMesh: bundle object 'cube#material/0' of bundle content/magazine/cover: "
+       "the object is a material, not a Mesh"},
+      {"damaged mesh", [](const fs::path& t) {
+         ChangeBundleObject(t, "content/magazine/cover", "cube#mesh/0", [](auto& data) { data.pop_back(); });
+       },
+       "object \"cube#mesh/0\" of bundle content/magazine/cover: the mesh data does not match its counts"},
+      {"material naming a texture that is not there",
+       [](const fs::path& t) {
+         ChangeBundleObject(t, "content/magazine/cover", "cube#material/0",
+                            [](auto& data) { ReplaceText(data, "cube#texture/0", "cube#texture/5"); });
+       },
+       "object \"cube#material/0\" of bundle content/magazine/cover: property '_MainTex': texture 'cube#texture/5'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -43,15 +43,15 @@ long Status(platform::CurlWebService& web, const std::string& url) {
 TEST(ContentCommandsTest, PackThenCheckTheSample) {
   testing_support::TemporaryFolder folder;
   testing::internal::CaptureStdout();
-  EXPECT_EQ(PackCommand(SampleAuthoringFolder(), folder / "tree"), 0);
+  EXPECT_EQ(PackCommand(SampleAuthoringFolder(), folder / "tree", ShippedAssetsFolder()), 0);
   ContentServer server(folder / "tree", 0);
-  EXPECT_EQ(CheckCommand(server.url()), 0);
+  EXPECT_EQ(CheckCommand(server.url(), ShippedAssetsFolder()), 0);
   const std::string printed = testing::internal::GetCapturedStdout();
   EXPECT_NE(printed.find("no problems found"), std::string::npos) << printed;
 
   std::filesystem::remove(folder / "tree/Images/Targets/Magazine/recipe.jpg");
   testing::internal::CaptureStdout();
-  EXPECT_EQ(CheckCommand(server.url()), 1);
+  EXPECT_EQ(CheckCommand(server.url(), ShippedAssetsFolder()), 1);
   const std::string problems = testing::internal::GetCapturedStdout();
   EXPECT_NE(problems.find("picture \"Images/Targets/Magazine/recipe.jpg\" is missing"), std::string::npos) << problems;
   EXPECT_NE(problems.find("1 problem\n"), std::string::npos) << problems;

@@ -48,7 +48,7 @@ TEST_F(PackTest, TheServerTreeHasTheLayoutTheApplicationFetches) {
     EXPECT_EQ(TreeFiles(tree()).at(same), authored.at(same)) << same;
 }
 
-TEST_F(PackTest, EachTargetBundleHoldsItsTemplateFirstAndItsVideo) {
+TEST_F(PackTest, EachTargetBundleHoldsItsTemplateFirstAndItsVideoAndAssets) {
   const auto files = TreeFiles(tree());
   auto manifestBundle = bundles::DecodeBundle(
       std::make_shared<const std::vector<std::uint8_t>>(files.at("Android/AssetBundles/AssetBundles")));
@@ -61,14 +61,25 @@ TEST_F(PackTest, EachTargetBundleHoldsItsTemplateFirstAndItsVideo) {
   EXPECT_EQ(manifest.Value().GetAllAssetBundles(),
             (std::vector<std::string>{"content/magazine/cover", "content/magazine/recipe", "content/poster/triptych"}));
 
+  using Kind = bundles::BundleObjectKind;
+  using Objects = std::vector<std::pair<std::string, Kind>>;
+  // The cover's model becomes its mesh, material and picture; its sprite a texture and the sprite.
+  const std::map<std::string, Objects> expected = {
+      {"content/magazine/cover",
+       {{"Content", Kind::Template}, {"cover.mp4", Kind::Video}, {"cube#mesh/0", Kind::Mesh},
+        {"cube#material/0", Kind::Material}, {"cube#texture/0", Kind::Texture}, {"badge#texture", Kind::Texture},
+        {"badge", Kind::Sprite}}},
+      {"content/magazine/recipe", {{"Content", Kind::Template}, {"recipe.mp4", Kind::Video}}},
+      {"content/poster/triptych", {{"Content", Kind::Template}, {"triptych.mp4", Kind::Video}}},
+  };
   for (const std::string& key : manifest.Value().GetAllAssetBundles()) {
     const auto& bytes = files.at(content_paths::BundlePath(key));
     EXPECT_EQ(manifest.Value().GetAssetBundleHash(key), bundles::VersionHash::Of(bytes)) << key;
     auto contents = bundles::DecodeBundle(std::make_shared<const std::vector<std::uint8_t>>(bytes));
     ASSERT_TRUE(contents) << key << ": " << contents.Error();
-    ASSERT_EQ(contents.Value().objects().size(), 2u);
-    EXPECT_EQ(contents.Value().objects()[0].kind, bundles::BundleObjectKind::Template);
-    EXPECT_EQ(contents.Value().objects()[1].kind, bundles::BundleObjectKind::Video);
+    Objects objects;
+    for (const auto& object : contents.Value().objects()) objects.emplace_back(object.name, object.kind);
+    EXPECT_EQ(objects, expected.at(key));
   }
   EXPECT_NE(manifest.Value().GetAssetBundleHash("content/magazine/cover"),
             manifest.Value().GetAssetBundleHash("content/magazine/recipe"));
@@ -128,8 +139,26 @@ TEST(PackProblemsTest, AuthoringMistakesAreReportedAndNothingIsWritten) {
        "leads out of the authoring folder"},
       {"malformed JSON", [](const auto& src) { ASSERT_TRUE(platform::WriteTextFile(src / "Datasets/Poster.json", "{ not json")); },
        "Datasets/Poster.json"},
+      {"a damaged glTF model",
+       [](const auto& src) { ASSERT_TRUE(platform::WriteTextFile(src / "Models/cube.gltf", "{\"asset\": ")); },
+       "Bundles/Magazine/Cover/bundle.json: object \"cube\": \"Models/cube.gltf\": not a readable glTF 2.0 model"},
+      {"a model without its buffer file", [](const auto& src) { std::filesystem::remove(src / "Models/cube.bin"); },
+       "\"cube.bin\""},
+      {"a template naming an object its bundle lacks",
+       [](const auto& src) {
+         ASSERT_TRUE(platform::WriteTextFile(src / "Templates/cover.json", R"({"name": "Content", "children": [{"name": "Badge",
+             "components": [{"type": "SpriteRenderer", "fields": {"sprite": {"bundle": "sticker"}}}]}]})"));
+       },
+       "Bundles/Magazine/Cover/bundle.json: content/magazine/cover/Content: Content/Badge: SpriteRenderer.sprite: "
+       "bundle object 'sticker' of bundle content/magazine/cover: no such object"},
+      {"a template naming a shipped asset that is not there",
+       [](const auto& src) {
+         ASSERT_TRUE(platform::WriteTextFile(src / "Templates/cover.json", R"({"name": "Content", "children": [{"name": "Badge",
+             "components": [{"type": "SpriteRenderer", "fields": {"sprite": {"asset": "Images/none.png"}}}]}]})"));
+       },
+       "Content/Badge: SpriteRenderer.sprite: asset 'Images/none.png' of the shipped assets folder: no such file"},
   };
-  const TemplateValidator validator = SampleValidator();
+  const BundleValidator validator = SampleValidator();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     testing_support::TemporaryFolder folder;

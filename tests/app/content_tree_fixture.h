@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/content_tools/content_packer.h"
-#include "app/content_tools/template_validator.h"
+#include "app/content_tools/bundle_validator.h"
 #include "engine/reflection/type_registry.h"
 #include "engine/render/render_types.h"
 #include "platform/storage/file_system.h"
@@ -24,10 +24,12 @@ inline std::filesystem::path SourceDir() {
 
 inline std::filesystem::path SampleAuthoringFolder() { return SourceDir() / "examples" / "sample-content"; }
 
+inline std::filesystem::path ShippedAssetsFolder() { return SourceDir() / "assets"; }
+
 // The sample's templates use render components only.
-inline TemplateValidator SampleValidator() {
+inline BundleValidator SampleValidator() {
   engine::RegisterRenderTypes(engine::TypeRegistry::Instance());
-  return EngineTemplateValidator();
+  return EngineBundleValidator(ShippedAssetsFolder());
 }
 
 // Every file of a tree by its path under the root, with its bytes.
@@ -50,7 +52,7 @@ class PackedSample : public ::testing::Test {
   std::filesystem::path tree() const { return folder / "tree"; }
 
   testing_support::TemporaryFolder folder;
-  TemplateValidator validator = SampleValidator();
+  BundleValidator validator = SampleValidator();
 };
 
 }  // namespace app::testing_content

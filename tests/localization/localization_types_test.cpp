@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/reflection/invoke_operation.h"
 #include "engine/reflection/type_registry.h"
 #include "engine/ui/button.h"
 #include "localization/language_buttons_behaviour.h"
@@ -39,7 +40,7 @@ TEST(LocalizationTypesTest, ScenesConfigureTheManagerAndWireTheControls) {
   auto* button = buttonObject.AddComponent<engine::Button>();
   auto* language = buttonObject.AddComponent<LanguageButtonsBehaviour>();
   button->onClick.AddPersistentCall(
-      {.target = engine::Ref<engine::Object>(language), .operation = "ChangeLanguage"});
+      registry, {.target = engine::Ref<engine::Object>(language), .operation = "ChangeLanguage"});
   world.Engine().Tick(1.0 / 60);
   EXPECT_EQ(manager->languageIndex, 0);  // English, as the device says
   button->Click();
@@ -50,7 +51,7 @@ TEST(LocalizationTypesTest, ScenesConfigureTheManagerAndWireTheControls) {
   ASSERT_NE(textType, nullptr);
   EXPECT_TRUE(textType->FindField("key")->Set(*text, std::string("k")));
   EXPECT_EQ(text->key, "k");
-  EXPECT_TRUE(engine::InvokeOperation(*text, "ChangeKeyAndReload", std::string("other")));
+  EXPECT_TRUE(engine::InvokeOperation(registry, *text, "ChangeKeyAndReload", std::string("other")));
   EXPECT_EQ(text->key, "other");
   const std::pair<const char*, const char*> operations[] = {
       {"LocalizedText", "ReloadText"},

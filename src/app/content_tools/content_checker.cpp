@@ -38,8 +38,8 @@ constexpr std::array<std::string_view, 4> kRegistryKeys = {"AssetBundlesManager"
 
 class Checker {
  public:
-  Checker(ContentSource& source, const TemplateValidator& validateTemplate)
-      : source_(source), validateTemplate_(validateTemplate) {}
+  Checker(ContentSource& source, const BundleValidator& validateBundle)
+      : source_(source), validateBundle_(validateBundle) {}
 
   std::vector<std::string> Run() {
     const auto init = Document<InitFile>(std::string(paths::kInitFile));
@@ -161,13 +161,7 @@ class Checker {
                     "versions in the devices' caches)");
     auto contents = bundles::DecodeBundle(std::make_shared<const std::vector<std::uint8_t>>(*bytes));
     if (!contents) return Problem(path, contents.Error());
-    const auto& objects = contents.Value().objects();
-    if (objects.empty() || objects.front().kind != bundles::BundleObjectKind::Template)
-      return Problem(path, "the first object is no template (the content loader builds the first object)");
-    const auto data = contents.Value().DataOf(objects.front());
-    const std::string errors =
-        validateTemplate_({reinterpret_cast<const char*>(data.data()), data.size()}, path + "/" + objects.front().name);
-    if (!errors.empty()) Problem(path, errors);
+    for (const std::string& problem : validateBundle_(contents.Value(), key)) Problem(path, problem);
   }
 
   void CheckNews(const std::string& path) {
@@ -204,7 +198,7 @@ class Checker {
   }
 
   ContentSource& source_;
-  const TemplateValidator& validateTemplate_;
+  const BundleValidator& validateBundle_;
   platform::OpenCvImageCodec codec_;
   std::optional<bundles::AssetBundleManifest> manifest_;
   std::vector<std::string> problems_;
@@ -212,8 +206,8 @@ class Checker {
 
 }  // namespace
 
-std::vector<std::string> CheckContent(ContentSource& source, const TemplateValidator& validateTemplate) {
-  return Checker(source, validateTemplate).Run();
+std::vector<std::string> CheckContent(ContentSource& source, const BundleValidator& validateBundle) {
+  return Checker(source, validateBundle).Run();
 }
 
 }  // namespace app

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/content_tools/content_source.h"
-#include "app/content_tools/template_validator.h"
+#include "app/content_tools/bundle_validator.h"
 
 namespace app {
 
@@ -14,10 +14,10 @@ namespace app {
 //   parse into their records (a language file needs its ".version" file and the other way round);
 // - every picture the documents name exists and is a PNG or JPEG picture;
 // - the manifest bundle holds a manifest, and every target of every dataset has its bundle in it
-//   (and on the server), undamaged, matching its version hash, with a template that builds as
-//   its first object;
+//   (and on the server), undamaged, matching its version hash, with a template as its first
+//   object, and every object of it loads (templates with every asset they name);
 // - every path taken from a document stays inside the server tree and would stay inside the
 //   device folder it is stored under, and module titles hold no folder separator.
-std::vector<std::string> CheckContent(ContentSource& source, const TemplateValidator& validateTemplate);
+std::vector<std::string> CheckContent(ContentSource& source, const BundleValidator& validateBundle);
 
 }  // namespace app

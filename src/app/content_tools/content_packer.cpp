@@ -13,7 +13,13 @@
 #include "app/content_tools/content_paths.h"
 #include "content_store/bundles/asset_bundle_manifest.h"
 #include "content_store/bundles/bundle_format.h"
-#include "content_store/bundles/wav_reader.h"
+#include "content_store/bundles/sprite_data.h"
+#include "engine/assets/asset_decoding.h"
+#include "engine/assets/files_beside.h"
+#include "engine/assets/material_file.h"
+#include "engine/assets/mesh_file.h"
+#include "engine/assets/model_parts.h"
+#include "backends/model/gltf_model_importer.h"
 #include "content_store/records/data_set_info.h"
 #include "content_store/records/init_file.h"
 #include "content_store/records/news_file.h"
@@ -34,15 +40,24 @@ using Orvanta::SceneManagement::DataSetInfo;
 using Orvanta::SceneManagement::InitFile;
 using Orvanta::SceneManagement::NewsFile;
 
-// One object of a bundle description "Bundles/<dataset>/<target>/bundle.json".
+// One object of a bundle description "Bundles/<dataset>/<target>/bundle.json". A model or a
+// sprite becomes several bundle objects; the sprite's rect, pivot and pixels per unit are given
+// here.
 struct ObjectDescription {
   std::string name;
   std::string kind;
   std::string file;  // under the authoring folder
-  static constexpr auto kJsonFields = std::make_tuple(platform::JsonField("name", &ObjectDescription::name),
-                                                      platform::JsonField("kind", &ObjectDescription::kind),
-                                                      platform::JsonField("file", &ObjectDescription::file));
+  std::optional<std::array<float, 4>> rect;
+  std::optional<std::array<float, 2>> pivot;
+  std::optional<float> pixelsPerUnit;
+  static constexpr auto kJsonFields = std::make_tuple(
+      platform::JsonField("name", &ObjectDescription::name), platform::JsonField("kind", &ObjectDescription::kind),
+      platform::JsonField("file", &ObjectDescription::file), platform::JsonField("rect", &ObjectDescription::rect),
+      platform::JsonField("pivot", &ObjectDescription::pivot),
+      platform::JsonField("pixelsPerUnit", &ObjectDescription::pixelsPerUnit));
 };
+
+constexpr std::string_view kAuthoringKinds = "template, texture, sprite, model, material, audio, video, font, text";
 
 struct BundleDescription {
   std::vector<ObjectDescription> objects;
@@ -53,8 +68,8 @@ std::string_view AsText(const Bytes& bytes) { return {reinterpret_cast<const cha
 
 class Packer {
  public:
-  Packer(fs::path src, fs::path staging, const TemplateValidator& validateTemplate)
-      : src_(std::move(src)), staging_(std::move(staging)), validateTemplate_(validateTemplate) {}
+  Packer(fs::path src, fs::path staging, const BundleValidator& validateBundle)
+      : src_(std::move(src)), staging_(std::move(staging)), validateBundle_(validateBundle) {}
 
   std::vector<std::string> Run() {
     if (const auto init = Document<InitFile>(std::string(paths::kInitFile))) {
@@ -138,35 +153,67 @@ class Packer {
     std::vector<bundles::BundleEntry> entries;
     for (const ObjectDescription& object : description.Value().objects) {
       const std::string where = fmt::format("{}: object \"{}\"", descriptionPath, object.name);
-      const auto kind = bundles::KindFromName(object.kind);
-      if (!kind || *kind == bundles::BundleObjectKind::Manifest) {
-        Problem(where, fmt::format("\"{}\" is no object kind (template, texture, video, audio, text)", object.kind));
-        continue;
-      }
-      auto data = Read(where, object.file);
-      if (!data) continue;
-      if (const std::string error = ObjectError(*kind, *data, key + "/" + object.name); !error.empty())
-        Problem(where, error);
-      entries.push_back({object.name, *kind, std::move(*data)});
+      if (auto data = Read(where, object.file)) AddObjects(where, object, std::move(*data), entries);
     }
     auto bundle = bundles::EncodeBundle(entries);
     if (!bundle) return Problem(descriptionPath, bundle.Error());
+    auto contents = bundles::DecodeBundle(std::make_shared<const Bytes>(bundle.Value()));
+    if (!contents) return Problem(descriptionPath, contents.Error());
+    for (const std::string& problem : validateBundle_(contents.Value(), key)) Problem(descriptionPath, problem);
     Write(descriptionPath, paths::BundlePath(key), bundle.Value());
     manifest_.push_back({key, bundles::VersionHash::Of(bundle.Value())});
   }
 
-  // What keeps the object from loading on a device; empty when it loads.
-  std::string ObjectError(bundles::BundleObjectKind kind, const Bytes& data, const std::string& source) {
-    switch (kind) {
-      case bundles::BundleObjectKind::Template: return validateTemplate_(AsText(data), source);
-      case bundles::BundleObjectKind::Texture: return codec_.Decode(data) ? "" : "no PNG or JPEG picture";
-      case bundles::BundleObjectKind::Audio: {
-        auto clip = bundles::ReadWav(source, data);
-        return clip ? "" : clip.Error();
-      }
-      case bundles::BundleObjectKind::Video: return data.empty() ? "the video file is empty" : "";
-      default: return "";
+  // The bundle objects one described object becomes.
+  void AddObjects(const std::string& where, const ObjectDescription& object, Bytes data,
+                  std::vector<bundles::BundleEntry>& entries) {
+    using Kind = bundles::BundleObjectKind;
+    if (object.kind == "model") return AddModel(where, object, data, entries);
+    if (object.kind == "sprite") {
+      bundles::SpriteData sprite{.texture = object.name + "#texture"};
+      if (object.rect) sprite.rect = engine::Rect{(*object.rect)[0], (*object.rect)[1], (*object.rect)[2], (*object.rect)[3]};
+      if (object.pivot) sprite.pivot = {(*object.pivot)[0], (*object.pivot)[1]};
+      if (object.pixelsPerUnit) sprite.pixelsPerUnit = *object.pixelsPerUnit;
+      const std::string json = bundles::WriteSpriteData(sprite);
+      entries.push_back({sprite.texture, Kind::Texture, std::move(data)});
+      entries.push_back({object.name, Kind::Sprite, Bytes(json.begin(), json.end())});
+      return;
     }
+    const auto kind = bundles::KindFromName(object.kind);
+    if (!kind || *kind == Kind::Manifest || *kind == Kind::Mesh)
+      return Problem(where, fmt::format("\"{}\" is no object kind ({})", object.kind, kAuthoringKinds));
+    entries.push_back({object.name, *kind, std::move(data)});
+  }
+
+  // A glTF model: its meshes, materials and pictures, each an object named after its part.
+  void AddModel(const std::string& where, const ObjectDescription& object, const Bytes& data,
+                std::vector<bundles::BundleEntry>& entries) {
+    using Kind = bundles::BundleObjectKind;
+    auto model = importer_.Import(data, engine::FilesBeside(src_, object.file));
+    if (!model) return Problem(where, fmt::format("\"{}\": {}", object.file, model.Error()));
+    auto partName = [&](engine::ModelPart::Kind kind, std::size_t index) {
+      return object.name + "#" + engine::ModelPartName({kind, index});
+    };
+    const platform::ImportedModel& imported = model.Value();
+    for (std::size_t i = 0; i < imported.meshes.size(); ++i) {
+      const std::string name = partName(engine::ModelPart::Kind::Mesh, i);
+      auto mesh = engine::MeshFromModel(name, imported.meshes[i]);
+      if (!mesh) return Problem(where, fmt::format("{}: {}", name, mesh.Error()));
+      entries.push_back({name, Kind::Mesh, engine::EncodeMesh(*mesh.Value())});
+    }
+    for (std::size_t i = 0; i < imported.materials.size(); ++i) {
+      const platform::ImportedMaterial& material = imported.materials[i];
+      const std::string texture = material.baseColorImage < 0
+                                      ? std::string()
+                                      : partName(engine::ModelPart::Kind::Texture, static_cast<std::size_t>(material.baseColorImage));
+      const auto& c = material.baseColor;
+      const std::string json =
+          engine::WriteMaterialFile(engine::kModelShader, material.transparent ? engine::kTransparentQueue : engine::Material::kGeometryQueue,
+                                    engine::Color{c[0], c[1], c[2], c[3]}, texture);
+      entries.push_back({partName(engine::ModelPart::Kind::Material, i), Kind::Material, Bytes(json.begin(), json.end())});
+    }
+    for (std::size_t i = 0; i < imported.images.size(); ++i)
+      entries.push_back({partName(engine::ModelPart::Kind::Texture, i), Kind::Texture, imported.images[i].bytes});
   }
 
   void PackNews(const std::string& path) {
@@ -202,8 +249,9 @@ class Packer {
 
   fs::path src_;
   fs::path staging_;
-  const TemplateValidator& validateTemplate_;
+  const BundleValidator& validateBundle_;
   platform::OpenCvImageCodec codec_;
+  platform::GltfModelImporter importer_;
   std::set<std::string> copied_;
   std::vector<bundles::AssetBundleManifest::Entry> manifest_;
   std::vector<std::string> problems_;
@@ -216,7 +264,7 @@ bool LooksPacked(const fs::path& out) {
 
 }  // namespace
 
-std::vector<std::string> PackContent(const fs::path& src, const fs::path& out, const TemplateValidator& validateTemplate) {
+std::vector<std::string> PackContent(const fs::path& src, const fs::path& out, const BundleValidator& validateBundle) {
   if (!fs::is_directory(src)) return {fmt::format("{}: no such authoring folder", src.string())};
   if (!LooksPacked(out))
     return {fmt::format("{}: holds something other than a packed content tree; not replaced", out.string())};
@@ -227,10 +275,10 @@ std::vector<std::string> PackContent(const fs::path& src, const fs::path& out, c
   fs::remove_all(staging, ec);
   if (!platform::CreateFolder(staging)) return {fmt::format("{}: cannot be created", staging.string())};
 
-  std::vector<std::string> problems = Packer(src, staging, validateTemplate).Run();
+  std::vector<std::string> problems = Packer(src, staging, validateBundle).Run();
   if (problems.empty()) {
     FolderContentSource packed(staging);
-    for (std::string& problem : CheckContent(packed, validateTemplate)) problems.push_back("packed tree: " + problem);
+    for (std::string& problem : CheckContent(packed, validateBundle)) problems.push_back("packed tree: " + problem);
   }
   if (problems.empty()) {
     fs::remove_all(target, ec);

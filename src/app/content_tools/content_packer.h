@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/content_tools/template_validator.h"
+#include "app/content_tools/bundle_validator.h"
 
 namespace app {
 
@@ -14,6 +14,6 @@ namespace app {
 // `out`; an `out` that holds something other than a packed tree is never replaced. Packing the
 // same folder twice gives the same bytes. Returns one line per problem; empty on success.
 std::vector<std::string> PackContent(const std::filesystem::path& src, const std::filesystem::path& out,
-                                     const TemplateValidator& validateTemplate);
+                                     const BundleValidator& validateBundle);
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "backends/media/numbered_clip.h"
+#include "app/content_tools/sample_model.h"
 #include "platform/json/json_mapper.h"
 #include "platform/storage/file_system.h"
 #include "platform/storage/path_containment.h"
@@ -101,13 +102,27 @@ struct SoundSpec {
       platform::JsonField("seconds", &SoundSpec::seconds), platform::JsonField("sampleRate", &SoundSpec::sampleRate));
 };
 
+struct ModelSpec {
+  std::string file;
+  std::string label;
+  std::uint32_t seed = 1;
+  float edge = 0.1f;
+  int pictureSize = 256;
+  static constexpr auto kJsonFields = std::make_tuple(
+      platform::JsonField("file", &ModelSpec::file), platform::JsonField("label", &ModelSpec::label),
+      platform::JsonField("seed", &ModelSpec::seed), platform::JsonField("edge", &ModelSpec::edge),
+      platform::JsonField("pictureSize", &ModelSpec::pictureSize));
+};
+
 struct GeneratedFiles {
   std::vector<PictureSpec> pictures;
   std::vector<VideoSpec> videos;
   std::vector<SoundSpec> sounds;
+  std::vector<ModelSpec> models;
   static constexpr auto kJsonFields = std::make_tuple(platform::JsonField("pictures", &GeneratedFiles::pictures),
                                                       platform::JsonField("videos", &GeneratedFiles::videos),
-                                                      platform::JsonField("sounds", &GeneratedFiles::sounds));
+                                                      platform::JsonField("sounds", &GeneratedFiles::sounds),
+                                                      platform::JsonField("models", &GeneratedFiles::models));
 };
 
 }  // namespace
@@ -180,6 +195,11 @@ std::vector<std::string> WriteSampleMedia(const std::filesystem::path& authoring
     if (!file) continue;
     auto written = WriteSampleTone(*file, sound.frequency, sound.seconds, sound.sampleRate);
     if (!written) problems.push_back(sound.file + ": " + written.Error());
+  for (const ModelSpec& model : list.Value().models) {
+    const auto file = destination(model.file);
+    if (!file) continue;
+    auto written = WriteSampleModel(*file, model.label, model.seed, model.edge, model.pictureSize);
+    if (!written) problems.push_back(model.file + ": " + written.Error());
   }
   return problems;
 }

@@ -32,6 +32,8 @@ platform::Result<bool> WriteSampleTone(const std::filesystem::path& file, double
 //    "videos": [{"file": "Media/sample.mp4", "label": "Sample", "width": 320, "height": 240,
 //                "framesPerSecond": 15, "frameCount": 30}],
 //    "sounds": [{"file": "Media/tone.wav", "frequency": 440, "seconds": 2, "sampleRate": 44100}]}
+//    "models": [{"file": "Models/cube.gltf", "label": "Cube", "seed": 1, "edge": 0.1, "pictureSize": 256}]}
+// (models: WriteSampleModel).
 // Returns one line per problem; empty on success.
 std::vector<std::string> WriteSampleMedia(const std::filesystem::path& authoringFolder);
 

@@ -9,6 +9,7 @@
 
 #include "content_store/bundles/bundle_format.h"
 #include "content_store/bundles/bundle_object.h"
+#include "content_store/bundles/bundle_object_loader.h"
 #include "content_store/bundles/object_load_request.h"
 #include "platform/result.h"
 
@@ -21,13 +22,13 @@ class AssetBundles;
 // more and, when asked to, lets go of every object loaded from it.
 class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
  public:
-  AssetBundle(AssetBundles& owner, std::string name, BundleContents contents);
+  AssetBundle(AssetBundles& owner, std::string name, const BundleContents& contents);
 
   const std::string& name() const { return name_; }
   // The names of the bundle's objects, in the order the bundle lists them.
   std::vector<std::string> GetAllAssetNames() const;
   bool Contains(std::string_view objectName) const;
-  bool isLoaded() const { return contents_.has_value(); }
+  bool isLoaded() const { return loaded_; }
 
   // Loads at once.
   platform::Result<BundleObject> LoadAsset(std::string_view objectName);
@@ -41,8 +42,10 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
  private:
   AssetBundles& owner_;
   std::string name_;
-  std::optional<BundleContents> contents_;  // released when unloaded
-  std::map<std::string, BundleObject, std::less<>> objects_;
+  bool loaded_ = true;
+  // Also keeps the objects loaded so far; released when the bundle is unloaded together with
+  // its objects.
+  std::unique_ptr<BundleObjectLoader> loader_;
 };
 
 }  // namespace bundles

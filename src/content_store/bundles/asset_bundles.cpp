@@ -89,7 +89,8 @@ void AssetBundles::Forget(const AssetBundle& bundle) {
 }
 
 ObjectDecodingContext AssetBundles::DecodingContext(const std::string& bundleName, VersionHash digest) {
-  return {engine_, engine_.services().imageCodec, cache_.ObjectFolder(bundleName, digest), bundleName};
+  return {engine_, engine_.services().imageCodec, engine_.services().audioDecoder,
+          cache_.ObjectFolder(bundleName, digest), bundleName};
 }
 
 void AssetBundles::QueueObjectLoad(std::shared_ptr<AssetBundle> bundle, std::string objectName,
@@ -171,7 +172,7 @@ platform::Result<std::shared_ptr<AssetBundle>> AssetBundles::Open(const std::str
     return R::Failure("checksum " + ChecksumText(Crc32(bytes)) + " is not the expected " + ChecksumText(checksum));
   auto contents = DecodeBundle(std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)));
   if (!contents) return R::Failure(contents.Error());
-  auto bundle = std::make_shared<AssetBundle>(*this, name, std::move(contents).Value());
+  auto bundle = std::make_shared<AssetBundle>(*this, name, contents.Value());
   loaded_.push_back(bundle);
   return R::Success(std::move(bundle));
 }

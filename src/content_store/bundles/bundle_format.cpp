@@ -15,13 +15,17 @@ constexpr std::size_t kDigestOffset = 12;
 constexpr std::size_t kBodyOffset = kDigestOffset + 16;
 constexpr std::size_t kHeaderSize = kBodyOffset + 4;
 
-constexpr std::array<std::pair<BundleObjectKind, std::string_view>, 6> kKindNames = {{
+constexpr std::array<std::pair<BundleObjectKind, std::string_view>, 10> kKindNames = {{
     {BundleObjectKind::Template, "template"},
     {BundleObjectKind::Texture, "texture"},
     {BundleObjectKind::Video, "video"},
     {BundleObjectKind::Audio, "audio"},
     {BundleObjectKind::Text, "text"},
     {BundleObjectKind::Manifest, "manifest"},
+    {BundleObjectKind::Mesh, "mesh"},
+    {BundleObjectKind::Material, "material"},
+    {BundleObjectKind::Sprite, "sprite"},
+    {BundleObjectKind::Font, "font"},
 }};
 
 void PutNumber(Bytes& out, std::uint64_t value, int bytes) {
@@ -130,7 +134,7 @@ Result<BundleContents> DecodeBundle(std::shared_ptr<const Bytes> file) {
     const auto dataSize = body.Number(8);
     const std::size_t offset = body.position();
     if (!dataSize || !body.Skip(*dataSize)) return R::Failure("malformed bundle object \"" + name + "\"");
-    if (*kind < 1 || *kind > static_cast<std::uint8_t>(BundleObjectKind::Manifest))
+    if (*kind < 1 || *kind > static_cast<std::uint8_t>(BundleObjectKind::Font))
       return R::Failure("bundle object \"" + name + "\" is of unknown kind " + std::to_string(*kind));
     if (name.empty() || !names.insert(name).second)
       return R::Failure("bundle object names must be unique and not empty");

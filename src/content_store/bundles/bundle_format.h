@@ -17,10 +17,14 @@ namespace bundles {
 enum class BundleObjectKind : std::uint8_t {
   Template = 1,  // a scene-file object tree (JSON) -> engine::ObjectTemplate
   Texture = 2,   // a PNG or JPEG file -> engine::Texture2D
-  Video = 3,     // a video file (MP4, ...) -> VideoFile
-  Audio = 4,     // a WAV file (PCM 8/16/24/32-bit or 32-bit float) -> engine::AudioClip
+  Video = 3,     // a video file (MP4, ...) -> engine::VideoClip
+  Audio = 4,     // a sound file, still encoded (WAV, MP3, OGG) -> engine::AudioClip
   Text = 5,      // UTF-8 text -> TextAsset
   Manifest = 6,  // the names and version hashes of all bundles (JSON) -> AssetBundleManifest
+  Mesh = 7,      // engine mesh data (engine/assets/mesh_file.h) -> engine::Mesh
+  Material = 8,  // a material file (JSON, engine/assets/material_file.h) -> engine::Material
+  Sprite = 9,    // {"texture", "rect", "pivot", "pixelsPerUnit"} (JSON) -> engine::Sprite
+  Font = 10,     // a TrueType or OpenType file -> engine::Font
 };
 
 std::string_view KindName(BundleObjectKind kind);

@@ -1,13 +1,17 @@
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <variant>
 
 #include "content_store/bundles/asset_bundle_manifest.h"
+#include "engine/assets/font.h"
+#include "engine/assets/video_clip.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/reflection/object_template.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/sprite.h"
 #include "engine/render/texture2d.h"
 
 namespace bundles {
@@ -18,17 +22,13 @@ struct TextAsset {
   std::string text;
 };
 
-// A video object of a bundle, written out as a file so that a video player can open it. The
-// file's name is the object's name, so its extension tells the container format.
-struct VideoFile {
-  std::string name;
-  std::filesystem::path path;
-};
-
-// What loading a bundle object gives, by its kind.
-using BundleObject = std::variant<std::shared_ptr<engine::ObjectTemplate>, std::shared_ptr<engine::Texture2D>,
-                                  std::shared_ptr<VideoFile>, std::shared_ptr<engine::AudioClip>,
-                                  std::shared_ptr<TextAsset>, std::shared_ptr<AssetBundleManifest>>;
+// What loading a bundle object gives, by its kind. A video object is also written out as a file
+// (VideoClip::path, named after the object, so its extension tells the container format).
+using BundleObject =
+    std::variant<std::shared_ptr<engine::ObjectTemplate>, std::shared_ptr<engine::Texture2D>,
+                 std::shared_ptr<engine::VideoClip>, std::shared_ptr<engine::AudioClip>, std::shared_ptr<TextAsset>,
+                 std::shared_ptr<AssetBundleManifest>, std::shared_ptr<engine::Mesh>,
+                 std::shared_ptr<engine::Material>, std::shared_ptr<engine::Sprite>, std::shared_ptr<engine::Font>>;
 
 // The object as T, or null when it is of another kind.
 template <class T>

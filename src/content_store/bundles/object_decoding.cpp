@@ -1,7 +1,10 @@
 #include "content_store/bundles/object_decoding.h"
 
 #include "content_store/bundles/file_name_encoding.h"
-#include "content_store/bundles/wav_reader.h"
+#include "content_store/bundles/sprite_data.h"
+#include "engine/assets/asset_decoding.h"
+#include "engine/assets/material_file.h"
+#include "engine/assets/mesh_file.h"
 #include "engine/scene_file/scene_file_reader.h"
 #include "platform/storage/file_system.h"
 
@@ -21,56 +24,71 @@ ObjectResult From(platform::Result<std::shared_ptr<T>> made) {
 }
 
 ObjectResult MakeTemplate(std::span<const std::uint8_t> data, const std::string& source,
-                          const ObjectDecodingContext& context) {
-  auto made = engine::LoadTemplateFromJson(context.engine, AsText(data), source);
+                          const ObjectDecodingContext& context, engine::AssetSource& assets) {
+  auto made = engine::LoadTemplateFromJson(context.engine, AsText(data), source, &assets);
   if (!made) return ObjectResult::Failure(made.Error());
   return ObjectResult::Success(std::shared_ptr<engine::ObjectTemplate>(std::move(made).Value()));
 }
 
-// Images are stored from the top row down, textures from the bottom row up.
-ObjectResult MakeTexture(std::span<const std::uint8_t> data, const std::string& name,
-                         const ObjectDecodingContext& context) {
-  if (!context.imageCodec) return ObjectResult::Failure("no image codec to decode the picture '" + name + "'");
-  auto image = context.imageCodec->Decode(data);
-  if (!image) return ObjectResult::Failure(image.Error());
-  const platform::Image& pixels = image.Value();
-  auto texture = std::make_shared<engine::Texture2D>(pixels.width, pixels.height, engine::TextureFormat::RGBA32);
-  texture->name = name;
-  std::vector<engine::Color32> colors;
-  colors.reserve(static_cast<std::size_t>(pixels.width) * pixels.height);
-  for (int y = pixels.height - 1; y >= 0; --y) {
-    const std::uint8_t* row = pixels.rgba.data() + static_cast<std::size_t>(y) * pixels.width * 4;
-    for (int x = 0; x < pixels.width; ++x)
-      colors.emplace_back(row[4 * x], row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]);
-  }
-  texture->SetPixels32(colors);
-  texture->Apply();
-  return ObjectResult::Success(std::move(texture));
+// The object as a file under the object folder, or no path without one. A file already there
+// with the object's size is this build's (the folder is named after the bundle's digest), so it
+// is not written again.
+platform::Result<std::filesystem::path> WriteOut(std::span<const std::uint8_t> data, const std::string& name,
+                                                 const ObjectDecodingContext& context) {
+  using R = platform::Result<std::filesystem::path>;
+  if (context.objectFolder.empty()) return R::Success({});
+  const std::filesystem::path path = context.objectFolder / EncodeFileName(name);
+  if (platform::FileSize(path) != data.size() &&
+      (!platform::CreateFolder(context.objectFolder) || !platform::WriteFileBytes(path, data)))
+    return R::Failure("the object could not be written to " + path.string());
+  return R::Success(path);
 }
 
-// A file already there with the object's size is this build's (the folder is named after the
-// bundle's digest), so it is not written again.
-ObjectResult MakeVideoFile(std::span<const std::uint8_t> data, const std::string& name,
-                           const ObjectDecodingContext& context) {
-  const std::filesystem::path path = context.videoFolder / EncodeFileName(name);
-  if (platform::FileSize(path) != data.size()) {
-    if (!platform::CreateFolder(context.videoFolder) || !platform::WriteFileBytes(path, data))
-      return ObjectResult::Failure("the video could not be written to " + path.string());
-  }
-  return ObjectResult::Success(std::make_shared<VideoFile>(VideoFile{name, path}));
+ObjectResult MakeVideo(std::span<const std::uint8_t> data, const std::string& name,
+                       const ObjectDecodingContext& context) {
+  auto path = WriteOut(data, name, context);
+  if (!path) return ObjectResult::Failure(path.Error());
+  return From(engine::MakeVideoClip(name, data, std::move(path).Value()));
+}
+
+ObjectResult MakeFontObject(std::span<const std::uint8_t> data, const std::string& name,
+                            const ObjectDecodingContext& context) {
+  auto font = engine::MakeFont(name, data, {});
+  if (!font) return ObjectResult::Failure(font.Error());
+  auto path = WriteOut(data, name, context);
+  if (!path) return ObjectResult::Failure(path.Error());
+  font.Value()->path = std::move(path).Value();
+  return ObjectResult::Success(std::move(font).Value());
+}
+
+ObjectResult MakeMaterial(std::span<const std::uint8_t> data, const std::string& name, const BundleSiblings& siblings) {
+  return From(engine::ReadMaterialFile(name, AsText(data), [&](std::string_view texture) {
+    auto loaded = siblings.texture(texture);
+    using R = platform::Result<std::shared_ptr<engine::Texture>>;
+    return loaded ? R::Success(std::move(loaded).Value()) : R::Failure(loaded.Error());
+  }));
+}
+
+ObjectResult MakeSpriteObject(std::span<const std::uint8_t> data, const std::string& name,
+                              const BundleSiblings& siblings) {
+  auto sprite = ReadSpriteData(AsText(data));
+  if (!sprite) return ObjectResult::Failure(sprite.Error());
+  return From(MakeSprite(name, sprite.Value(), siblings.texture));
 }
 
 }  // namespace
 
 ObjectResult DecodeObject(const BundleContents& contents, const BundleContents::Object& object,
-                          const ObjectDecodingContext& context) {
+                          const ObjectDecodingContext& context, const BundleSiblings& siblings) {
   const std::span<const std::uint8_t> data = contents.DataOf(object);
   ObjectResult made = ObjectResult::Failure("unknown object kind");
   switch (object.kind) {
-    case BundleObjectKind::Template: made = MakeTemplate(data, context.bundleName + "/" + object.name, context); break;
-    case BundleObjectKind::Texture: made = MakeTexture(data, object.name, context); break;
-    case BundleObjectKind::Video: made = MakeVideoFile(data, object.name, context); break;
-    case BundleObjectKind::Audio: made = From(ReadWav(object.name, data)); break;
+    case BundleObjectKind::Template:
+      made = MakeTemplate(data, context.bundleName + "/" + object.name, context, siblings.assets);
+      break;
+    case BundleObjectKind::Texture: made = From(engine::DecodePicture(object.name, data, context.imageCodec)); break;
+    case BundleObjectKind::Video: made = MakeVideo(data, object.name, context); break;
+    case BundleObjectKind::Audio: made = From(engine::DecodeAudioClip(object.name, data, context.audioDecoder)); break;
     case BundleObjectKind::Text:
       made = ObjectResult::Success(std::make_shared<TextAsset>(TextAsset{object.name, std::string(AsText(data))}));
       break;
@@ -80,8 +98,14 @@ ObjectResult DecodeObject(const BundleContents& contents, const BundleContents::
       made = ObjectResult::Success(std::make_shared<AssetBundleManifest>(std::move(manifest).Value()));
       break;
     }
+    case BundleObjectKind::Mesh: made = From(engine::DecodeMesh(object.name, data)); break;
+    case BundleObjectKind::Material: made = MakeMaterial(data, object.name, siblings); break;
+    case BundleObjectKind::Sprite: made = MakeSpriteObject(data, object.name, siblings); break;
+    case BundleObjectKind::Font: made = MakeFontObject(data, object.name, context); break;
   }
-  if (!made) return ObjectResult::Failure("object \"" + object.name + "\" of bundle " + context.bundleName + ": " + made.Error());
+  // A template's errors name it already, one line each.
+  if (!made && object.kind != BundleObjectKind::Template)
+    return ObjectResult::Failure("object \"" + object.name + "\" of bundle " + context.bundleName + ": " + made.Error());
   return made;
 }
 

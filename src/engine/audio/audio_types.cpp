@@ -10,6 +10,7 @@ void RegisterAudioTypes(TypeRegistry& r) {
   r.Register<AudioListener>("AudioListener", "engine.AudioListener");
   // The playback position is not a field: it moves while playing and belongs to the clip.
   r.Register<AudioSource>("AudioSource", "engine.AudioSource")
+      .Field("clip", &AudioSource::clip)
       .Field("volume", &AudioSource::volume)
       .Field("pitch", &AudioSource::pitch)
       .Field("loop", &AudioSource::loop)

@@ -1,36 +1,30 @@
 #pragma once
 
 #include <functional>
-#include <string>
-#include <variant>
 #include <vector>
 
-#include "engine/core/object.h"
 #include "engine/events/event.h"
+#include "engine/reflection/field_value.h"
 
 namespace engine {
 
-// The simple argument a scene-composed call may carry.
-using OperationArgument = std::variant<std::monostate, bool, int, float, std::string, Ref<Object>>;
-
-// A listener composed in a scene file: an operation of a target object, found by name.
-struct PersistentCall {
-  Ref<Object> target;
-  std::string operation;
-  OperationArgument argument;
-};
-
-// Invokes a named operation on an object through the type registry; logs and returns false when
-// the target is gone or has no such operation. Defined by the reflection registry.
-bool InvokeOperation(Object& target, const std::string& operation, const OperationArgument& argument);
+class TypeRegistry;
 
 // A parameterless event whose listeners are composed in the scene (persistent) or added at run
-// time. Persistent listeners run first, in order, then the run-time ones.
+// time. Persistent listeners run first, in order, then the run-time ones. Persistent calls name
+// operations, so they are invoked through the registry they were composed against: the one that
+// read them from a file, or the one code hands over with them.
 class SceneEvent {
  public:
-  void AddPersistentCall(PersistentCall call) { persistent_.push_back(std::move(call)); }
+  void AddPersistentCall(const TypeRegistry& registry, PersistentCall call) {
+    registry_ = &registry;
+    persistent_.push_back(std::move(call));
+  }
+  void SetPersistentCalls(const TypeRegistry& registry, std::vector<PersistentCall> calls) {
+    registry_ = &registry;
+    persistent_ = std::move(calls);
+  }
   const std::vector<PersistentCall>& persistentCalls() const { return persistent_; }
-  std::vector<PersistentCall>& persistentCalls() { return persistent_; }
   int GetPersistentEventCount() const { return static_cast<int>(persistent_.size()); }
 
   Event<>::ListenerId AddListener(std::function<void()> callback) {
@@ -51,6 +45,7 @@ class SceneEvent {
   void Invoke() const;
 
  private:
+  const TypeRegistry* registry_ = nullptr;
   std::vector<PersistentCall> persistent_;
   Event<> runtime_;
 };

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/events/scene_event.h"
 #include "engine/reflection/field_type.h"
 #include "engine/reflection/field_value.h"
 
@@ -151,15 +153,34 @@ struct FieldCodec<Ref<T>> {
   }
 };
 
+// A shared asset. Scene files name it by where it is kept (docs/scene-files.md); a value of
+// another asset type does not fit.
+template <class T>
+  requires std::is_base_of_v<Object, T>
+struct FieldCodec<std::shared_ptr<T>> {
+  static FieldType Type() { return {.kind = FieldKind::Asset, .type = typeid(T)}; }
+  static FieldValue Get(const TypeRegistry&, const std::shared_ptr<T>& value) {
+    return FieldValue(std::shared_ptr<Object>(value));
+  }
+  static bool Set(const TypeRegistry&, std::shared_ptr<T>& target, const FieldValue& value) {
+    const auto* asset = value.As<std::shared_ptr<Object>>();
+    if (!asset) return false;
+    auto typed = std::dynamic_pointer_cast<T>(*asset);
+    if (*asset && !typed) return false;
+    target = std::move(typed);
+    return true;
+  }
+};
+
 template <>
 struct FieldCodec<SceneEvent> {
   static FieldType Type() { return {.kind = FieldKind::Event}; }
   static FieldValue Get(const TypeRegistry&, const SceneEvent& value) {
     return FieldValue(value.persistentCalls());
   }
-  static bool Set(const TypeRegistry&, SceneEvent& target, const FieldValue& value) {
+  static bool Set(const TypeRegistry& registry, SceneEvent& target, const FieldValue& value) {
     const auto* calls = value.As<std::vector<PersistentCall>>();
-    if (calls) target.persistentCalls() = *calls;
+    if (calls) target.SetPersistentCalls(registry, *calls);
     return calls != nullptr;
   }
 };

@@ -22,6 +22,7 @@ enum class FieldKind {
   Color,
   Rect,
   Reference,
+  Asset,
   List,
   Struct,
   Event,
@@ -31,7 +32,8 @@ enum class FieldKind {
 // in the registry when needed, so a field may be declared before the type it uses is registered.
 struct FieldType {
   FieldKind kind = FieldKind::Int;
-  // The enum, the struct, or the referenced type; typeid(void) for the other kinds.
+  // The enum, the struct, the referenced type, or the asset type (Texture, Sprite, Material,
+  // Mesh, AudioClip, VideoClip, Font); typeid(void) for the other kinds.
   std::type_index type = typeid(void);
   // Lists: the element type.
   std::shared_ptr<const FieldType> element;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "engine/core/object.h"
-#include "engine/events/scene_event.h"
 #include "engine/math/color.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/rect.h"
@@ -16,17 +16,19 @@
 namespace engine {
 
 struct FieldValue;
+struct PersistentCall;
 // Elements of a list field, or the fields of a registered struct in registration order.
 using FieldValues = std::vector<FieldValue>;
 
 // The value of one configurable field, independent of the C++ type that holds it. Scene files,
 // copies and tools all read and write fields through this one shape. Enums travel as int;
-// references as a weak reference to the object (or component) they name; scene events as their
-// persistent calls.
+// references as a weak reference to the object (or component) they name; shared assets
+// (textures, meshes, clips, ...) as the asset itself; scene events as their persistent calls.
 struct FieldValue {
   using Data =
       std::variant<std::monostate, bool, int, float, double, std::string, Vector2, Vector3, Vector4,
-                   Quaternion, Color, Rect, Ref<Object>, FieldValues, std::vector<PersistentCall>>;
+                   Quaternion, Color, Rect, Ref<Object>, std::shared_ptr<Object>, FieldValues,
+                   std::vector<PersistentCall>>;
   Data data;
 
   FieldValue() = default;
@@ -45,6 +47,15 @@ struct FieldValue {
     return std::get_if<V>(&data);
   }
   bool empty() const { return std::holds_alternative<std::monostate>(data); }
+};
+
+// A listener composed in a scene file: an operation of a target object, found by name, and the
+// value for the operation's parameter (empty for operations without one). Arguments are values
+// of the same model as fields, so a parameter may be of any type a field may be.
+struct PersistentCall {
+  Ref<Object> target;
+  std::string operation;
+  FieldValue argument;
 };
 
 }  // namespace engine

@@ -74,7 +74,7 @@ class TreeCopier {
     } else if (auto* calls = value.As<std::vector<PersistentCall>>()) {
       for (auto& call : *calls) {
         Rewire(call.target);
-        if (auto* argument = std::get_if<Ref<Object>>(&call.argument)) Rewire(*argument);
+        Rewire(call.argument);
       }
     }
   }

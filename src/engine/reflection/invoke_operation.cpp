@@ -1,21 +1,13 @@
-#include "engine/events/scene_event.h"
+#include "engine/reflection/invoke_operation.h"
+
 #include "engine/reflection/type_registry.h"
 #include "platform/log.h"
 
 namespace engine {
-namespace {
 
-std::string ArgumentName(const OperationArgument& argument) {
-  static const char* const kNames[] = {"no argument", "bool",   "int",
-                                       "float",       "string", "reference"};
-  return kNames[argument.index()];
-}
-
-}  // namespace
-
-bool InvokeOperation(Object& target, const std::string& operation,
-                     const OperationArgument& argument) {
-  const TypeInfo* type = TypeRegistry::Instance().FindFor(target);
+bool InvokeOperation(const TypeRegistry& registry, Object& target, const std::string& operation,
+                     const FieldValue& argument) {
+  const TypeInfo* type = registry.FindFor(target);
   if (!type) {
     platform::Log::Error("Cannot call '" + operation + "': type " +
                          TypeRegistry::CppName(typeid(target)) + " is not registered");
@@ -27,8 +19,9 @@ bool InvokeOperation(Object& target, const std::string& operation,
     return false;
   }
   if (!info->Invoke(target, argument)) {
-    platform::Log::Error("Operation '" + operation + "' of '" + type->shortName() +
-                         "' cannot take " + ArgumentName(argument));
+    // Only operations with a parameter refuse an argument.
+    platform::Log::Error("Operation '" + operation + "' of '" + type->shortName() + "' takes " +
+                         registry.TypeName(*info->parameter()) + "; the argument does not fit");
     return false;
   }
   return true;

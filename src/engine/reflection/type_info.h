@@ -1,13 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <utility>
 #include <vector>
 
-#include "engine/events/scene_event.h"
 #include "engine/reflection/field_type.h"
 #include "engine/reflection/field_value.h"
 
@@ -46,32 +46,27 @@ class FieldInfo {
   Setter set_;
 };
 
-// The argument an operation takes, as scene files write it.
-enum class ArgumentKind { None, Bool, Int, Float, String, Reference };
-
+// An operation scene events can call: a member function without parameter or with one, whose
+// parameter is described and decoded as a field of its type would be.
 class OperationInfo {
  public:
-  using Invoker = std::function<bool(Object& target, const OperationArgument& argument)>;
+  using Invoker = std::function<bool(Object& target, const FieldValue& argument)>;
 
-  OperationInfo(std::string name, ArgumentKind argument, FieldType referenceType, Invoker invoke)
-      : name_(std::move(name)),
-        argument_(argument),
-        referenceType_(std::move(referenceType)),
-        invoke_(std::move(invoke)) {}
+  OperationInfo(std::string name, std::optional<FieldType> parameter, Invoker invoke)
+      : name_(std::move(name)), parameter_(std::move(parameter)), invoke_(std::move(invoke)) {}
 
   const std::string& name() const { return name_; }
-  ArgumentKind argument() const { return argument_; }
-  // For reference arguments: the type the argument must be.
-  const FieldType& referenceType() const { return referenceType_; }
-  // False when the argument is not of the kind the operation takes (nothing is called then).
-  bool Invoke(Object& target, const OperationArgument& argument) const {
+  // Null for operations without parameter.
+  const FieldType* parameter() const { return parameter_ ? &*parameter_ : nullptr; }
+  // False when the argument does not fit the parameter (nothing is called then). Operations
+  // without parameter ignore the argument.
+  bool Invoke(Object& target, const FieldValue& argument) const {
     return invoke_(target, argument);
   }
 
  private:
   std::string name_;
-  ArgumentKind argument_;
-  FieldType referenceType_;
+  std::optional<FieldType> parameter_;
   Invoker invoke_;
 };
 

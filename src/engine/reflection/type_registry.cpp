@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "engine/assets/asset_kind.h"
 #include "engine/reflection/core_types.h"
 #include "platform/log.h"
 
@@ -38,6 +39,7 @@ std::string NameOfKind(FieldKind kind) {
       return "SceneEvent";
     case FieldKind::Enum:
     case FieldKind::Reference:
+    case FieldKind::Asset:
     case FieldKind::List:
     case FieldKind::Struct:
       break;
@@ -149,6 +151,10 @@ std::string TypeRegistry::TypeName(const FieldType& type) const {
     case FieldKind::Reference: {
       const TypeInfo* info = Find(type.type);
       return "Ref<" + (info ? info->shortName() : CppName(type.type)) + ">";
+    }
+    case FieldKind::Asset: {
+      const auto kind = AssetKindOf(type.type);
+      return "Asset<" + (kind ? std::string(AssetKindName(*kind)) : CppName(type.type)) + ">";
     }
     case FieldKind::List:
       return "List<" + (type.element ? TypeName(*type.element) : std::string("?")) + ">";

@@ -46,12 +46,14 @@ void RegisterRenderTypes(TypeRegistry& r) {
       .Operation("ResetProjectionMatrix", &Camera::ResetProjectionMatrix)
       .Operation("ResetWorldToCameraMatrix", &Camera::ResetWorldToCameraMatrix);
 
-  r.Register<Renderer>("Renderer", "engine.Renderer");
+  r.Register<Renderer>("Renderer", "engine.Renderer")
+      .Property("sharedMaterials", &Renderer::sharedMaterials, &Renderer::SetSharedMaterials);
   r.Register<MeshRenderer, Renderer>("MeshRenderer", "engine.MeshRenderer");
   r.Register<SkinnedMeshRenderer, Renderer>("SkinnedMeshRenderer", "engine.SkinnedMeshRenderer");
   r.Register<SpriteRenderer, Renderer>("SpriteRenderer", "engine.SpriteRenderer")
+      .Field("sprite", &SpriteRenderer::sprite)
       .Field("color", &SpriteRenderer::color);
-  r.Register<MeshFilter>("MeshFilter", "engine.MeshFilter");
+  r.Register<MeshFilter>("MeshFilter", "engine.MeshFilter").Field("sharedMesh", &MeshFilter::sharedMesh);
 
   r.Register<Light>("Light", "engine.Light")
       .Field("type", &Light::type)

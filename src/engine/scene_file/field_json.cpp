@@ -100,8 +100,9 @@ std::variant<std::monostate, ReferenceText, FieldJsonError> ReadReferenceText(Js
 
 class FieldReader {
  public:
-  FieldReader(const TypeRegistry& registry, const ReferenceResolver& resolve)
-      : registry_(registry), resolve_(resolve) {}
+  FieldReader(const TypeRegistry& registry, const ReferenceResolver& resolve,
+              const AssetResolver& resolveAsset)
+      : registry_(registry), resolve_(resolve), resolveAsset_(resolveAsset) {}
 
   Failure Read(const FieldType& type, JsonValue j, FieldValue& out) const {
     switch (type.kind) {
@@ -147,6 +148,8 @@ class FieldReader {
         out = ref;
         return {};
       }
+      case FieldKind::Asset:
+        return ReadAsset(type, j, out);
       case FieldKind::List:
         return ReadList(type, j, out);
       case FieldKind::Struct:
@@ -257,6 +260,28 @@ class FieldReader {
     return {};
   }
 
+  Failure ReadAsset(const FieldType& type, JsonValue j, FieldValue& out) const {
+    if (j.isNull()) {
+      out = std::shared_ptr<Object>();
+      return {};
+    }
+    const char* form = "an asset {\"asset\": PATH} or {\"bundle\": NAME}";
+    if (!j.isObject() || j.size() != 1) return Expects(form, j);
+    AssetOrigin reference;
+    for (JsonValue member : j) {
+      if (member.key() == "bundle") reference.place = AssetOrigin::Place::Bundle;
+      else if (member.key() != "asset")
+        return Fail("unknown key '" + std::string(member.key()) + "' in an asset reference");
+      if (!member.isString() || member.text().empty())
+        return Within("." + std::string(member.key()), Expects("a non-empty text", member));
+      reference.name = member.string();
+    }
+    std::shared_ptr<Object> asset;
+    if (auto reason = resolveAsset_(reference, type, asset)) return Fail(*reason);
+    out = std::move(asset);
+    return {};
+  }
+
   Failure ReadList(const FieldType& type, JsonValue j, FieldValue& out) const {
     if (!j.isArray()) return Expects(registry_.TypeName(type), j);
     FieldValues values(j.size());
@@ -325,50 +350,25 @@ class FieldReader {
     const OperationInfo* info = type->FindOperation(call.operation);
     if (!info) return Fail("'" + type->shortName() + "' has no operation '" + call.operation + "'");
     auto argument = j.Find("argument");
-    if (!argument || argument->isNull()) {
-      if (info->argument() == ArgumentKind::Reference)
-        call.argument = Ref<Object>();
-      else if (info->argument() != ArgumentKind::None)
-        return Fail("operation '" + call.operation + "' needs an argument");
+    const FieldType* parameter = info->parameter();
+    if (!parameter) {
+      if (argument && !argument->isNull())
+        return Within(".argument", Fail("operation '" + call.operation + "' takes no argument"));
       return {};
     }
-    return Within(".argument", ReadArgument(*info, *argument, call.argument));
-  }
-
-  Failure ReadArgument(const OperationInfo& info, JsonValue j, OperationArgument& out) const {
-    switch (info.argument()) {
-      case ArgumentKind::None:
-        return Fail("operation '" + info.name() + "' takes no argument");
-      case ArgumentKind::Bool:
-        if (!j.isBoolean()) return Expects("bool", j);
-        out = j.boolean();
-        return {};
-      case ArgumentKind::Int: {
-        int value = 0;
-        if (auto failure = ReadInt(j, value)) return failure;
-        out = value;
-        return {};
-      }
-      case ArgumentKind::Float:
-        if (!j.isNumber()) return Expects("float", j);
-        out = static_cast<float>(j.number());
-        return {};
-      case ArgumentKind::String:
-        if (!j.isString()) return Expects("string", j);
-        out = j.string();
-        return {};
-      case ArgumentKind::Reference: {
-        Ref<Object> ref;
-        if (auto failure = ReadReference(info.referenceType(), j, ref)) return failure;
-        out = ref;
-        return {};
-      }
+    if (!argument || argument->isNull()) {
+      // A reference or an asset left out is null, as a field's would be.
+      if (parameter->kind == FieldKind::Reference) call.argument = Ref<Object>();
+      else if (parameter->kind == FieldKind::Asset) call.argument = std::shared_ptr<Object>();
+      else return Fail("operation '" + call.operation + "' needs an argument");
+      return {};
     }
-    return Fail("unsupported argument");
+    return Within(".argument", Read(*parameter, *argument, call.argument));
   }
 
   const TypeRegistry& registry_;
   const ReferenceResolver& resolve_;
+  const AssetResolver& resolveAsset_;
 };
 
 class FieldWriter {
@@ -405,6 +405,15 @@ class FieldWriter {
     return Floats({v.x, v.y, v.width, v.height});
   }
   ojson WriteValue(const FieldType&, const Ref<Object>& v) const { return WriteReference(v); }
+  ojson WriteValue(const FieldType&, const std::shared_ptr<Object>& asset) const {
+    if (!asset) return nullptr;
+    const auto origin = AssetOriginOf(*asset);
+    if (!origin) {
+      platform::Log::Warning("An asset made in code, not loaded from a file, is written as null");
+      return nullptr;
+    }
+    return {{origin->place == AssetOrigin::Place::Bundle ? "bundle" : "asset", origin->name}};
+  }
 
   ojson WriteValue(const FieldType& type, const FieldValues& values) const {
     if (type.kind == FieldKind::List) {
@@ -432,20 +441,17 @@ class FieldWriter {
         continue;
       }
       ojson written = {{"target", WriteReference(call.target)}, {"operation", call.operation}};
-      std::visit(
-          [&](const auto& argument) {
-            using A = std::decay_t<decltype(argument)>;
-            if constexpr (std::is_same_v<A, Ref<Object>>)
-              written["argument"] = WriteReference(argument);
-            else if constexpr (std::is_same_v<A, float>)
-              written["argument"] = ShortestNumber(argument);
-            else if constexpr (!std::is_same_v<A, std::monostate>)
-              written["argument"] = argument;
-          },
-          call.argument);
+      if (const FieldType* parameter = ParameterOf(call); parameter && !call.argument.empty())
+        written["argument"] = Write(*parameter, call.argument);
       list.push_back(std::move(written));
     }
     return list;
+  }
+
+  const FieldType* ParameterOf(const PersistentCall& call) const {
+    const TypeInfo* type = registry_.FindFor(*call.target.get());
+    const OperationInfo* operation = type ? type->FindOperation(call.operation) : nullptr;
+    return operation ? operation->parameter() : nullptr;
   }
 
   ojson WriteReference(const Ref<Object>& ref) const {
@@ -473,8 +479,8 @@ const FieldType& EventTargetType() {
 
 std::optional<FieldJsonError> ReadFieldJson(const TypeRegistry& registry, const FieldType& type,
                                             JsonValue j, const ReferenceResolver& resolve,
-                                            FieldValue& out) {
-  return FieldReader(registry, resolve).Read(type, j, out);
+                                            const AssetResolver& resolveAsset, FieldValue& out) {
+  return FieldReader(registry, resolve, resolveAsset).Read(type, j, out);
 }
 
 ojson WriteFieldJson(const TypeRegistry& registry, const FieldType& type, const FieldValue& value,

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/assets/shipped_assets.h"
 #include "engine/core/lifecycle.h"
 #include "engine/engine.h"
 #include "engine/scene_file/field_json.h"
@@ -21,8 +22,10 @@ bool IsStructureKey(std::string_view key) {
 // forwards), then every field. Objects are made held and are destroyed again after an error.
 class SceneFileReader {
  public:
-  SceneFileReader(Engine& engine, Scene& scene, std::string_view fileName)
+  SceneFileReader(Engine& engine, Scene& scene, std::string_view fileName,
+                  AssetSource* bundleAssets = nullptr)
       : engine_(engine),
+        bundleAssets_(bundleAssets),
         scene_(scene),
         fileName_(fileName),
         registry_(TypeRegistry::Instance()),
@@ -133,7 +136,7 @@ class SceneFileReader {
       return Error(path,
                    "'" + type.shortName() + "' has no field '" + std::string(member.key()) + "'");
     FieldValue read;
-    if (auto failure = ReadFieldJson(registry_, field->type(), member, resolve_, read))
+    if (auto failure = ReadFieldJson(registry_, field->type(), member, resolve_, resolveAsset_, read))
       return Error(path, type.shortName() + "." + field->name() + failure->location + ": " +
                              failure->message);
     if (!field->Set(target, read))
@@ -169,12 +172,28 @@ class SceneFileReader {
     return std::nullopt;
   }
 
+  std::optional<std::string> ResolveAsset(const AssetOrigin& reference, const FieldType& type,
+                                          std::shared_ptr<Object>& out) const {
+    const bool inBundle = reference.place == AssetOrigin::Place::Bundle;
+    const std::string named = std::string(inBundle ? "bundle object '" : "asset '") + reference.name + "'";
+    const auto kind = AssetKindOf(type.type);
+    if (!kind) return "the field's type " + TypeRegistry::CppName(type.type) + " is no asset type";
+    if (inBundle && !bundleAssets_)
+      return named + ": only a template loaded out of a bundle names objects of its bundle";
+    AssetSource& source = inBundle ? *bundleAssets_ : engine_.system<ShippedAssets>();
+    auto loaded = source.LoadAsset(reference.name, *kind);
+    if (!loaded) return named + " of " + source.placeName() + ": " + loaded.Error();
+    out = std::move(loaded).Value();
+    return std::nullopt;
+  }
+
   std::string TargetName(const FieldType& type) const {
     const TypeInfo* info = registry_.Find(type.type);
     return info ? info->shortName() : TypeRegistry::CppName(type.type);
   }
 
   Engine& engine_;
+  AssetSource* bundleAssets_;
   Scene& scene_;
   std::string fileName_;
   const TypeRegistry& registry_;
@@ -182,6 +201,10 @@ class SceneFileReader {
   const TypeInfo& transformType_;
   ReferenceResolver resolve_ = [this](const ReferenceText& text, const FieldType& type,
                                       Ref<Object>& out) { return Resolve(text, type, out); };
+  AssetResolver resolveAsset_ = [this](const AssetOrigin& reference, const FieldType& type,
+                                       std::shared_ptr<Object>& out) {
+    return ResolveAsset(reference, type, out);
+  };
   std::vector<BuiltObject> built_;
   std::vector<GameObject*> roots_;
   std::vector<std::string> errors_;
@@ -239,12 +262,12 @@ SceneBuilder SceneFileBuilder(std::filesystem::path file) {
 }
 
 platform::Result<std::unique_ptr<ObjectTemplate>> LoadTemplateFromJson(
-    Engine& engine, std::string_view text, std::string_view sourceName) {
+    Engine& engine, std::string_view text, std::string_view sourceName, AssetSource* bundleAssets) {
   using Outcome = platform::Result<std::unique_ptr<ObjectTemplate>>;
   std::string error;
   auto document = Parse(text, sourceName, error);
   if (!document) return Outcome::Failure(error);
-  SceneFileReader reader(engine, engine.scenes().GetActiveScene(), sourceName);
+  SceneFileReader reader(engine, engine.scenes().GetActiveScene(), sourceName, bundleAssets);
   reader.BuildObject(document->root(), nullptr, "", "");
   error = reader.Finish();
   if (!error.empty()) return Outcome::Failure(error);

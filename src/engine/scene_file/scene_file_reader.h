@@ -13,6 +13,7 @@ namespace engine {
 
 class Engine;
 class Scene;
+class AssetSource;
 
 // Scene files are JSON: {"objects": [object, ...]}, where an object is
 //   {"name": "Panel", "tag": "Untagged", "layer": 5, "active": true,
@@ -35,9 +36,12 @@ std::string BuildSceneFromFile(Engine& engine, Scene& scene, const std::filesyst
 SceneBuilder SceneFileBuilder(std::filesystem::path file);
 
 // A template (one object and its children, in the form of a scene-file object) kept out of every
-// scene; references in it name paths from the template's root object.
+// scene; references in it name paths from the template's root object. `bundleAssets` is the
+// bundle the template came out of, where {"bundle": NAME} asset references are looked up; none
+// for a template of its own (such references are then errors).
 platform::Result<std::unique_ptr<ObjectTemplate>> LoadTemplateFromJson(Engine& engine,
                                                                        std::string_view text,
-                                                                       std::string_view sourceName);
+                                                                       std::string_view sourceName,
+                                                                       AssetSource* bundleAssets = nullptr);
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/assets/font.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_interfaces.h"
 #include "engine/ui/text_layout.h"
@@ -32,6 +34,8 @@ class TextGraphic : public Graphic, public LayoutSource {
   VerticalOverflow verticalOverflow() const { return style_.verticalOverflow; }
   void SetVerticalOverflow(VerticalOverflow value);
   const TextStyle& style() const { return style_; }
+  // The font the text is drawn in; none: the renderer's default font.
+  std::shared_ptr<Font> font;
 
   // The characters as drawn.
   const std::u32string& displayedCharacters() const { return characters_; }

@@ -1,6 +1,8 @@
 #include "engine/ui/ui_types.h"
 
 #include "engine/reflection/type_registry.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
 #include "engine/ui/aspect_ratio_fitter.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -114,6 +116,7 @@ void RegisterGraphics(TypeRegistry& r) {
       .Field("color", &Graphic::color)
       .Field("raycastTarget", &Graphic::raycastTarget);
   r.Register<Image, Graphic>("Image", "engine.Image")
+      .Property("sprite", &Image::sprite, &Image::SetSprite)
       .Field("type", &Image::type)
       .Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount)
       .Field("fillMethod", &Image::fillMethod)
@@ -121,8 +124,11 @@ void RegisterGraphics(TypeRegistry& r) {
       .Field("fillClockwise", &Image::fillClockwise)
       .Field("preserveAspect", &Image::preserveAspect)
       .Operation("SetFillAmount", &Image::SetFillAmount);
-  r.Register<RawImage, Graphic>("RawImage", "engine.RawImage").Field("uvRect", &RawImage::uvRect);
+  r.Register<RawImage, Graphic>("RawImage", "engine.RawImage")
+      .Field("texture", &RawImage::texture)
+      .Field("uvRect", &RawImage::uvRect);
   r.Register<TextGraphic, Graphic>("TextGraphic", "engine.TextGraphic")
+      .Field("font", &TextGraphic::font)
       .Property("text", &TextGraphic::text, &TextGraphic::SetText)
       .Property("fontSize", &TextGraphic::fontSize, &TextGraphic::SetFontSize)
       .Property("alignment", &TextGraphic::alignment, &TextGraphic::SetAlignment)

@@ -6,6 +6,7 @@
 #include "backends/codec/opencv_image_codec.h"
 #include "platform/storage/file_system.h"
 #include "support/fake_web_service.h"
+#include "support/scripted_audio_decoder.h"
 #include "support/temporary_folder.h"
 
 namespace bundles {
@@ -34,6 +35,9 @@ class ObjectLoadingTest : public ::testing::Test {
         {"notes", BundleObjectKind::Text, TextBytes("hello")},
         {"broken.png", BundleObjectKind::Texture, TextBytes("not a picture")},
         {"broken", BundleObjectKind::Template, TextBytes(R"({"name": "X", "components": [{"type": "NoSuchType"}]})")},
+        {"song.mp3", BundleObjectKind::Audio, TextBytes("ID3\x03 encoded sound")},
+        {"self", BundleObjectKind::Sprite, TextBytes(R"({"texture": "self"})")},
+        {"face.otf", BundleObjectKind::Font, TextBytes("OTTO font tables")},
     };
     web.SetResponse(kAddress, {.body = AsString(Bundle(entries))});
     auto request = bundles.Request(kAddress);
@@ -59,8 +63,8 @@ class ObjectLoadingTest : public ::testing::Test {
 };
 
 TEST_F(ObjectLoadingTest, TheBundleListsItsObjectsInOrder) {
-  EXPECT_EQ(bundle->GetAllAssetNames(), (std::vector<std::string>{"Content", "page.png", "clip.mp4", "beep.wav",
-                                                                  "notes", "broken.png", "broken"}));
+  EXPECT_EQ(bundle->GetAllAssetNames(), (std::vector<std::string>{"Content", "page.png", "clip.mp4", "beep.wav", "notes",
+                                                                  "broken.png", "broken", "song.mp3", "self", "face.otf"}));
   EXPECT_EQ(bundle->name(), "content/magazine/cover");
 }
 
@@ -87,7 +91,7 @@ TEST_F(ObjectLoadingTest, ATextureKeepsItsPixelsTheRightWayUp) {
   EXPECT_EQ(engine::Color32(texture->GetPixel(0, 0)), engine::Color32(0, 0, 255));
 }
 
-TEST_F(ObjectLoadingTest, AudioVideoAndTextObjects) {
+TEST_F(ObjectLoadingTest, AudioVideoFontAndTextObjects) {
   auto clip = Load("beep.wav")->Get<engine::AudioClip>();
   ASSERT_NE(clip, nullptr);
   EXPECT_EQ(clip->channels(), 2);
@@ -96,12 +100,18 @@ TEST_F(ObjectLoadingTest, AudioVideoAndTextObjects) {
   EXPECT_FLOAT_EQ(clip->data()[1], 0.5f);
   EXPECT_FLOAT_EQ(clip->data()[2], -0.5f);
 
-  auto video = Load("clip.mp4")->Get<VideoFile>();
+  auto video = Load("clip.mp4")->Get<engine::VideoClip>();
   ASSERT_NE(video, nullptr);
+  EXPECT_EQ(*video->bytes, Bytes(1000, 0x42));
   EXPECT_EQ(video->path.filename(), "clip.mp4");
   auto written = platform::ReadFileBytes(video->path);
   ASSERT_TRUE(written) << written.Error();
   EXPECT_EQ(written.Value(), Bytes(1000, 0x42));
+
+  auto font = Load("face.otf")->Get<engine::Font>();
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(*font->bytes, TextBytes("OTTO font tables"));
+  EXPECT_EQ(platform::ReadFileBytes(font->path).Value(), TextBytes("OTTO font tables")) << "written out for font services";
 
   EXPECT_EQ(Load("notes")->Get<TextAsset>()->text, "hello");
   EXPECT_EQ(Load("notes")->Get<engine::Texture2D>(), nullptr) << "an object of another kind";
@@ -113,11 +123,29 @@ TEST_F(ObjectLoadingTest, FailedLoadsSayWhichObjectAndWhy) {
     const char* fragment;
   };
   for (const Case& c : {Case{"missing", "has no object \"missing\""}, Case{"broken.png", "\"broken.png\""},
-                        Case{"broken", "NoSuchType"}}) {
+                        Case{"broken", "NoSuchType"},
+                        Case{"song.mp3", "object \"song.mp3\" of bundle content/magazine/cover: no audio decoder"},
+                        Case{"self", "object \"self\" of bundle content/magazine/cover names itself"}}) {
     auto request = Load(c.name);
     EXPECT_NE(request->error().find(c.fragment), std::string::npos) << request->error();
     EXPECT_EQ(request->Get<engine::ObjectTemplate>(), nullptr);
   }
+}
+
+TEST_F(ObjectLoadingTest, EncodedSoundIsDecodedAtLoadThroughTheDecoder) {
+  testing_support::ScriptedAudioDecoder decoder({.sampleRate = 44100, .channels = 2, .samples = {0.5f, -0.5f}});
+  engine.services().audioDecoder = &decoder;
+  auto request = bundles.Request(kAddress);  // bundles take the services when they are opened
+  ASSERT_TRUE(engine.RunUntil([&] { return request->isDone(); }, 10));
+  ASSERT_NE(request->bundle(), nullptr);
+  auto loaded = request->bundle()->LoadAsset("song.mp3");
+  ASSERT_TRUE(loaded) << loaded.Error();
+  auto clip = ObjectAs<engine::AudioClip>(loaded.Value());
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->frequency(), 44100);
+  EXPECT_EQ(clip->samples(), 1);
+  ASSERT_EQ(decoder.files().size(), 1u);
+  EXPECT_EQ(decoder.files()[0], TextBytes("ID3\x03 encoded sound")) << "the bundle keeps the encoded bytes";
 }
 
 TEST_F(ObjectLoadingTest, UnloadingAllBundlesLetsGoOfTheirObjects) {

@@ -3,6 +3,7 @@
 
 #include "engine/events/event.h"
 #include "engine/events/scene_event.h"
+#include "engine/reflection/type_registry.h"
 
 namespace {
 
@@ -58,11 +59,12 @@ TEST(Event, AFailingListenerDoesNotStopTheOthers) {
 }
 
 TEST(SceneEvent, CountsComposedListenersApartFromRunTimeOnes) {
+  engine::TypeRegistry registry;
   engine::SceneEvent event;
   int calls = 0;
   auto id = event.AddListener([&] { ++calls; });
   EXPECT_EQ(event.GetPersistentEventCount(), 0);
-  event.AddPersistentCall({nullptr, "Missing", {}});
+  event.AddPersistentCall(registry, {nullptr, "Missing", {}});
   EXPECT_EQ(event.GetPersistentEventCount(), 1);
   event.Invoke();  // a call without target is skipped with a warning, run-time ones still run
   EXPECT_EQ(calls, 1);

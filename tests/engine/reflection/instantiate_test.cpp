@@ -16,7 +16,7 @@ using namespace test_types;
 class InstantiateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterTestTypes(TypeRegistry::Instance());
+    RegisterTestTypes(registry);
     child.transform().SetParent(&root.transform(), false);
     grandchild.transform().SetParent(&child.transform(), false);
     root.SetTag("Player");
@@ -37,16 +37,18 @@ class InstantiateTest : public ::testing::Test {
     rootSample.targets = {Ref<GameObject>(&child), Ref<GameObject>(&outside)};
     rootSample.home = {"home", {4, 5, 6}, Color::blue(), Ref<GameObject>(&child), {}};
     rootSample.route = {{"a", {}, Color::green(), Ref<GameObject>(&outside), {}}};
-    rootSample.onDone.AddPersistentCall({Ref<Object>(&childSample), "SetCount", 5});
+    rootSample.onDone.AddPersistentCall(registry, {Ref<Object>(&childSample), "SetCount", 5});
     rootSample.onDone.AddPersistentCall(
-        {Ref<Object>(&outsideSample), "Follow", Ref<Object>(&child.transform())});
-    rootSample.home.onReached.AddPersistentCall({Ref<Object>(&grandchild), "SetActive", false});
+        registry, {Ref<Object>(&outsideSample), "Follow", Ref<Object>(&child.transform())});
+    rootSample.home.onReached.AddPersistentCall(registry,
+                                                {Ref<Object>(&grandchild), "SetActive", false});
     rootSample.SetVolume(0.5f);
     childSample.count = 22;
     childSample.other = &root;
     childSample.SetEnabled(false);
   }
 
+  TypeRegistry& registry = TypeRegistry::Instance();
   std::shared_ptr<platform::CaptureLogSink> log = std::make_shared<platform::CaptureLogSink>();
   platform::ScopedLogSink scoped{log};
   Engine engine;
@@ -111,7 +113,8 @@ TEST_F(InstantiateTest, ReferencesInsideTheTreePointIntoTheCopyAndOthersStay) {
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].target.get(), childCopySample);
   EXPECT_EQ(calls[1].target.get(), &outsideSample);
-  EXPECT_EQ(std::get<Ref<Object>>(calls[1].argument).get(), &copyChild.transform());
+  ASSERT_NE(calls[1].argument.As<Ref<Object>>(), nullptr);
+  EXPECT_EQ(calls[1].argument.As<Ref<Object>>()->get(), &copyChild.transform());
   ASSERT_EQ(s->home.onReached.GetPersistentEventCount(), 1);
   EXPECT_EQ(s->home.onReached.persistentCalls()[0].target.get(), &copyGrandchild);
 

@@ -8,7 +8,8 @@
 #include "engine/reflection/type_registry.h"
 
 // Component types for the reflection and scene-file tests: one of every field kind, operations
-// of every argument kind, a derived type and a type that is deliberately not registered.
+// taking parameters of several field types, a derived type and a type that is deliberately not
+// registered.
 namespace engine::test_types {
 
 enum class Mode { Idle, Running, Done };
@@ -70,6 +71,12 @@ class Sample : public Component {
   void SetMode(Mode value) {
     calls.push_back("SetMode " + std::to_string(static_cast<int>(value)));
   }
+  void Aim(const Vector3& direction) {
+    calls.push_back("Aim " + std::to_string(static_cast<int>(direction.x)) + " " +
+                    std::to_string(static_cast<int>(direction.y)) + " " +
+                    std::to_string(static_cast<int>(direction.z)));
+  }
+  void Visit(Waypoint waypoint) { calls.push_back("Visit " + waypoint.label); }
 
   // What the hooks saw, to prove that copies and loaded objects are complete when they run.
   int awakeCount = 0;
@@ -145,7 +152,9 @@ inline void RegisterTestTypes(TypeRegistry& r) {
       .Operation("SetSpeed", &Sample::SetSpeed)
       .Operation("SetLabel", &Sample::SetLabel)
       .Operation("Follow", &Sample::Follow)
-      .Operation("SetMode", &Sample::SetMode);
+      .Operation("SetMode", &Sample::SetMode)
+      .Operation("Aim", &Sample::Aim)
+      .Operation("Visit", &Sample::Visit);
   r.Register<SpecialSample, Sample>("SpecialSample", "Tests.Special.SpecialSample")
       .Field("extra", &SpecialSample::extra)
       .Operation("Boost", &SpecialSample::Boost);

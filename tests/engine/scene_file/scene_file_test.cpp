@@ -54,6 +54,8 @@ constexpr const char* kScene = R"({"objects": [
        "onDone": [{"target": {"ref": "Canvas/Panel/Button", "component": "Sample"}, "operation": "SetCount", "argument": 9},
                   {"target": "Canvas/Panel", "operation": "SetActive", "argument": false},
                   {"target": "Canvas/Panel/Button:Sample", "operation": "Follow", "argument": "Canvas/Panel"},
+                  {"target": "Canvas/Panel/Button:Sample", "operation": "SetMode", "argument": "Done"},
+                  {"target": "Canvas/Panel/Button:Sample", "operation": "Aim", "argument": [0, 1, 0]},
                   {"target": "Canvas:Sample", "operation": "Reset"}],
        "volume": 0.75}}],
    "children": [
@@ -105,9 +107,10 @@ TEST_F(SceneFileTest, BuildsObjectsFieldsAndReferencesAndReleasesThemAfterTheLoa
   EXPECT_EQ(s->otherSeenInAwake, "Button");
   EXPECT_EQ(b->otherSeenInAwake, "Canvas");
 
-  EXPECT_EQ(s->onDone.GetPersistentEventCount(), 4);
+  EXPECT_EQ(s->onDone.GetPersistentEventCount(), 6);
   s->onDone.Invoke();
-  EXPECT_EQ(b->calls, (std::vector<std::string>{"SetCount 9", "Follow Panel"}));
+  EXPECT_EQ(b->calls,
+            (std::vector<std::string>{"SetCount 9", "Follow Panel", "SetMode 2", "Aim 0 1 0"}));
   EXPECT_EQ(s->calls, std::vector<std::string>{"Reset"});
   EXPECT_FALSE(panel->activeSelf());
 }
@@ -175,6 +178,18 @@ TEST_F(SceneFileTest, ErrorsNameTheFileThePathAndTheNameAndLeaveNothingBehind) {
        object(
            R"({"type": "Sample", "fields": {"onDone": [{"target": "Root/Item:Sample", "operation": "SetCount", "argument": true}]}})"),
        {"Root/Item", "Sample.onDone[0].argument", "expects int"}},
+      {"argument of the wrong field type",
+       object(
+           R"({"type": "Sample", "fields": {"onDone": [{"target": "Root/Item:Sample", "operation": "Aim", "argument": [1, 2]}]}})"),
+       {"Root/Item", "Sample.onDone[0].argument", "expects Vector3"}},
+      {"argument to an operation without parameter",
+       object(
+           R"({"type": "Sample", "fields": {"onDone": [{"target": "Root/Item:Sample", "operation": "Reset", "argument": 1}]}})"),
+       {"Root/Item", "Sample.onDone[0].argument", "takes no argument"}},
+      {"missing argument",
+       object(
+           R"({"type": "Sample", "fields": {"onDone": [{"target": "Root/Item:Sample", "operation": "SetCount"}]}})"),
+       {"Root/Item", "Sample.onDone[0]", "needs an argument"}},
       {"bad reference path",
        object(R"({"type": "Sample", "fields": {"other": "Root/Nothing"}})"),
        {"Root/Item", "Sample.other", "no object at 'Root/Nothing'"}},

@@ -1,4 +1,4 @@
-#include "content_store/bundles/wav_reader.h"
+#include "engine/audio/wav_reader.h"
 
 #include <bit>
 #include <cstring>
@@ -6,10 +6,10 @@
 #include <optional>
 #include <vector>
 
-namespace bundles {
+namespace engine {
 namespace {
 
-using ClipResult = platform::Result<std::shared_ptr<engine::AudioClip>>;
+using ClipResult = platform::Result<std::shared_ptr<AudioClip>>;
 
 constexpr std::uint16_t kIntegerPcm = 1;
 constexpr std::uint16_t kFloatPcm = 3;
@@ -85,4 +85,4 @@ ClipResult ReadWav(std::string name, std::span<const std::uint8_t> file) {
   return ClipResult::Success(std::move(clip));
 }
 
-}  // namespace bundles
+}  // namespace engine
