@@ -195,6 +195,7 @@ std::vector<std::string> WriteSampleMedia(const std::filesystem::path& authoring
     if (!file) continue;
     auto written = WriteSampleTone(*file, sound.frequency, sound.seconds, sound.sampleRate);
     if (!written) problems.push_back(sound.file + ": " + written.Error());
+  }
   for (const ModelSpec& model : list.Value().models) {
     const auto file = destination(model.file);
     if (!file) continue;
