@@ -111,7 +111,7 @@ engine::Routine StreamAudio::PrepareAudio(StreamAudio& stream) {
 
 engine::Routine StreamAudio::PlayAudio(StreamAudio& stream) {
   const engine::Ref<StreamAudio> owner = &stream;
-  if (!stream.audioSource) co_await engine::WaitUntil([owner] { return !owner || owner->isPrepared; });
+  if (!stream.audioSource) co_await engine::WaitUntil([&owner] { return !owner || owner->isPrepared; });
   if (!owner || !owner->audioSource) co_return;
   platform::Log::Info(" Now we play.");
   owner->isPaused = false;

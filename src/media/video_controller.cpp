@@ -15,6 +15,8 @@
 engine::Routine VideoController::PrepareVideo() {
   if (videoPlayer) co_return;
   engine::VideoPlayer* player = gameObject().GetComponent<engine::VideoPlayer>();
+  // A player the register destroyed this frame is still attached until the frame ends.
+  if (player && player->IsDestroying()) player = nullptr;
   if (!player) {
     player = gameObject().AddComponent<engine::VideoPlayer>();
     if (auto* manager = engine().FindObjectOfType<TargetManager>(true)) manager->AddVideoPlayer(*this);
@@ -36,9 +38,8 @@ engine::Routine VideoController::PrepareVideo() {
 
   platform::Log::Info("Preparing Video " + ParentName());
   player->Prepare();
-  const engine::Ref<engine::VideoPlayer> preparing = player;
-  co_await engine::WaitUntil([preparing] { return !preparing || preparing->isPrepared(); });
-  if (!preparing) co_return;
+  co_await engine::WaitUntil([this] { return !videoPlayer || videoPlayer->isPrepared(); });
+  if (!videoPlayer) co_return;
   KeepRatio();
   platform::Log::Info("Done Preparing Video");
   videoPlayerPrepared.Raise();
