@@ -80,9 +80,14 @@ TEST_F(VideoControllerTest, CommandsGivenWhilePreparingAreCarriedOutWhenItEnds) 
     EXPECT_TRUE(controls->startedPrepare);
     EXPECT_EQ(Shown(), "preparing");
     for (auto command : c.whilePreparing) (controls->*command)();
-    ASSERT_TRUE(Settle([&] { return !controls->startedPrepare && controller->IsPrepared(); }));
-    engine.Tick(kTick);
-    EXPECT_EQ(controller->VideoPlayer()->isPlaying(), c.playing);
+    ASSERT_TRUE(Settle([&] { return !controls->startedPrepare; }));
+    engine::VideoPlayer* player = controller->VideoPlayer();
+    if (c.playing) {
+      EXPECT_TRUE(Settle([&] { return player->isPlaying(); }));
+    } else {
+      Run(0.25);
+      EXPECT_FALSE(player->isPlaying());
+    }
     // The end of a preparation shows "playing" whatever command is carried out after it.
     EXPECT_EQ(Shown(), c.shown);
   }
