@@ -82,6 +82,7 @@ TEST_F(StreamVideoTest, LostWhilePreparingEndsPausedAndStartsOnTheNextFound) {
 }
 
 TEST_F(StreamVideoTest, TheTwoTapPause) {
+  video->loopVideo = true;  // the sample lasts 1.5 seconds
   Start();
   FoundAndPlaying();
   // Within half a second of the start, the pause sprite is lit: one tap pauses.
