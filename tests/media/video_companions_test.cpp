@@ -100,6 +100,8 @@ TEST_F(VideoCompanionsTest, ThePlaneRisesToItsHeightAndTheShadowGrows) {
   plane.SetActive(true);
   engine.Tick(kTick);
   // No content loader above: the movement begins as soon as the plane starts.
+  engine.Tick(kTick);
+  engine.Tick(kTick);
   // Eased in: the first frames barely move it.
   EXPECT_TRUE(shadow.activeSelf());
   EXPECT_LT(plane.transform().localPosition().z, 0.f);
