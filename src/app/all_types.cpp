@@ -4,6 +4,7 @@
 
 #include "capture/capture_types.h"
 #include "content_store/registry/content_store_types.h"
+#include "content/loader/loader_types.h"
 #include "content/startup/startup_types.h"
 #include "engine/animation/animation_types.h"
 #include "engine/audio/audio_types.h"
@@ -34,6 +35,7 @@ void RegisterAllTypes() {
     RegisterGuideTypes(registry);
     RegisterContentStoreTypes(registry);
     RegisterStartupTypes(registry);
+    RegisterLoaderTypes(registry);
     RegisterNavigationTypes(registry);
     RegisterTrackingTypes(registry);
     RegisterCaptureTypes(registry);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/content_commands.h"
+#include "app/exit_status.h"
 #include "app/run_command.h"
 #include "app/store_commands.h"
 #include "app/target_commands.h"
@@ -163,7 +164,7 @@ int RunCli(int argc, char** argv) {
   if (sampleMedia->parsed()) return SampleMediaCommand(mediaFolder);
   if (dump->parsed()) return StoreDumpCommand(storeData);
   if (compile->parsed()) return TargetCompileCommand(compileOptions);
-  return 0;
+  return exit_status::kOk;
 }
 
 }  // namespace app

@@ -10,13 +10,14 @@
 #include "app/content_tools/content_packer.h"
 #include "app/content_tools/content_server.h"
 #include "app/content_tools/sample_media.h"
+#include "app/exit_status.h"
 
 namespace app {
 namespace {
 
 int Report(std::string_view command, const std::vector<std::string>& problems) {
   for (const std::string& problem : problems) std::cerr << "orvanta " << command << ": " << problem << "\n";
-  return problems.empty() ? 0 : 1;
+  return problems.empty() ? exit_status::kOk : exit_status::kFailed;
 }
 
 }  // namespace
@@ -50,7 +51,7 @@ int ServeCommand(const std::filesystem::path& dir, int port) {
   }
   pthread_sigmask(SIG_UNBLOCK, &stopSignals, nullptr);
   std::cout << "Stopped.\n";
-  return 0;
+  return exit_status::kOk;
 }
 
 int CheckCommand(const std::string& url, const std::filesystem::path& shippedAssets) {
@@ -60,7 +61,7 @@ int CheckCommand(const std::string& url, const std::filesystem::path& shippedAss
   for (const std::string& problem : problems) std::cout << problem << "\n";
   if (problems.empty()) std::cout << fmt::format("{}: no problems found\n", url);
   else std::cout << fmt::format("{}: {} problem{}\n", url, problems.size(), problems.size() == 1 ? "" : "s");
-  return problems.empty() ? 0 : 1;
+  return problems.empty() ? exit_status::kOk : exit_status::kFailed;
 }
 
 int SampleMediaCommand(const std::filesystem::path& authoringFolder) {

@@ -10,11 +10,13 @@
 #include <string_view>
 
 #include "app/all_types.h"
+#include "app/exit_status.h"
 #include "app/frame_pacer.h"
 #include "app/frame_recorder.h"
 #include "app/host_platform.h"
 #include "app/run_graphics.h"
 #include "app/sample_server.h"
+#include "app/script/render_frame_reader.h"
 #include "app/script/script_player.h"
 #include "app/scene_catalog.h"
 #include "app/window_input.h"
@@ -67,20 +69,20 @@ int RunApplication(const RunOptions& options) {
         std::make_shared<platform::JsonLinesLogSink>(options.logJson));
 
   SceneCatalog catalog = SceneCatalog::Read(options.scenesDir);
-  if (!catalog.error.empty()) return Fail(2, catalog.error);
+  if (!catalog.error.empty()) return Fail(exit_status::kCannotStart, catalog.error);
   const std::string firstScene = options.scene.empty() ? catalog.names.front() : options.scene;
 
   std::optional<platform::SystemLanguage> language;
   if (options.language) {
     language = platform::SystemLanguageFromName(*options.language);
-    if (!language) return Fail(2, fmt::format("unknown language '{}' (a name such as English or German)", *options.language));
+    if (!language) return Fail(exit_status::kCannotStart, fmt::format("unknown language '{}' (a name such as English or German)", *options.language));
   }
 
   RegisterAllTypes();
   std::unique_ptr<SampleServer> sample;
   if (!options.server) {
     sample = std::make_unique<SampleServer>(options.sampleDir, options.assetsDir);
-    if (!sample->error().empty()) return Fail(2, "the sample content cannot be served:\n" + sample->error());
+    if (!sample->error().empty()) return Fail(exit_status::kCannotStart, "the sample content cannot be served:\n" + sample->error());
     platform::Log::Info("Serving the sample content at " + sample->url());
   }
   const std::string server = options.server ? *options.server : sample->url();
@@ -99,7 +101,7 @@ int RunApplication(const RunOptions& options) {
                      .deniedPermissions = options.deniedPermissions,
                      .galleryDir = options.galleryDir,
                      .mute = options.mute});
-  if (!host.error().empty()) return Fail(2, host.error());
+  if (!host.error().empty()) return Fail(exit_status::kCannotStart, host.error());
 
   // A missing settings object is logged; the server and the debug flag of the run still hold.
   SceneUtilities::InitializeOnLoad(options.assetsDir);
@@ -108,13 +110,13 @@ int RunApplication(const RunOptions& options) {
   RunGraphics graphics(options.window, options.width, options.height);
   const bool framesWanted = !options.screenshot.empty() || !options.framesOut.empty();
   if (!graphics.device()) {
-    if (options.window || framesWanted) return Fail(2, "no graphics device: " + graphics.error());
+    if (options.window || framesWanted) return Fail(exit_status::kCannotStart, "no graphics device: " + graphics.error());
     platform::Log::Warning("Frames are not drawn: " + graphics.error());
   }
   if (!options.framesOut.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(options.framesOut, ec);
-    if (ec) return Fail(2, fmt::format("cannot create the frames folder {}: {}", options.framesOut.string(), ec.message()));
+    if (ec) return Fail(exit_status::kCannotStart, fmt::format("cannot create the frames folder {}: {}", options.framesOut.string(), ec.message()));
   }
   platform::Services services = host.services();
   services.graphics = graphics.device();
@@ -137,10 +139,11 @@ int RunApplication(const RunOptions& options) {
                                     intrinsics.height, intrinsics.VerticalFieldOfView()));
   }
   // Made before the first scene loads, so that its checks see every line of the run.
+  RenderFrameReader scriptFrames(engine.system<engine::RenderSystem>());
   std::unique_ptr<ScriptPlayer> script;
   if (!options.script.empty()) {
-    auto loaded = LoadScriptPlayer(options.script, engine, {});
-    if (!loaded) return Fail(2, loaded.Error());
+    auto loaded = LoadScriptPlayer(options.script, engine, {.frames = &scriptFrames});
+    if (!loaded) return Fail(exit_status::kCannotStart, loaded.Error());
     script = std::move(loaded).Value();
   }
 
@@ -150,10 +153,10 @@ int RunApplication(const RunOptions& options) {
     if (scene.name() == options.untilScene) reachedScene = true;
   });
   if (std::string error = engine.scenes().LoadSceneNow(firstScene); !error.empty())
-    return Fail(1, fmt::format("scene '{}' failed to load: {}", firstScene, error));
+    return Fail(exit_status::kFailed, fmt::format("scene '{}' failed to load: {}", firstScene, error));
 
-  // With nothing else asked, a run ends after ten seconds (a window's when it is closed), a
-  // script's after five minutes; --until-scene gives up after a minute.
+  // With nothing else asked, a run ends after ten seconds (a window's when it is closed, a
+  // script's after five minutes); --until-scene gives up after a minute.
   const bool untilClosed = options.window && !options.seconds && options.untilScene.empty() && !script;
   const double limit = options.seconds.value_or(script ? 300.0 : options.untilScene.empty() ? 10.0 : 60.0);
   FramePacer pacer(options.fps);
@@ -183,12 +186,12 @@ int RunApplication(const RunOptions& options) {
 
   std::cout << fmt::format("Ran {} frames ({:.2f} s); active scene: {}\n", frames, engine.time().time(),
                            engine.scenes().GetActiveScene().name());
-  if (script && !script->failure().empty()) return Fail(1, "script failed at " + script->failure());
-  if (script && !script->finished()) return Fail(1, "the run ended before the script did, at " + script->Position());
+  if (script && !script->failure().empty()) return Fail(exit_status::kFailed, "script failed at " + script->failure());
+  if (script && !script->finished()) return Fail(exit_status::kFailed, "the run ended before the script did, at " + script->Position());
   if (!options.untilScene.empty() && !reachedScene)
-    return Fail(1, fmt::format("scene '{}' was never loaded", options.untilScene));
-  if (!framesError.empty()) return Fail(1, framesError);
-  return 0;
+    return Fail(exit_status::kFailed, fmt::format("scene '{}' was never loaded", options.untilScene));
+  if (!framesError.empty()) return Fail(exit_status::kFailed, framesError);
+  return exit_status::kOk;
 }
 
 }  // namespace app

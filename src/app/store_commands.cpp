@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/exit_status.h"
 #include "content_store/records/data_set_info.h"
 #include "content_store/records/init_file.h"
 #include "content_store/records/news_file.h"
@@ -84,7 +85,7 @@ Decoded DecodeAnyStoredType(const std::string& storedText) {
 
 int Fail(const std::string& message) {
   std::cerr << "orvanta store dump: " << message << "\n";
-  return 1;
+  return exit_status::kFailed;
 }
 
 }  // namespace
@@ -111,7 +112,7 @@ int StoreDumpCommand(const std::filesystem::path& dataDir) {
     dump[key] = decoded ? std::move(decoded).Value() : Json{{"undecodable", decoded.Error()}};
   }
   std::cout << dump.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
-  return 0;
+  return exit_status::kOk;
 }
 
 }  // namespace app

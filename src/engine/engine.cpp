@@ -12,6 +12,7 @@ Engine* current = nullptr;
 
 Engine::Engine(platform::Services services)
     : services_(std::move(services)), scenes_(std::make_unique<SceneManager>(*this)) {
+  parts_.scenes = scenes_.get();
   current = this;
   platform::Log::SetClock([this] { return std::make_pair(time_.frameCount(), time_.time()); });
   // With a device every frame is drawn, whether or not anything asked the renderer first.
@@ -97,11 +98,11 @@ void Engine::Tick(double deltaTime) {
   input_.BeginFrame(deltaTime);
   if (services_.web) services_.web->Poll();
   RunPhase(FramePhase::Poll);
-  frameLoop_.RunStarts();
-  frameLoop_.RunUpdates();
+  componentPasses_.RunStarts();
+  componentPasses_.RunUpdates();
   routines_.RunFrameStep();
   RunPhase(FramePhase::AfterUpdate);
-  frameLoop_.RunLateUpdates();
+  componentPasses_.RunLateUpdates();
   RunPhase(FramePhase::Physics);
   RunPhase(FramePhase::Render);
   routines_.RunEndOfFrameStep();

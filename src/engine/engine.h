@@ -7,11 +7,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/app/application.h"
+#include "engine/application/application.h"
 #include "engine/core/component.h"
-#include "engine/core/frame_loop.h"
+#include "engine/core/component_passes.h"
+#include "engine/core/engine_parts.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/engine_system.h"
 #include "engine/input/input.h"
 #include "engine/routines/routine_scheduler.h"
 #include "engine/scene/scene_manager.h"
@@ -21,20 +23,17 @@
 
 namespace engine {
 
-// Points in a frame at which engine systems (physics, animation, tweens, rendering) do their part.
-enum class FramePhase { Poll, AfterUpdate, Physics, Render };
-
-class EngineSystem {
- public:
-  virtual ~EngineSystem() = default;
-  virtual void OnFramePhase(FramePhase phase) = 0;
-};
-
-// One running application: the clock, input, screen, loaded scenes, routines and the platform
-// services. Tick runs one frame:
-//   1. input and platform polling    2. Start    3. Update    4. routines
-//   5. LateUpdate    6. physics    7. rendering, then end-of-frame routines
-//   8. deferred destruction and completed scene loads
+// One running application: the clock, input, screen, loaded scenes, routines, the engine systems
+// and the platform services. Tick runs one frame:
+//   1. the clock and input step (input fed since the last frame takes effect), the web
+//      service's Poll (finished transfers reach their requests), the systems' Poll phase
+//   2. Start of the components enabled since the last frame
+//   3. Update
+//   4. routines due this frame: the next frame, seconds passed, a condition, an operation done
+//   5. the systems' AfterUpdate phase, then LateUpdate
+//   6. the systems' Physics phase
+//   7. the systems' Render phase, then the routines waiting for the end of the frame
+//   8. deferred destruction, then the scene loads whose frame has come
 class Engine {
  public:
   explicit Engine(platform::Services services = {});
@@ -51,7 +50,8 @@ class Engine {
   Application& application() { return application_; }
   SceneManager& scenes() { return *scenes_; }
   RoutineScheduler& routines() { return routines_; }
-  FrameLoop& frameLoop() { return frameLoop_; }
+  ComponentPasses& componentPasses() { return componentPasses_; }
+  const EngineParts& parts() const { return parts_; }
   const platform::Services& services() const { return services_; }
   platform::Services& services() { return services_; }
 
@@ -121,8 +121,9 @@ class Engine {
   Input input_;
   Screen screen_;
   RoutineScheduler routines_{time_};
-  FrameLoop frameLoop_;
+  ComponentPasses componentPasses_;
   Application application_{*this};
+  EngineParts parts_{this, &componentPasses_, &routines_, nullptr};
   std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
   std::vector<EngineSystem*> systemOrder_;
   std::vector<Ref<Object>> destroyQueue_;

@@ -1,18 +1,12 @@
 #include "localization/language_files.h"
 
-#include <algorithm>
 #include <cctype>
 #include <charconv>
 
-std::string LowerCase(std::string_view text) {
-  std::string lower(text);
-  std::ranges::transform(lower, lower.begin(),
-                         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower;
-}
+#include "platform/ascii_case.h"
 
 std::string LanguageFileName(platform::SystemLanguage language) {
-  return LowerCase(platform::ToString(language)) + ".json";
+  return platform::AsciiLower(platform::ToString(language)) + ".json";
 }
 
 std::string VersionFileName(std::string_view languageFileName) {

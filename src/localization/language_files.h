@@ -13,7 +13,6 @@ inline constexpr std::string_view kLanguageFolder = "LanguageData";
 // A version file is its language file's name followed by this.
 inline constexpr std::string_view kVersionSuffix = ".version";
 
-std::string LowerCase(std::string_view text);
 // The language's name in lower case followed by ".json": English gives "english.json".
 std::string LanguageFileName(platform::SystemLanguage language);
 std::string VersionFileName(std::string_view languageFileName);

@@ -9,6 +9,7 @@
 #include "localization/language_files.h"
 #include "localization/localization_data.h"
 #include "localization/text_read.h"
+#include "platform/ascii_case.h"
 #include "platform/device/device.h"
 #include "platform/json/json_mapper.h"
 #include "content_store/records/scene_utilities.h"
@@ -99,9 +100,9 @@ void LocalizationManager::ChangeLanguage() {
 }
 
 void LocalizationManager::ChangeLanguage(std::string filenameWithoutExtension) {
-  const std::string wanted = LowerCase(filenameWithoutExtension);
+  const std::string wanted = platform::AsciiLower(filenameWithoutExtension);
   const auto found = std::ranges::find_if(systemLanguages, [&](SystemLanguage language) {
-    return LowerCase(platform::ToString(language)) == wanted;
+    return platform::AsciiLower(platform::ToString(language)) == wanted;
   });
   if (found == systemLanguages.end()) {
     Log::Warning("ChangeLanguage: " + filenameWithoutExtension +

@@ -11,6 +11,7 @@
 #include "localization/composite_format.h"
 #include "localization/language_files.h"
 #include "localization/localization_manager.h"
+#include "platform/ascii_case.h"
 #include "platform/log.h"
 
 namespace {
@@ -114,6 +115,6 @@ void LocalizedText::renameTextKey(const engine::Component& text) {
   if (const engine::GameObject* parent = textObject.parent();
       parent && parent->GetComponent<engine::Button>())
     textObject.SetName("TextOf " + parent->name());
-  key = LowerCase(textObject.name());
+  key = platform::AsciiLower(textObject.name());
   std::ranges::replace(key, ' ', '_');
 }

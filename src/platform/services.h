@@ -13,9 +13,9 @@ class ImageCodec;
 class AudioDecoder;
 class ModelImporter;
 class GraphicsDevice;
+class FontService;
 class TrackingLibrary;
 class CameraDevice;
-class FontService;
 class PermissionRequester;
 class Mp4RecorderFactory;
 class ShareService;
@@ -36,10 +36,10 @@ struct Services {
   ModelImporter* modelImporter = nullptr;
   // Null: nothing is drawn (tests of the model alone).
   GraphicsDevice* graphics = nullptr;
+  FontService* fonts = nullptr;
   TrackingLibrary* tracking = nullptr;
   // The AR camera; none when the run has no camera.
   CameraDevice* camera = nullptr;
-  FontService* fonts = nullptr;
   PermissionRequester* permissions = nullptr;
   Mp4RecorderFactory* recorders = nullptr;
   ShareService* share = nullptr;

@@ -67,6 +67,33 @@ TEST_F(ArSceneRunTest, TheCoverSwitchesItsSlotOnWhileSeenAndTheBackKeyReturnsToM
   EXPECT_NE(run.out.find("active scene: Main"), std::string::npos) << run.out;
 }
 
+// The same road with the real tracker: the sample's cover printed on a page that a synthetic
+// camera sees from its 180th frame to its 270th (6 s to 9 s at 30 frames a second), 0.8 ahead.
+TEST_F(ArSceneRunTest, TheRealTrackerFindsThePrintedCoverInTheSyntheticCamerasView) {
+  const std::string cover = (testing_content::SampleAuthoringFolder() / "Images/Targets/Magazine/cover.jpg").string();
+  ASSERT_TRUE(platform::WriteTextFile(folder / "scene.json", R"({"width": 720, "height": 1280, "fov": 60, "fps": 30, "frames": 400,
+    "seed": 3, "pages": [{"picture": ")" + cover + R"(", "name": "cover", "width": 0.2,
+    "path": [{"frame": 180, "position": [0, 0, 0.8]}, {"frame": 270, "position": [0.01, 0, 0.78], "rotation": [0, 5, 0]}]}]})"));
+  ASSERT_TRUE(platform::WriteTextFile(folder / "script.jsonl", std::string(R"({"do": "wait-scene", "scene": "Main", "timeout": 60}
+{"do": "tap", "object": "Canvas/OpenAR"}
+{"do": "wait-scene", "scene": "AR", "timeout": 5}
+{"do": "check-enabled", "object": ")") + kSlot + R"(", "component": "Canvas", "enabled": false}
+{"do": "wait", "frames": 1, "time": 8}
+{"do": "check-enabled", "object": ")" + kSlot + R"(", "component": "Canvas"}
+{"do": "check-enabled", "object": "TrackingOverlay", "component": "Canvas"}
+{"do": "wait", "frames": 1, "time": 10.5}
+{"do": "check-enabled", "object": ")" + kSlot + R"(", "component": "Canvas", "enabled": false}
+{"do": "key", "key": "back"}
+{"do": "wait-scene", "scene": "Main", "timeout": 5}
+)"));
+  const ProcessResult run = RunOrvanta({"run", "--server", server->url(), "--data", (folder / "data").string(), "--fps", "60",
+                                        "--camera", "synthetic:" + (folder / "scene.json").string(), "--script",
+                                        (folder / "script.jsonl").string()},
+                                       std::chrono::seconds(120));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("active scene: Main"), std::string::npos) << run.out;
+}
+
 TEST_F(ArSceneRunTest, AFailedCheckFailsTheRunNamingItsLine) {
   const ProcessResult run = Run(R"({"do": "wait-scene", "scene": "Main", "timeout": 60}
 {"do": "tap", "object": "Canvas/OpenAR"}

@@ -10,6 +10,7 @@
 
 #include "app/content_tools/content_packer.h"
 #include "app/content_tools/bundle_validator.h"
+#include "content/loader/loader_types.h"
 #include "engine/reflection/type_registry.h"
 #include "engine/render/render_types.h"
 #include "platform/storage/file_system.h"
@@ -26,9 +27,10 @@ inline std::filesystem::path SampleAuthoringFolder() { return SourceDir() / "exa
 
 inline std::filesystem::path ShippedAssetsFolder() { return SourceDir() / "assets"; }
 
-// The sample's templates use render components only.
+// The sample's templates use render components and the content loader's video anchor.
 inline BundleValidator SampleValidator() {
   engine::RegisterRenderTypes(engine::TypeRegistry::Instance());
+  RegisterLoaderTypes(engine::TypeRegistry::Instance());
   return EngineBundleValidator(ShippedAssetsFolder());
 }
 

@@ -10,7 +10,6 @@
 
 #include "content_store/registry/asset_bundle_manager.h"
 #include "content_store/registry/serializer.h"
-#include "engine/engine.h"
 #include "backends/store/sqlite_settings_store.h"
 #include "support/temporary_folder.h"
 
@@ -41,13 +40,15 @@ class StoreDump : public ::testing::Test {
   StoreDump() { AssetBundleManager::ResetForTests(); }
   ~StoreDump() override { AssetBundleManager::ResetForTests(); }
 
-  // Runs `fill` in an engine over the folder's store, then closes the store (which saves it).
+  // Runs `fill` with the registry kept in the folder's store, then closes the store (which saves
+  // it).
   template <class Fill>
   void WriteStore(Fill fill) {
     platform::SqliteSettingsStore store(platform::SqliteSettingsStore::FileIn(folder.path()));
     ASSERT_TRUE(store.IsOpen()) << store.OpenError();
-    engine::Engine engine({.settings = &store});
+    AssetBundleManager::settingsStore = &store;
     fill(store);
+    AssetBundleManager::settingsStore = nullptr;
   }
   nlohmann::json DumpedJson() {
     const Printed printed = Dump(folder.path());

@@ -1,5 +1,7 @@
 #include "app/content_tools/content_packer.h"
 
+#include "app/content_tools/sample_media.h"
+
 #include <fmt/format.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 
 #include "app/content_tools/content_checker.h"
 #include "app/content_tools/content_paths.h"
+#include "app/content_tools/sample_media.h"
 #include "content_store/bundles/asset_bundle_manifest.h"
 #include "content_store/bundles/bundle_format.h"
 #include "content_store/bundles/sprite_data.h"
@@ -43,16 +46,30 @@ using Orvanta::SceneManagement::NewsFile;
 // One object of a bundle description "Bundles/<dataset>/<target>/bundle.json". A model or a
 // sprite becomes several bundle objects; the sprite's rect, pivot and pixels per unit are given
 // here.
+// A picture made when packing, so that a large object needs no large file in the authoring
+// folder (MakeSamplePicture: the same bytes on every run).
+struct GeneratedPicture {
+  std::string label;
+  std::uint32_t seed = 0;
+  int width = 0;
+  int height = 0;
+  static constexpr auto kJsonFields = std::make_tuple(
+      platform::JsonField("label", &GeneratedPicture::label), platform::JsonField("seed", &GeneratedPicture::seed),
+      platform::JsonField("width", &GeneratedPicture::width), platform::JsonField("height", &GeneratedPicture::height));
+};
+
 struct ObjectDescription {
   std::string name;
   std::string kind;
   std::string file;  // under the authoring folder
+  std::optional<GeneratedPicture> picture;  // in place of the file
   std::optional<std::array<float, 4>> rect;
   std::optional<std::array<float, 2>> pivot;
   std::optional<float> pixelsPerUnit;
   static constexpr auto kJsonFields = std::make_tuple(
       platform::JsonField("name", &ObjectDescription::name), platform::JsonField("kind", &ObjectDescription::kind),
-      platform::JsonField("file", &ObjectDescription::file), platform::JsonField("rect", &ObjectDescription::rect),
+      platform::JsonField("file", &ObjectDescription::file), platform::JsonField("picture", &ObjectDescription::picture),
+      platform::JsonField("rect", &ObjectDescription::rect),
       platform::JsonField("pivot", &ObjectDescription::pivot),
       platform::JsonField("pixelsPerUnit", &ObjectDescription::pixelsPerUnit));
 };
@@ -153,7 +170,7 @@ class Packer {
     std::vector<bundles::BundleEntry> entries;
     for (const ObjectDescription& object : description.Value().objects) {
       const std::string where = fmt::format("{}: object \"{}\"", descriptionPath, object.name);
-      if (auto data = Read(where, object.file)) AddObjects(where, object, std::move(*data), entries);
+      if (auto data = ObjectData(where, object)) AddObjects(where, object, std::move(*data), entries);
     }
     auto bundle = bundles::EncodeBundle(entries);
     if (!bundle) return Problem(descriptionPath, bundle.Error());
@@ -162,6 +179,16 @@ class Packer {
     for (const std::string& problem : validateBundle_(contents.Value(), key)) Problem(descriptionPath, problem);
     Write(descriptionPath, paths::BundlePath(key), bundle.Value());
     manifest_.push_back({key, bundles::VersionHash::Of(bundle.Value())});
+  }
+
+  std::optional<Bytes> ObjectData(std::string_view where, const ObjectDescription& object) {
+    if (!object.picture) return Read(where, object.file);
+    const GeneratedPicture& p = *object.picture;
+    if (p.width <= 0 || p.height <= 0 || p.width > 8192 || p.height > 8192)
+      return NoResult(where, fmt::format("a made picture of {} x {} pixels", p.width, p.height));
+    auto picture = MakeSamplePicture(p.label, p.seed, p.width, p.height);
+    if (!picture) return NoResult(where, picture.Error());
+    return std::move(picture).Value();
   }
 
   // The bundle objects one described object becomes.

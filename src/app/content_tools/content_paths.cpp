@@ -1,13 +1,14 @@
 #include "app/content_tools/content_paths.h"
 
 #include "content_store/bundles/bundle_address.h"
+#include "platform/ascii_case.h"
 
 namespace app::content_paths {
 
 std::string DatasetDocument(std::string_view datasetName) { return "Datasets/" + std::string(datasetName) + ".json"; }
 
 std::string BundleKey(std::string_view datasetName, std::string_view targetName) {
-  return "content/" + AsciiLowerCase(datasetName) + "/" + AsciiLowerCase(targetName);
+  return "content/" + platform::AsciiLower(datasetName) + "/" + platform::AsciiLower(targetName);
 }
 
 std::string BundlePath(std::string_view bundleKey) { return std::string(bundles::kBundleFolder) + std::string(bundleKey); }
@@ -15,13 +16,6 @@ std::string BundlePath(std::string_view bundleKey) { return std::string(bundles:
 std::string ManifestPath() { return BundlePath(bundles::kManifestBundleName); }
 
 std::string LanguagePath(std::string_view fileName) { return "LanguageData/" + std::string(fileName); }
-
-std::string AsciiLowerCase(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lower;
-}
 
 bool StaysInside(std::string_view path) {
   if (path.empty() || path.front() == '/' || path.find('\0') != std::string_view::npos) return false;

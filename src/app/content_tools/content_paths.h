@@ -19,8 +19,6 @@ std::string ManifestPath();
 // "LanguageData/" + file name
 std::string LanguagePath(std::string_view fileName);
 
-std::string AsciiLowerCase(std::string_view text);
-
 // Whether a path taken from a document stays inside the folder it is meant for, read as text
 // alone (the server's tree, or the device folder it is stored under): it must be relative, free
 // of NUL bytes, end below the folder, and no ".." of it may climb out.

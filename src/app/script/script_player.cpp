@@ -91,8 +91,15 @@ ScriptPlayer::Outcome ScriptPlayer::Run(const ScriptStep& step) {
   if (action == "tap") return Tap(step);
   if (action == "key") return Key(step);
   if (action == "wait") return Wait(step);
-  if (action == "wait-scene")
-    return WaitFor(step, engine_.scenes().GetActiveScene().name() == a["scene"].get<std::string>());
+  if (action == "wait-scene") {
+    // One more frame once the scene is there, so that its components have started.
+    if (sceneSeen_) {
+      sceneSeen_ = false;
+      return Outcome::Done;
+    }
+    sceneSeen_ = engine_.scenes().GetActiveScene().name() == a["scene"].get<std::string>();
+    return sceneSeen_ ? Outcome::Wait : WaitFor(step, false);
+  }
   if (action == "wait-log") {
     const auto found = FindLogLine(a["contains"].get<std::string>(), logCursor_);
     if (found) logCursor_ = *found + 1;
@@ -272,11 +279,12 @@ ScriptPlayer::Outcome ScriptPlayer::CheckPixel(const ScriptStep& step) {
     return Fail(fmt::format("the point is outside the {}x{} frame", frame->width, frame->height));
   const std::uint8_t* pixel = &frame->rgba[(static_cast<std::size_t>(y) * frame->width + x) * 4];
   const int tolerance = a.value("tolerance", 16);
+  const bool wanted = a.value("matches", true);
   int worst = 0;
   for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(pixel[c] - (*colour)[c]));
-  if (worst <= tolerance) return Outcome::Done;
-  return Fail(fmt::format("the pixel is #{:02X}{:02X}{:02X}, expected {} (tolerance {})", pixel[0], pixel[1],
-                          pixel[2], a["color"].get<std::string>(), tolerance));
+  if ((worst <= tolerance) == wanted) return Outcome::Done;
+  return Fail(fmt::format("the pixel is #{:02X}{:02X}{:02X}, expected {}{} (tolerance {})", pixel[0], pixel[1], pixel[2],
+                          wanted ? "" : "anything but ", a["color"].get<std::string>(), tolerance));
 }
 
 std::optional<std::size_t> ScriptPlayer::FindLogLine(const std::string& fragment, std::size_t from) const {

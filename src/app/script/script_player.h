@@ -74,6 +74,7 @@ class ScriptPlayer {
   double stepTime_ = 0;
   std::optional<engine::Vector2> touchDown_;
   bool frameRequested_ = false;
+  bool sceneSeen_ = false;
   bool tapReleased_ = false;
   // wait-log looks at lines after the one the previous wait-log matched.
   std::size_t logCursor_ = 0;

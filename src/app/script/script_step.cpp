@@ -35,7 +35,8 @@ const std::map<std::string, std::vector<Argument>, std::less<>>& Actions() {
       {"check-text", {{"object", Kind::Text, true}, {"equals", Kind::Text, true}}},
       {"check-enabled", {{"object", Kind::Text, true}, {"component", Kind::Text, true}, {"enabled", Kind::Bool, false}}},
       {"check-pixel",
-       {{"at", Kind::Point, true}, {"color", Kind::Text, true}, {"tolerance", Kind::Number, false}}},
+       {{"at", Kind::Point, true}, {"color", Kind::Text, true}, {"tolerance", Kind::Number, false},
+        {"matches", Kind::Bool, false}}},
   };
   return actions;
 }

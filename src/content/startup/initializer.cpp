@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
-#include <cctype>
 #include <optional>
 #include <utility>
 
@@ -22,6 +20,7 @@
 #include "guide/call_from_code_trigger.h"
 #include "localization/localization_manager.h"
 #include "localization/localized_text.h"
+#include "platform/ascii_case.h"
 #include "platform/device/device.h"
 #include "platform/json/json_mapper.h"
 #include "platform/log.h"
@@ -41,11 +40,6 @@ namespace {
 
 constexpr float kNetworkCheckSeconds = 0.25f;
 constexpr const char* kLogoLoopParameter = "loop";
-
-std::string Lower(std::string text) {
-  std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
 
 // The loader's text, "" when nothing arrived (the loader has logged why).
 std::string ReceivedText(const JSONLoader& loader) {
@@ -122,6 +116,7 @@ void Initializer::LocalLoadSequence() {
               "\ndefaultCache = " + cache + "\ncaching system is ready? true");
   }
   AssetBundleManager::serverPath = SceneUtilities::serverPath;
+  AssetBundleManager::settingsStore = engine().services().settings;
   AssetBundleManager::LoadLocals();
 }
 
@@ -139,7 +134,7 @@ engine::Routine Initializer::CheckNetworkStatus(float durationOfCheck) {
 
 engine::Routine Initializer::RemoteLoadSequence() {
   {
-    AssetBundleManifestLoader manifestLoader;
+    AssetBundleManifestLoader manifestLoader(engine().system<bundles::AssetBundles>());
     co_await engine::Run(manifestLoader.DownloadManifestCoroutine(SceneUtilities::serverPath));
     if (manifestLoader.error.empty()) {
       AssetBundleManager::mainManifest = manifestLoader.GetManifest();
@@ -151,7 +146,7 @@ engine::Routine Initializer::RemoteLoadSequence() {
   }
   if (!AssetBundleManager::mainManifest) co_return;
 
-  JSONLoader initLoader;
+  JSONLoader initLoader(engine().services().web);
   co_await engine::Run(initLoader.DownloadJSONCoroutine(SceneUtilities::serverPath, std::string(INIT_FILE_PATH)));
   LogJsonResult(ReceivedText(initLoader));
   std::optional<InitFile> initFile = MapDocument<InitFile>(initLoader, INIT_FILE_PATH);
@@ -182,7 +177,7 @@ engine::Routine Initializer::RemoteLoadSequence() {
 }
 
 engine::Routine Initializer::DownloadNews(std::string pathToNewsFile) {
-  JSONLoader loader;
+  JSONLoader loader(engine().services().web);
   co_await engine::Run(loader.DownloadJSONCoroutine(SceneUtilities::serverPath, pathToNewsFile));
   LogJsonResult(ReceivedText(loader));
   std::optional<NewsFile> news = MapDocument<NewsFile>(loader, pathToNewsFile);
@@ -204,7 +199,7 @@ engine::Routine Initializer::DownloadDatasetInfo(std::string datasetName) {
 
   {
     const std::string document = std::string(DATASETS_PATH) + datasetName + ".json";
-    JSONLoader loader;
+    JSONLoader loader(engine().services().web);
     co_await engine::Run(loader.DownloadJSONCoroutine(SceneUtilities::serverPath, document));
     LogJsonResult(ReceivedText(loader));
     if (std::optional<DataSetInfo> info = MapDocument<DataSetInfo>(loader, document)) {
@@ -232,7 +227,7 @@ void Initializer::DownloadDatasetContent(const DataSetInfo& data) {
       if (!localPath || platform::FileExists(*localPath)) continue;
       SceneUtilities::LogDebug(fmt::format(
           "Could not find image at path: {0} from dataset {1}. Attempting to download image.",
-          localPath->string(), Lower(data.datasetName)));
+          localPath->string(), platform::AsciiLower(data.datasetName)));
       StartCoroutine(DownloadCoroutineCounter(DownloadImage(image.path, *localPath)));
     }
   }
@@ -240,7 +235,7 @@ void Initializer::DownloadDatasetContent(const DataSetInfo& data) {
 }
 
 engine::Routine Initializer::DownloadImage(std::string imagePath, std::filesystem::path localPath) {
-  FileLoader loader;
+  FileLoader loader(engine().services().web);
   co_await engine::Run(loader.DownloadFileCoroutine(AssetBundleManager::serverPath, imagePath, localPath));
 }
 

@@ -12,12 +12,7 @@ namespace Orvanta::SceneManagement {
 engine::Routine AssetBundleManifestLoader::DownloadManifestCoroutine(std::string serverPath) {
   const std::string address = SceneUtilities::BuildAssetBundlesUri(serverPath, bundles::kManifestBundleName);
   SceneUtilities::LogDebug("Asset Bundle Manifest Download Path: " + address);
-  engine::Engine* engine = engine::Engine::Current();
-  if (!engine) {
-    FailContent(address, "no engine runs the download");
-    co_return;
-  }
-  std::shared_ptr<bundles::BundleRequest> request = engine->system<bundles::AssetBundles>().Request(address);
+  std::shared_ptr<bundles::BundleRequest> request = bundles_->Request(address);
   SceneUtilities::LogDebug("Sending Web Download Request for AssetBundleManifest");
   co_await engine::WaitFor(request);
 

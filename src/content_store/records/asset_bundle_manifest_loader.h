@@ -6,6 +6,10 @@
 #include "content_store/bundles/asset_bundle_manifest.h"
 #include "engine/routines/routine.h"
 
+namespace bundles {
+class AssetBundles;
+}
+
 namespace Orvanta::SceneManagement {
 
 // Fetches the content server's manifest: the manifest bundle, always fresh (without version and
@@ -13,6 +17,9 @@ namespace Orvanta::SceneManagement {
 // loaded until every bundle is unloaded. Single use, like FileLoader.
 class AssetBundleManifestLoader {
  public:
+  // The manifest bundle is requested from `bundles`, which must outlive the download.
+  explicit AssetBundleManifestLoader(bundles::AssetBundles& bundles) : bundles_(&bundles) {}
+
   // Why there is no manifest: the transfer's error text, or the reason the download held none.
   std::string error;
   // True once the manifest is available.
@@ -29,6 +36,7 @@ class AssetBundleManifestLoader {
  private:
   void FailContent(const std::string& address, std::string reason);
 
+  bundles::AssetBundles* bundles_;
   std::shared_ptr<const bundles::AssetBundleManifest> bundleManifest_;
 };
 

@@ -3,7 +3,6 @@
 #include <string_view>
 #include <utility>
 
-#include "content_store/records/loader_web_service.h"
 #include "content_store/records/scene_utilities.h"
 #include "platform/log.h"
 #include "platform/web/web_service.h"
@@ -39,12 +38,11 @@ engine::Routine FileLoader::DownloadFileCoroutine(std::string downloadPath, std:
 
   const std::string fileName = LastPathSegment(downloadPath);
   SceneUtilities::LogDebug("File Download Path: " + downloadPath);
-  platform::WebService* web = LoaderWebService();
-  if (!web) {
+  if (!web_) {
     Fail(fileName, "no web service");
     co_return;
   }
-  std::shared_ptr<platform::WebRequest> request = web->Get(downloadPath);
+  std::shared_ptr<platform::WebRequest> request = web_->Get(downloadPath);
   SceneUtilities::LogDebug("Sending Web Download Request for file:" + fileName);
   co_await engine::Run(SceneUtilities::Progress("download_file_message", request, std::move(progressUpdater)));
 

@@ -7,14 +7,20 @@
 #include "engine/routines/routine.h"
 #include "platform/storage/file_system.h"
 
+namespace platform {
+class WebService;
+}
+
 namespace Orvanta::SceneManagement {
 
 // Fetches one file as bytes and optionally keeps it on the device (target, module and news
 // images, cached videos). Single use: create it, run one download routine inside your own
-// routine (the loader must outlive it), then read GetFile() or `error`. The web service is the
-// one of the engine running the routine.
+// routine (the loader must outlive it), then read GetFile() or `error`.
 class FileLoader {
  public:
+  // Downloads go through `web`; without one a download fails with "no web service".
+  explicit FileLoader(platform::WebService* web) : web_(web) {}
+
   // The transfer's error text when the download failed; empty otherwise.
   std::string error;
   // True once the bytes are available.
@@ -38,6 +44,7 @@ class FileLoader {
   void Fail(const std::string& fileName, std::string transferError);
   void Store(const std::filesystem::path& localPath) const;
 
+  platform::WebService* web_;
   platform::Bytes file_;
 };
 

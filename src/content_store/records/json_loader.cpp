@@ -3,7 +3,6 @@
 #include <memory>
 #include <utility>
 
-#include "content_store/records/loader_web_service.h"
 #include "content_store/records/scene_utilities.h"
 #include "platform/log.h"
 #include "platform/web/web_service.h"
@@ -13,12 +12,11 @@ namespace Orvanta::SceneManagement {
 engine::Routine JSONLoader::DownloadJSONCoroutine(std::string serverPath, std::string fileName) {
   const std::string address = SceneUtilities::BuildDownloadUri(serverPath, fileName);
   SceneUtilities::LogDebug("JSON file Download Path: " + address);
-  platform::WebService* web = LoaderWebService();
-  if (!web) {
+  if (!web_) {
     Fail(fileName, "no web service");
     co_return;
   }
-  std::shared_ptr<platform::WebRequest> request = web->Get(address);
+  std::shared_ptr<platform::WebRequest> request = web_->Get(address);
   SceneUtilities::LogDebug("Sending Web Download Request for JSON");
   co_await engine::WaitFor(request);
 

@@ -4,11 +4,18 @@
 
 #include "engine/routines/routine.h"
 
+namespace platform {
+class WebService;
+}
+
 namespace Orvanta::SceneManagement {
 
 // Fetches one JSON document of the content server as text. Single use, like FileLoader.
 class JSONLoader {
  public:
+  // Downloads go through `web`; without one a download fails with "no web service".
+  explicit JSONLoader(platform::WebService* web) : web_(web) {}
+
   // The transfer's error text when the download failed; empty otherwise.
   std::string error;
   // True once the text is available.
@@ -23,6 +30,7 @@ class JSONLoader {
  private:
   void Fail(const std::string& fileName, std::string transferError);
 
+  platform::WebService* web_;
   std::string JSONString_;
 };
 

@@ -176,6 +176,7 @@ void AssetBundleManager::UpdateNews(std::optional<NewsFile> file) {
 }
 
 void AssetBundleManager::ResetForTests() {
+  settingsStore = nullptr;
   assetBundleRefs.reset();
   datasetInfoContainers.reset();
   localsLoaded = false;

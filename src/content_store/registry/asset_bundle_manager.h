@@ -12,13 +12,14 @@
 #include "content_store/records/news_file.h"
 #include "content_store/registry/asset_bundle_ref.h"
 #include "content_store/registry/insertion_ordered_map.h"
+#include "platform/store/settings_store.h"
 
 namespace Orvanta::SceneManagement {
 
 // The application-wide registry of what the content server delivered: the start-up document,
 // the news, the dataset descriptions by dataset key and a reference per content bundle. It is
 // class-wide state for the whole process and writes every change through to the settings store
-// of the current engine (as Serializer text), so that the next start finds the same records:
+// it is handed (as Serializer text), so that the next start finds the same records:
 //   "AssetBundlesManager"  the bundle keys, in registration order
 //   "DatasetManager"       the dataset keys, in registration order
 //   "InitFile", "NewsFile" the held documents
@@ -43,6 +44,9 @@ class AssetBundleManager {
   static inline std::vector<std::string> datasetKeys;
   // Content server root for image and bundle downloads; set by the start-up.
   static inline std::string serverPath;
+  // Where the records are kept: the start-up hands over its engine's settings store before it
+  // loads the registry. Without one, reads find nothing and writes are refused with an error.
+  static inline platform::SettingsStore* settingsStore = nullptr;
   // This run's content manifest; null when its download failed.
   static inline std::shared_ptr<const bundles::AssetBundleManifest> mainManifest;
   static inline std::optional<InitFile> initFile;

@@ -6,11 +6,9 @@
 
 #include "content_store/bundles/asset_bundles.h"
 #include "content_store/bundles/bundle_address.h"
-#include "content_store/records/loader_web_service.h"
 #include "content_store/records/scene_utilities.h"
 #include "content_store/registry/asset_bundle_manager.h"
 #include "content_store/registry/stored_records.h"
-#include "engine/engine.h"
 #include "platform/log.h"
 #include "platform/web/web_service.h"
 
@@ -63,31 +61,24 @@ std::string AssetBundleRef::CacheName() const {
       SceneUtilities::BuildAssetBundlesUri(AssetBundleManager::serverPath, bundleKey));
 }
 
-bool AssetBundleRef::CheckForLatestVersion(bundles::VersionHash serverHash) const {
+bool AssetBundleRef::CheckForLatestVersion(const bundles::AssetBundles& bundles,
+                                           bundles::VersionHash serverHash) const {
   if (!bundleInfo || bundleInfo->assetBundleHash.empty()) {
     SceneUtilities::LogDebug("No hash found in local info.");
     return false;
   }
   SceneUtilities::LogDebug("Checking listed hash: " + serverHash.ToString() + " for " + bundleKey +
                            " against cached versions.");
-  engine::Engine* engine = engine::Engine::Current();
-  if (!engine) {
-    platform::Log::Error(
-        "AssetBundleRef.CheckForLatestVersion: no engine, so no bundle cache to ask");
-    return false;
-  }
-  const bool cached =
-      engine->system<bundles::AssetBundles>().IsVersionCached(CacheName(), serverHash);
+  const bool cached = bundles.IsVersionCached(CacheName(), serverHash);
   SceneUtilities::LogDebug(cached ? "Listed hash is in Cache." : "Listed hash is not found.");
   return cached;
 }
 
-engine::Routine AssetBundleRef::GetFileSize() {
+engine::Routine AssetBundleRef::GetFileSize(platform::WebService* web) {
   if (!bundleInfo) {
     platform::Log::Warning("No file size for " + bundleKey + ": it has no stored information");
     co_return;
   }
-  platform::WebService* web = LoaderWebService();
   if (!web) {
     platform::Log::Warning("No file size for " + bundleKey + ": no web service");
     co_return;

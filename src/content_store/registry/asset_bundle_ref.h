@@ -9,6 +9,13 @@
 #include "content_store/registry/info_status.h"
 #include "engine/routines/routine.h"
 
+namespace bundles {
+class AssetBundles;
+}
+namespace platform {
+class WebService;
+}
+
 namespace Orvanta::SceneManagement {
 
 // The registry's entry for one content bundle: its key (also the settings key of its stored
@@ -38,17 +45,18 @@ class AssetBundleRef {
   // Stores bundleInfo under bundleKey.
   virtual void UpdatePlayerPrefs();
 
-  // Whether the bundle cache holds version `serverHash` of this bundle; false without asking
-  // when no hash is stored for it.
-  bool CheckForLatestVersion(bundles::VersionHash serverHash) const;
+  // Whether the bundle cache of `bundles` holds version `serverHash` of this bundle; false
+  // without asking when no hash is stored for it.
+  bool CheckForLatestVersion(const bundles::AssetBundles& bundles,
+                             bundles::VersionHash serverHash) const;
   // The name the bundle cache knows this bundle by: the one a download from the registry's
   // server derives from its address.
   std::string CacheName() const;
 
-  // Frame-stepped: asks the server (HEAD) for the bundle's size and stores it in
+  // Frame-stepped: asks the server (HEAD, through `web`) for the bundle's size and stores it in
   // bundleInfo.fileSize. Without an answer or a readable "Content-Length" the size keeps its
   // value and a warning says why. The reference must outlive the routine.
-  engine::Routine GetFileSize();
+  engine::Routine GetFileSize(platform::WebService* web);
 };
 
 }  // namespace Orvanta::SceneManagement

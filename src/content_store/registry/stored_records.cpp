@@ -1,13 +1,12 @@
 #include "content_store/registry/stored_records.h"
 
-#include "engine/engine.h"
+#include "content_store/registry/asset_bundle_manager.h"
 #include "platform/log.h"
 
 namespace Orvanta::SceneManagement {
 
 platform::SettingsStore* RegistryStore(std::string_view operation) {
-  engine::Engine* engine = engine::Engine::Current();
-  platform::SettingsStore* store = engine ? engine->services().settings : nullptr;
+  platform::SettingsStore* store = AssetBundleManager::settingsStore;
   if (!store)
     platform::Log::Error(std::string(operation) + ": no settings store to keep the registry in");
   return store;

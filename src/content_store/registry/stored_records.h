@@ -10,11 +10,10 @@
 
 namespace Orvanta::SceneManagement {
 
-// The registry's access to the settings store of the running engine, where every record is
-// kept as Serializer text.
+// The registry's access to its settings store, where every record is kept as Serializer text.
 
-// The settings store of the current engine; null, with an error line naming `operation`, when
-// there is no engine or it has no store.
+// The store handed to AssetBundleManager; null, with an error line naming `operation`, when none
+// was.
 platform::SettingsStore* RegistryStore(std::string_view operation);
 
 // Logs why the entry under `key` could not be decoded.

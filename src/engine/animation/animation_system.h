@@ -3,11 +3,12 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "engine/engine.h"
+#include "engine/engine_system.h"
 
 namespace engine {
 
 class Animator;
+class Engine;
 
 // Steps every enabled animator at the AfterUpdate phase, by the frame time (or the unscaled
 // frame time for animators in UnscaledTime mode), in the order they were enabled.

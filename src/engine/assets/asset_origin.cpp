@@ -1,5 +1,6 @@
 #include "engine/assets/asset_origin.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <utility>
 

@@ -7,6 +7,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "platform/media/audio_output.h"
+#include "engine/engine.h"
 
 namespace engine {
 namespace {

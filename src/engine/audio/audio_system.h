@@ -3,13 +3,14 @@
 #include <memory>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/engine_system.h"
 
 namespace engine {
 
 class AudioSource;
 class AudioListener;
 class AudioClipRequest;
+class Engine;
 
 // Sound for the frame. At the start of every frame (the poll phase) it fills the streamed clips
 // with what has arrived, mixes every playing source over the frame's real duration for the first

@@ -2,7 +2,7 @@
 
 #include "engine/core/lifecycle.h"
 #include "engine/core/transform.h"
-#include "engine/engine.h"
+#include "engine/routines/routine_scheduler.h"
 #include "platform/log.h"
 
 namespace engine {
@@ -21,11 +21,12 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
                          "' is inactive!");
     return {};
   }
-  return engine().routines().Start(std::move(routine), routines_);
+  return gameObject_->parts().routines->Start(std::move(routine), routines_);
 }
 
 void Component::StopCoroutine(const RoutineHandle& handle) {
-  if (handle && handle.state()->owner == &routines_) engine().routines().Stop(handle.state());
+  if (handle && handle.state()->owner == &routines_)
+    gameObject_->parts().routines->Stop(handle.state());
 }
 
 void Component::StopAllCoroutines() { routines_.StopAll(); }

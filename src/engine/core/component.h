@@ -49,7 +49,7 @@ class Component : public Object {
 
  protected:
   // Components that never need per-frame hooks (renderers, colliders, data holders) pass false, so
-  // the frame loop does not visit them.
+  // the Update and LateUpdate passes do not visit them.
   explicit Component(bool receivesFrameHooks = true) : receivesFrameHooks_(receivesFrameHooks) {}
 
   virtual void Awake() {}
@@ -70,7 +70,7 @@ class Component : public Object {
  private:
   friend class Lifecycle;
   friend class GameObject;
-  friend class FrameLoop;
+  friend class ComponentPasses;
 
   GameObject* gameObject_ = nullptr;
   bool receivesFrameHooks_;

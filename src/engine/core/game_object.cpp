@@ -5,11 +5,11 @@
 #include "engine/core/component.h"
 #include "engine/core/lifecycle.h"
 #include "engine/core/transform.h"
-#include "engine/engine.h"
 
 namespace engine {
 
-GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {
+GameObject::GameObject(const EngineParts& parts, std::string name)
+    : parts_(&parts), name_(std::move(name)) {
   auto transform = std::make_unique<Transform>();
   transform->gameObject_ = this;
   transform_ = transform.get();

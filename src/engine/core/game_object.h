@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/engine_parts.h"
 #include "engine/core/object.h"
 
 namespace engine {
@@ -33,7 +34,9 @@ class GameObject : public Object {
   void SetActive(bool value);
 
   Transform& transform() const { return *transform_; }
-  Engine& engine() const { return *engine_; }
+  Engine& engine() const { return *parts_->engine; }
+  // What core code reaches of the engine.
+  const EngineParts& parts() const { return *parts_; }
   // The scene of the object's root.
   Scene* scene() const;
 
@@ -112,11 +115,11 @@ class GameObject : public Object {
   friend class Scene;
   friend class SceneManager;
 
-  GameObject(Engine& engine, std::string name);
+  GameObject(const EngineParts& parts, std::string name);
   Component* Attach(std::unique_ptr<Component> component);
   void RemoveComponent(Component& component);
 
-  Engine* engine_;
+  const EngineParts* parts_;
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;

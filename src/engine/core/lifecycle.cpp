@@ -1,13 +1,11 @@
 #include "engine/core/lifecycle.h"
 
-#include <exception>
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/core/frame_loop.h"
+#include "engine/core/component_passes.h"
 #include "engine/core/game_object.h"
-#include "engine/engine.h"
-#include "platform/log.h"
+#include "engine/core/guarded_call.h"
 
 namespace engine {
 
@@ -22,15 +20,9 @@ std::string OwnerName(const ObjectToken& token, const Component& component) {
 
 void Lifecycle::Call(Component& component, void (Component::*hook)(), const char* hookName) {
   const std::shared_ptr<ObjectToken> token = component.token();
-  try {
-    (component.*hook)();
-  } catch (const std::exception& e) {
-    platform::Log::Error(std::string(hookName) + " of a component on " + OwnerName(*token, component) +
-                         " failed: " + e.what());
-  } catch (...) {
-    platform::Log::Error(std::string(hookName) + " of a component on " + OwnerName(*token, component) +
-                         " failed");
-  }
+  GuardedCall(
+      [&] { return std::string(hookName) + " of a component on " + OwnerName(*token, component); },
+      [&] { (component.*hook)(); });
 }
 
 void Lifecycle::Activate(Component& c) {
@@ -46,11 +38,11 @@ void Lifecycle::Activate(Component& c) {
     c.enableCalled_ = true;
     Call(c, &Component::OnEnable, "OnEnable");
     if (!alive || !c.enableCalled_) return;  // gone, or disabled itself
-    FrameLoop& loop = owner.engine().frameLoop();
+    ComponentPasses& passes = *owner.parts().componentPasses;
     if (!c.started_) {
-      loop.QueueStart(c);
+      passes.QueueStart(c);
     } else if (c.receivesFrameHooks_) {
-      loop.AddUpdate(c);
+      passes.AddUpdate(c);
     }
   }
 }
@@ -59,7 +51,7 @@ void Lifecycle::Deactivate(Component& c, bool stopRoutines) {
   if (stopRoutines) c.routines_.StopAll();
   if (!c.enableCalled_) return;
   c.enableCalled_ = false;
-  c.gameObject().engine().frameLoop().RemoveUpdate(c);
+  c.gameObject().parts().componentPasses->RemoveUpdate(c);
   Call(c, &Component::OnDisable, "OnDisable");
 }
 
@@ -112,7 +104,7 @@ void Lifecycle::RunStart(Component& c) {
   const Ref<Component> alive(&c);
   Call(c, &Component::Start, "Start");
   if (alive && c.enableCalled_ && c.receivesFrameHooks_)
-    c.gameObject().engine().frameLoop().AddUpdate(c);
+    c.gameObject().parts().componentPasses->AddUpdate(c);
 }
 
 void Lifecycle::MarkDestroying(GameObject& root) {

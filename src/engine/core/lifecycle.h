@@ -21,7 +21,7 @@ class Lifecycle {
   // Runs OnDisable and OnDestroy for a tree (or one component) about to be deleted.
   static void RunDestroyHooks(GameObject& root);
   static void RunDestroyHooks(Component& component);
-  // Start, from the frame loop.
+  // Start, from the component passes.
   static void RunStart(Component& component);
   static void Call(Component& component, void (Component::*hook)(), const char* hookName);
 

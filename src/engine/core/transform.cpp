@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
-#include "engine/engine.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/math/mathf.h"
 
 namespace engine {
@@ -134,8 +134,8 @@ Transform* Transform::parent() const {
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
-  engine().scenes().Reparent(gameObject(), newParent ? &newParent->gameObject() : nullptr,
-                             worldPositionStays);
+  gameObject().parts().scenes->Reparent(
+      gameObject(), newParent ? &newParent->gameObject() : nullptr, worldPositionStays);
 }
 
 Transform& Transform::root() {
@@ -153,10 +153,12 @@ Transform* Transform::GetChild(int index) const {
 }
 
 int Transform::GetSiblingIndex() const {
-  return engine().scenes().SiblingIndex(gameObject());
+  return gameObject().parts().scenes->SiblingIndex(gameObject());
 }
 
-void Transform::SetSiblingIndex(int index) { engine().scenes().MoveSibling(gameObject(), index); }
+void Transform::SetSiblingIndex(int index) {
+  gameObject().parts().scenes->MoveSibling(gameObject(), index);
+}
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 

@@ -3,13 +3,11 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <exception>
 #include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
-#include "platform/log.h"
+#include "engine/core/guarded_call.h"
 
 namespace engine {
 
@@ -49,11 +47,7 @@ class Event {
   void Raise(Args... args) const {
     auto snapshot = entries_;
     for (const Entry& e : *snapshot) {
-      try {
-        e.callback(args...);
-      } catch (const std::exception& ex) {
-        platform::Log::Error(std::string("Event listener failed: ") + ex.what());
-      }
+      GuardedCall("Event listener", [&] { e.callback(args...); });
     }
   }
   void operator()(Args... args) const { Raise(args...); }

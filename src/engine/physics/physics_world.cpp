@@ -1,15 +1,14 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
-#include <exception>
 #include <functional>
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/core/guarded_call.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/rigidbody.h"
-#include "platform/log.h"
 
 namespace engine {
 namespace {
@@ -33,15 +32,12 @@ void Deliver(Collider& receiver, Collider& other, void (Component::*hook)(Collid
   const Ref<GameObject> owner(&receiver.gameObject());
   for (std::size_t i = 0; owner && goOn() && i < owner->components().size(); ++i) {
     Component& component = *owner->components()[i];
-    try {
-      (component.*hook)(other);
-    } catch (const std::exception& e) {
-      platform::Log::Error(std::string(hookName) + " of a component on '" + owner->name() +
-                           "' failed: " + e.what());
-    } catch (...) {
-      platform::Log::Error(std::string(hookName) + " of a component on '" + owner->name() +
-                           "' failed");
-    }
+    GuardedCall(
+        [&] {
+          return std::string(hookName) + " of a component on " +
+                 (owner ? "'" + owner->name() + "'" : std::string("an object it destroyed"));
+        },
+        [&] { (component.*hook)(other); });
   }
 }
 

@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "engine/engine.h"
+#include "engine/engine_system.h"
 #include "engine/physics/physics.h"
 
 namespace engine {
 
 class Collider;
+class Component;
+class Engine;
 
 // The colliders enabled on active objects, their ray casts, and their trigger contacts.
 //

@@ -1,21 +1,12 @@
 #include "engine/routines/routine.h"
 
-#include <exception>
-#include <string>
-
+#include "engine/core/guarded_call.h"
 #include "engine/routines/routine_scheduler.h"
-#include "platform/log.h"
 
 namespace engine {
 
 void Routine::promise_type::unhandled_exception() noexcept {
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    platform::Log::Error(std::string("Routine failed: ") + e.what());
-  } catch (...) {
-    platform::Log::Error("Routine failed with an unknown exception");
-  }
+  GuardedCall("Routine", [] { throw; });
 }
 
 Routine& Routine::operator=(Routine&& other) noexcept {

@@ -1,11 +1,9 @@
 #include "engine/routines/routine_scheduler.h"
 
 #include <algorithm>
-#include <exception>
-#include <string>
 
+#include "engine/core/guarded_call.h"
 #include "engine/time/time.h"
-#include "platform/log.h"
 
 namespace engine {
 
@@ -191,10 +189,7 @@ void RoutineScheduler::RunFrameStep() {
       continue;
     }
     bool done = false;
-    try {
-      done = entry.state->condition();
-    } catch (const std::exception& e) {
-      platform::Log::Error(std::string("Routine wait condition failed: ") + e.what());
+    if (!GuardedCall("Routine wait condition", [&] { done = entry.state->condition(); })) {
       Stop(entry.state);
       continue;
     }

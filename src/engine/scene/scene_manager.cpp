@@ -129,7 +129,7 @@ std::string SceneManager::Load(int buildIndex) {
 }
 
 GameObject& SceneManager::Create(std::string name, Scene* scene, bool held) {
-  auto object = std::unique_ptr<GameObject>(new GameObject(engine_, std::move(name)));
+  auto object = std::unique_ptr<GameObject>(new GameObject(engine_.parts(), std::move(name)));
   GameObject& ref = *object;
   Scene& target = scene ? *scene : *active_;
   // While a scene is being built its objects wait to be released together.

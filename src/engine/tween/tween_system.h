@@ -3,10 +3,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/engine_system.h"
 
 namespace engine {
 
+class Engine;
 class Object;
 class Tween;
 

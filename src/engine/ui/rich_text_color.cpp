@@ -1,9 +1,10 @@
 #include "engine/ui/rich_text_color.h"
 
 #include <array>
-#include <cctype>
 #include <string>
 #include <utility>
+
+#include "platform/ascii_case.h"
 
 namespace engine {
 namespace {
@@ -21,7 +22,7 @@ constexpr std::array<std::pair<std::string_view, Color32>, 22> kNamedColors{{
 
 std::optional<int> HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
-  const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const char lower = platform::AsciiLower(c);
   if (lower >= 'a' && lower <= 'f') return lower - 'a' + 10;
   return std::nullopt;
 }
@@ -47,8 +48,7 @@ std::optional<Color> ParseHex(std::string_view digits) {
 
 std::optional<Color> ParseRichTextColor(std::string_view value) {
   if (!value.empty() && value.front() == '#') return ParseHex(value.substr(1));
-  std::string lower(value);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lower = platform::AsciiLower(value);
   for (const auto& [name, color] : kNamedColors)
     if (name == lower) return Color(color);
   return std::nullopt;

@@ -7,6 +7,7 @@
 
 #include "engine/ui/rich_text_color.h"
 #include "engine/ui/utf8.h"
+#include "platform/ascii_case.h"
 
 namespace engine {
 namespace {
@@ -46,7 +47,7 @@ std::optional<Tag> ReadTag(std::string_view markup) {
   std::size_t nameEnd = 0;
   while (nameEnd < body.size() && IsNameCharacter(body[nameEnd])) ++nameEnd;
   tag.name = std::string(body.substr(0, nameEnd));
-  for (char& c : tag.name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  tag.name = platform::AsciiLower(tag.name);
   const std::string_view rest = body.substr(nameEnd);
   if (rest.empty()) return tag;
   if (tag.closing) return std::nullopt;

@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "engine/engine.h"
+#include "engine/engine_system.h"
 #include "engine/math/vector2.h"
 
 namespace engine {
 
 class Canvas;
+class Engine;
+class GameObject;
 class Graphic;
 
 // The interface side of the frame. At the Poll phase it routes touches (and the left mouse

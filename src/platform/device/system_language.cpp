@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdlib>
 #include <utility>
+
+#include "platform/ascii_case.h"
 
 namespace platform {
 namespace {
@@ -82,16 +83,9 @@ constexpr std::pair<std::string_view, SystemLanguage> kLanguageCodes[] = {
     {"uk", SystemLanguage::Ukrainian},     {"vi", SystemLanguage::Vietnamese},
 };
 
-std::string Lowercase(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower;
-}
-
 // Chinese is told apart by script ("zh_Hans", "zh-Hant-TW") or else by region.
 SystemLanguage ChineseVariant(std::string_view qualifier) {
-  const std::string lower = Lowercase(qualifier);
+  const std::string lower = AsciiLower(qualifier);
   if (lower.starts_with("hans") || lower == "cn" || lower == "sg")
     return SystemLanguage::ChineseSimplified;
   if (lower.starts_with("hant") || lower == "tw" || lower == "hk" || lower == "mo")
@@ -116,7 +110,7 @@ SystemLanguage SystemLanguageFromLocale(std::string_view locale) {
   // language[_territory][.codeset][@modifier], or the dashed form language-Script-REGION.
   locale = locale.substr(0, locale.find_first_of(".@"));
   const std::size_t separator = locale.find_first_of("_-");
-  const std::string language = Lowercase(locale.substr(0, separator));
+  const std::string language = AsciiLower(locale.substr(0, separator));
   const std::string_view qualifier =
       separator == std::string_view::npos ? std::string_view() : locale.substr(separator + 1);
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/ascii_case.h"
 #include "platform/log.h"
 
 namespace platform {
@@ -14,7 +15,7 @@ constexpr std::string_view kOpenableSchemes[] = {"http:", "https:", "mailto:"};
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() &&
          std::equal(prefix.begin(), prefix.end(), text.begin(), [](char expected, char actual) {
-           return std::tolower(static_cast<unsigned char>(actual)) == expected;
+           return AsciiLower(actual) == expected;
          });
 }
 

@@ -28,6 +28,12 @@ std::string ForwardSlashes(std::string path) {
   return path;
 }
 
+// Platforms whose file header gives a full address (an archive inside the package) keep it; a
+// bare path becomes a file address, which is what the web service reads files through.
+std::string FileAddress(std::string path) {
+  return path.find("://") == std::string::npos ? "file://" + path : path;
+}
+
 std::shared_ptr<const platform::Image> ImageOf(const engine::Texture2D& texture) {
   auto image = std::make_shared<platform::Image>();
   image->width = texture.width();
@@ -62,7 +68,7 @@ std::string ImageTargetController::TargetUrl() {
   switch (Type) {
     case PathType::PersistentData: {
       std::string url = platform::TrackingLibrary::FileHeader((services.persistentDataPath / TargetPath).string());
-      if (!TargetTexture) return url;
+      if (!TargetTexture) return FileAddress(url);
       const std::filesystem::path savePath = ForwardSlashes(
           (services.persistentDataPath / (std::filesystem::path(url).stem().string() + ".jpg")).string());
       // A picture saved once stays: a later start with another texture keeps the first file.
@@ -78,7 +84,7 @@ std::string ImageTargetController::TargetUrl() {
       return url;
     }
     case PathType::StreamingAssets:
-      return platform::TrackingLibrary::FileHeader((services.streamingAssetsPath / TargetPath).string());
+      return FileAddress(platform::TrackingLibrary::FileHeader((services.streamingAssetsPath / TargetPath).string()));
     case PathType::Absolute:
       break;
   }

@@ -185,9 +185,12 @@ TEST_F(ScriptPlayerTest, PixelChecksReadScreenPointsFromTheBottomLeft) {
             "");
   EXPECT_EQ(Play(R"({"do": "check-pixel", "at": [2, 0], "color": "#FF0000", "tolerance": 2})"),
             "line 1: check-pixel [2,0]: the pixel is #FA0000, expected #FF0000 (tolerance 2)");
+  EXPECT_EQ(Play(R"({"do": "check-pixel", "at": [1, 1], "color": "#FF0000", "matches": false})"), "");
+  EXPECT_EQ(Play(R"({"do": "check-pixel", "at": [1, 0], "color": "#FF0000", "matches": false})"),
+            "line 1: check-pixel [1,0]: the pixel is #FA0000, expected anything but #FF0000 (tolerance 16)");
   EXPECT_EQ(Play(R"({"do": "check-pixel", "at": [4, 0], "color": "#FF0000"})"),
             "line 1: check-pixel [4,0]: the point is outside the 4x2 frame");
-  EXPECT_EQ(frames.requests, 4) << "each check reads a frame of its own";
+  EXPECT_EQ(frames.requests, 6) << "each check reads a frame of its own";
 }
 
 TEST_F(ScriptPlayerTest, AFrameThatNeverArrivesFailsTheStep) {

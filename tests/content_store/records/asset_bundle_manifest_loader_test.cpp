@@ -37,7 +37,7 @@ TEST_F(AssetBundleManifestLoaderTest, TakesTheManifestOutOfTheFreshlyFetchedBund
 
   for (int run = 1; run <= 2; ++run) {
     SCOPED_TRACE(run);
-    AssetBundleManifestLoader loader;
+    AssetBundleManifestLoader loader(engine.system<bundles::AssetBundles>());
     ASSERT_TRUE(Run(loader.DownloadManifestCoroutine(server.url())));
     ASSERT_TRUE(loader.isLoaded) << loader.error;
     ASSERT_NE(loader.GetManifest(), nullptr);
@@ -53,7 +53,7 @@ TEST_F(AssetBundleManifestLoaderTest, TakesTheManifestOutOfTheFreshlyFetchedBund
 
 TEST_F(AssetBundleManifestLoaderTest, TheManifestBundleStaysLoaded) {
   Serve(kManifestPath, BundleOf({{"AssetBundleManifest", BundleObjectKind::Manifest, BytesOf(manifest.ToJson())}}));
-  AssetBundleManifestLoader loader;
+  AssetBundleManifestLoader loader(engine.system<bundles::AssetBundles>());
   ASSERT_TRUE(Run(loader.DownloadManifestCoroutine(server.url())));
   ASSERT_TRUE(loader.isLoaded) << loader.error;
   const auto loaded = engine.system<bundles::AssetBundles>().GetAllLoadedAssetBundles();
@@ -66,7 +66,7 @@ TEST_F(AssetBundleManifestLoaderTest, ATransferErrorIsLoggedOnlyWithTheDebugFlag
     SCOPED_TRACE(debug);
     SceneUtilities::debugEnabled = debug;
     log->Clear();
-    AssetBundleManifestLoader loader;
+    AssetBundleManifestLoader loader(engine.system<bundles::AssetBundles>());
     ASSERT_TRUE(Run(loader.DownloadManifestCoroutine(server.url())));
     EXPECT_FALSE(loader.isLoaded);
     EXPECT_EQ(loader.GetManifest(), nullptr);
@@ -95,7 +95,7 @@ TEST_F(AssetBundleManifestLoaderTest, ADownloadWithoutAManifestIsAnError) {
     SCOPED_TRACE(c.name);
     Serve(kManifestPath, c.served);
     log->Clear();
-    AssetBundleManifestLoader loader;
+    AssetBundleManifestLoader loader(engine.system<bundles::AssetBundles>());
     ASSERT_TRUE(Run(loader.DownloadManifestCoroutine(server.url())));
     EXPECT_FALSE(loader.isLoaded);
     EXPECT_EQ(loader.GetManifest(), nullptr);
@@ -110,7 +110,7 @@ TEST_F(AssetBundleManifestLoaderTest, ADownloadWithoutAManifestIsAnError) {
 TEST_F(AssetBundleManifestLoaderTest, DiagnosticLinesNameTheAddress) {
   SceneUtilities::debugEnabled = true;
   Serve(kManifestPath, BundleOf({{"AssetBundleManifest", BundleObjectKind::Manifest, BytesOf(manifest.ToJson())}}));
-  AssetBundleManifestLoader loader;
+  AssetBundleManifestLoader loader(engine.system<bundles::AssetBundles>());
   ASSERT_TRUE(Run(loader.DownloadManifestCoroutine(server.url() + "/Android")));
   ASSERT_TRUE(loader.isLoaded) << loader.error;
   using records_test::LoggedLine;

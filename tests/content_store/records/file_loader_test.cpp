@@ -28,7 +28,7 @@ TEST_F(FileLoaderTest, DownloadsUnderTheRootAndKeepsACopyInAFolderItCreates) {
   Serve("Targets/cover.jpg", std::string("jpeg bytes"));
   const std::filesystem::path local = storage / "Targets/deep/cover.jpg";  // "deep" is missing
 
-  FileLoader loader;
+  FileLoader loader(&web);
   ASSERT_TRUE(Run(loader.DownloadFileCoroutine(server.url() + "/", "/Targets/cover.jpg", local)));
   ASSERT_TRUE(loader.isLoaded) << loader.error;
   EXPECT_EQ(loader.error, "");
@@ -45,7 +45,7 @@ TEST_F(FileLoaderTest, AStoredCopyIsTakenWithoutAskingTheServer) {
   Serve("Targets/cover.jpg", std::string("newer bytes"));
   server.SetFault("/Targets/cover.jpg", testing_support::Fault::Drop());
 
-  FileLoader loader;
+  FileLoader loader(&web);
   ASSERT_TRUE(Run(loader.DownloadFileCoroutine(server.url(), "Targets/cover.jpg", local)));
   ASSERT_TRUE(loader.isLoaded) << loader.error;
   ASSERT_NE(loader.GetFile(), nullptr);
@@ -59,7 +59,7 @@ TEST_F(FileLoaderTest, AStoredCopyIsTakenWithoutAskingTheServer) {
 
 TEST_F(FileLoaderTest, WithoutALocalPathTheBytesStayInMemory) {
   Serve("Videos/clip.mp4", std::string("video"));
-  FileLoader loader;
+  FileLoader loader(&web);
   ASSERT_TRUE(Run(loader.DownloadFileCoroutine(server.url("/Videos/clip.mp4"), "")));
   ASSERT_TRUE(loader.isLoaded) << loader.error;
   EXPECT_EQ(*loader.GetFile(), BytesOf("video"));
@@ -82,7 +82,7 @@ TEST_F(FileLoaderTest, AFailedTransferLeavesItsErrorAndWritesNothing) {
     log->Clear();
     const std::filesystem::path local = storage / "Targets/cover.jpg";
 
-    FileLoader loader;
+    FileLoader loader(&web);
     ASSERT_TRUE(Run(loader.DownloadFileCoroutine(server.url(), "Targets/cover.jpg", local)));
     EXPECT_FALSE(loader.isLoaded);
     EXPECT_EQ(loader.GetFile(), nullptr);
@@ -95,7 +95,7 @@ TEST_F(FileLoaderTest, AFailedTransferLeavesItsErrorAndWritesNothing) {
 }
 
 TEST_F(FileLoaderTest, AnEmptyAddressWithoutAStoredCopyEndsAtOnce) {
-  FileLoader loader;
+  FileLoader loader(&web);
   ASSERT_TRUE(runner.RunToEnd(loader.DownloadFileCoroutine("", storage / "nothing.png"), 0));
   EXPECT_FALSE(loader.isLoaded);
   EXPECT_EQ(loader.error, "");
@@ -105,7 +105,7 @@ TEST_F(FileLoaderTest, AnEmptyAddressWithoutAStoredCopyEndsAtOnce) {
 TEST_F(FileLoaderTest, DiagnosticLinesNameTheAddressAndTheFile) {
   SceneUtilities::debugEnabled = true;
   Serve("Images/module.png", std::string("png"));
-  FileLoader loader;
+  FileLoader loader(&web);
   ASSERT_TRUE(Run(loader.DownloadFileCoroutine(server.url(), "Images/module.png", "")));
   using records_test::LoggedLine;
   EXPECT_TRUE(LoggedLine(*log, platform::LogLevel::Info, "File Download Path: " + server.url("/Images/module.png")));
@@ -120,7 +120,7 @@ TEST(FileLoaderScriptedTest, ReportsTheProgressOfTheTransfer) {
   records_test::RoutineRunner runner(engine);
 
   std::vector<float> reported;
-  FileLoader loader;
+  FileLoader loader(&web);
   ASSERT_TRUE(runner.RunToEnd(loader.DownloadFileCoroutine("http://content.test", "big.bin", "",
                                                            [&](float percent) { reported.push_back(percent); })));
   EXPECT_TRUE(loader.isLoaded);
@@ -133,7 +133,7 @@ TEST(FileLoaderScriptedTest, WithoutAWebServiceTheDownloadFails) {
   platform::ScopedLogSink guard(log);
   engine::Engine engine;
   records_test::RoutineRunner runner(engine);
-  FileLoader loader;
+  FileLoader loader(nullptr);
   ASSERT_TRUE(runner.RunToEnd(loader.DownloadFileCoroutine("http://content.test/a.png", ""), 0));
   EXPECT_FALSE(loader.isLoaded);
   EXPECT_EQ(loader.error, "no web service");

@@ -17,7 +17,7 @@ using JSONLoaderTest = records_test::ContentServerWorld;
 TEST_F(JSONLoaderTest, FetchesTheDocumentAsText) {
   const std::string document = R"({"minVersion": "1.2", "pathsToAllDatasets": ["magazine"]})";
   Serve("InitFile.json", document);
-  JSONLoader loader;
+  JSONLoader loader(&web);
   ASSERT_TRUE(Run(loader.DownloadJSONCoroutine(server.url() + "/", "InitFile.json")));
   ASSERT_TRUE(loader.isLoaded) << loader.error;
   ASSERT_NE(loader.GetJSON(), nullptr);
@@ -26,7 +26,7 @@ TEST_F(JSONLoaderTest, FetchesTheDocumentAsText) {
 }
 
 TEST_F(JSONLoaderTest, AnErrorAnswerLeavesTheTransfersErrorAndNoText) {
-  JSONLoader loader;
+  JSONLoader loader(&web);
   ASSERT_TRUE(Run(loader.DownloadJSONCoroutine(server.url(), "Datasets/missing.json")));
   EXPECT_FALSE(loader.isLoaded);
   EXPECT_EQ(loader.GetJSON(), nullptr);
@@ -38,7 +38,7 @@ TEST_F(JSONLoaderTest, AnErrorAnswerLeavesTheTransfersErrorAndNoText) {
 
 TEST_F(JSONLoaderTest, AnEmptyDocumentIsLoadedAsEmptyText) {
   Serve("News/news.json", std::string());
-  JSONLoader loader;
+  JSONLoader loader(&web);
   ASSERT_TRUE(Run(loader.DownloadJSONCoroutine(server.url(), "News/news.json")));
   ASSERT_TRUE(loader.isLoaded) << loader.error;
   EXPECT_EQ(*loader.GetJSON(), "");
@@ -48,7 +48,7 @@ TEST_F(JSONLoaderTest, AnEmptyDocumentIsLoadedAsEmptyText) {
 TEST_F(JSONLoaderTest, DiagnosticLinesNameTheAddress) {
   SceneUtilities::debugEnabled = true;
   Serve("InitFile.json", std::string("{}"));
-  JSONLoader loader;
+  JSONLoader loader(&web);
   ASSERT_TRUE(Run(loader.DownloadJSONCoroutine(server.url(), "InitFile.json")));
   using records_test::LoggedLine;
   EXPECT_TRUE(LoggedLine(*log, platform::LogLevel::Info, "JSON file Download Path: " + server.url("/InitFile.json")));

@@ -94,18 +94,20 @@ class CacheCheck : public RegistryWorld {
     EXPECT_NE(request->bundle(), nullptr) << request->error() << request->loadError();
     log->Clear();
   }
+
+  const bundles::AssetBundles& bundles() const { return engine->system<bundles::AssetBundles>(); }
 };
 
 TEST_F(CacheCheck, TheCacheIsAskedForTheVersionPassedIn) {
   AssetBundleRef reference(Bundle(kKey, kOtherVersion.ToString()));
   EXPECT_EQ(reference.CacheName(), kKey);
 
-  EXPECT_TRUE(reference.CheckForLatestVersion(kCachedVersion));
+  EXPECT_TRUE(reference.CheckForLatestVersion(bundles(), kCachedVersion));
   EXPECT_TRUE(log->Contains(LogLevel::Info, "Checking listed hash: " + kCachedVersion.ToString() +
                                                 " for " + kKey + " against cached versions."));
   EXPECT_TRUE(log->Contains(LogLevel::Info, "Listed hash is in Cache."));
 
-  EXPECT_FALSE(reference.CheckForLatestVersion(kOtherVersion));
+  EXPECT_FALSE(reference.CheckForLatestVersion(bundles(), kOtherVersion));
   EXPECT_TRUE(log->Contains(LogLevel::Info, "Listed hash is not found."));
 }
 
@@ -113,22 +115,22 @@ TEST_F(CacheCheck, WithoutADebugFlagTheCheckWritesNoLogLines) {
   SceneUtilities::debugEnabled = false;
   AssetBundleRef reference(Bundle(kKey, kCachedVersion.ToString()));
   AssetBundleRef noHash(Bundle(kKey, ""));
-  EXPECT_TRUE(reference.CheckForLatestVersion(kCachedVersion));
-  EXPECT_FALSE(reference.CheckForLatestVersion(kOtherVersion));
-  EXPECT_FALSE(noHash.CheckForLatestVersion(kCachedVersion));
+  EXPECT_TRUE(reference.CheckForLatestVersion(bundles(), kCachedVersion));
+  EXPECT_FALSE(reference.CheckForLatestVersion(bundles(), kOtherVersion));
+  EXPECT_FALSE(noHash.CheckForLatestVersion(bundles(), kCachedVersion));
   EXPECT_TRUE(log->Records().empty());
 }
 
 TEST_F(CacheCheck, ABundleOfAnotherKeyIsNotFound) {
   AssetBundleRef reference(Bundle("content/magazine/back", kCachedVersion.ToString()));
-  EXPECT_FALSE(reference.CheckForLatestVersion(kCachedVersion));
+  EXPECT_FALSE(reference.CheckForLatestVersion(bundles(), kCachedVersion));
 }
 
 TEST_F(CacheCheck, WithoutAStoredHashTheAnswerIsNoWithoutAskingTheCache) {
   AssetBundleRef noHash(Bundle(kKey, ""));
   AssetBundleRef noInfo(kKey);
-  EXPECT_FALSE(noHash.CheckForLatestVersion(kCachedVersion));
-  EXPECT_FALSE(noInfo.CheckForLatestVersion(kCachedVersion));
+  EXPECT_FALSE(noHash.CheckForLatestVersion(bundles(), kCachedVersion));
+  EXPECT_FALSE(noInfo.CheckForLatestVersion(bundles(), kCachedVersion));
   EXPECT_THAT(log->Messages(LogLevel::Info), ::testing::Each("No hash found in local info."));
 }
 
@@ -140,7 +142,7 @@ class FileSize : public RegistryWorld {
   std::string SizeAddress() const { return SceneUtilities::BuildAssetBundlesUri(kServer, kKey); }
   bool Run(AssetBundleRef& reference) {
     records_test::RoutineRunner runner(*engine);
-    return runner.RunToEnd(reference.GetFileSize(), 100);
+    return runner.RunToEnd(reference.GetFileSize(webService), 100);
   }
   AssetBundleRef Reference() const {
     SerializedBundleInfo info = Bundle(kKey);
@@ -239,7 +241,7 @@ class FileSizeOverNetwork : public RegistryWorld {
 
   bool Run(AssetBundleRef& reference) {
     records_test::RoutineRunner runner(*engine);
-    return runner.RunToEndOverNetwork(reference.GetFileSize());
+    return runner.RunToEndOverNetwork(reference.GetFileSize(webService));
   }
 
   testing_support::TemporaryFolder served;

@@ -98,6 +98,7 @@ class RegistryWorld : public ::testing::Test {
   void StartEngine() {
     engine = std::make_unique<engine::Engine>(platform::Services{
         .web = webService, .settings = &store, .persistentDataPath = folder.path()});
+    AssetBundleManager::settingsStore = &store;
   }
 };
 

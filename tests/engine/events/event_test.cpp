@@ -4,6 +4,7 @@
 #include "engine/events/event.h"
 #include "engine/events/scene_event.h"
 #include "engine/reflection/type_registry.h"
+#include "platform/capture_log_sink.h"
 
 namespace {
 
@@ -49,13 +50,18 @@ TEST(Event, ChangesDuringARaiseApplyFromTheNextOne) {
   EXPECT_THAT(log, ElementsAre("remover:2", "b:2"));
 }
 
-TEST(Event, AFailingListenerDoesNotStopTheOthers) {
+TEST(Event, AFailingListenerIsLoggedAndDoesNotStopTheOthers) {
+  auto log = std::make_shared<platform::CaptureLogSink>();
+  platform::ScopedLogSink scoped{log};
   int calls = 0;
   engine::Event<> event;
   event.Add([] { throw std::runtime_error("listener broke"); });
+  event.Add([] { throw 42; });  // not a std::exception: caught all the same
   event.Add([&] { ++calls; });
   event.Raise();
   EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(log->Contains(platform::LogLevel::Error, "Event listener failed: listener broke"));
+  EXPECT_EQ(log->Records().size(), 2u);
 }
 
 TEST(SceneEvent, CountsComposedListenersApartFromRunTimeOnes) {

@@ -260,6 +260,14 @@ TEST_F(Fixture, FailuresAreLoggedAndEndTheRoutine) {
   EXPECT_FALSE(handle.IsRunning());
   EXPECT_TRUE(sink->Contains(platform::LogLevel::Error, "broken step"));
 
+  // A wait condition that throws, whatever it throws, ends its routine too.
+  auto waiting = host->StartCoroutine([]() -> Routine {
+    co_await engine::WaitUntil([]() -> bool { throw 7; });
+  }());
+  engine.Tick(0.1);
+  EXPECT_FALSE(waiting.IsRunning());
+  EXPECT_TRUE(sink->Contains(platform::LogLevel::Error, "Routine wait condition failed"));
+
   host->gameObject().SetActive(false);
   EXPECT_FALSE(host->StartCoroutine(Child(&log, 1)));
   EXPECT_TRUE(sink->Contains(platform::LogLevel::Error, "inactive"));

@@ -43,6 +43,20 @@ TEST_F(ImageTargetLoadingTest, AnAbsolutePathIsRequestedAsAFileAddress) {
   EXPECT_EQ(web.requests().front().url, "file:///x/y.jpg");
 }
 
+TEST_F(ImageTargetLoadingTest, FolderRelativePathsAreRequestedAsFileAddressesInTheirFolders) {
+  const std::pair<ImageTargetController::PathType, std::string> cases[] = {
+      {ImageTargetController::PathType::StreamingAssets, "shipped/bear.jpg"},
+      {ImageTargetController::PathType::PersistentData, "stored/bear.jpg"}};
+  for (const auto& [type, path] : cases) {
+    auto& controller = *engine->CreateGameObject(path).AddComponent<ImageTargetController>();
+    controller.Type = type;
+    controller.TargetPath = path;
+    engine->RunFrames(1, kFrame);
+    ASSERT_FALSE(web.requests().empty());
+    EXPECT_EQ(web.requests().back().url, "file://" + (storage / path).string());
+  }
+}
+
 TEST_F(ImageTargetLoadingTest, FailedLoadsLogTheirReasonAndRegisterNothing) {
   struct Case {
     const char* name;

@@ -48,7 +48,7 @@ class ARCameraEventListenerTest : public TrackingWorld {
     ASSERT_TRUE(engine->RunUntil([&] { return Tracker().LoadedControllers().size() == 1; }, 30, kFrame));
   }
   void Compose(engine::SceneEvent& event, const char* operation) {
-    event.AddPersistentCall({engine::Ref<engine::Object>(counter), operation, {}});
+    event.AddPersistentCall(engine::TypeRegistry::Instance(), {engine::Ref<engine::Object>(counter), operation, {}});
   }
   double Now() const { return engine->time().time(); }
   void RunSeconds(double seconds) { engine->RunFor(seconds, kFrame); }
@@ -156,7 +156,7 @@ TEST_F(ARCameraEventListenerFlow, DuringARecordingOnlyTheLatestChangeIsRaisedWhe
 
 TEST_F(ARCameraEventListenerFlow, RunTimeListenersAloneNeverHearTheCameraWideFound) {
   Build(R"({"targets": {"cover": [{"time": 0}]}})", [](ARCameraEventListener& l) {
-    l.ImageFound.persistentCalls().clear();
+    l.ImageFound.SetPersistentCalls(engine::TypeRegistry::Instance(), {});
     l.invokeImageLostAtStart = false;
     l.startPaused = false;
   });

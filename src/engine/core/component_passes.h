@@ -8,9 +8,10 @@ namespace engine {
 
 class Component;
 
-// The per-frame component passes: Start of newly enabled components, then Update and LateUpdate
-// of every active and enabled one, in the order they were enabled.
-class FrameLoop {
+// The lists behind the per-frame component passes: components waiting for their Start, and the
+// active, enabled ones that get Update and LateUpdate, in the order they were enabled. The
+// engine's Tick decides when each pass runs.
+class ComponentPasses {
  public:
   void QueueStart(Component& component);
   void AddUpdate(Component& component);

@@ -1,4 +1,4 @@
-#include "engine/core/frame_loop.h"
+#include "engine/core/component_passes.h"
 
 #include <algorithm>
 
@@ -7,26 +7,26 @@
 
 namespace engine {
 
-void FrameLoop::QueueStart(Component& component) {
+void ComponentPasses::QueueStart(Component& component) {
   if (component.startQueued_) return;
   component.startQueued_ = true;
   startQueue_.emplace_back(&component);
 }
 
-void FrameLoop::AddUpdate(Component& component) {
+void ComponentPasses::AddUpdate(Component& component) {
   if (component.updateSlot_ >= 0) return;
   component.updateSlot_ = static_cast<int>(updating_.size());
   updating_.push_back(&component);
 }
 
-void FrameLoop::RemoveUpdate(Component& component) {
+void ComponentPasses::RemoveUpdate(Component& component) {
   if (component.updateSlot_ < 0) return;
   updating_[component.updateSlot_] = nullptr;
   component.updateSlot_ = -1;
   ++holes_;
 }
 
-void FrameLoop::RunStarts() {
+void ComponentPasses::RunStarts() {
   // Components enabled during a Start get theirs in the same pass.
   while (!startQueue_.empty()) {
     auto queue = std::move(startQueue_);
@@ -40,21 +40,21 @@ void FrameLoop::RunStarts() {
   }
 }
 
-void FrameLoop::RunUpdates() {
+void ComponentPasses::RunUpdates() {
   // Components that join during the pass wait for the next frame.
   const std::size_t count = updating_.size();
   for (std::size_t i = 0; i < count; ++i)
     if (Component* c = updating_[i]) Lifecycle::Call(*c, &Component::Update, "Update");
 }
 
-void FrameLoop::RunLateUpdates() {
+void ComponentPasses::RunLateUpdates() {
   const std::size_t count = updating_.size();
   for (std::size_t i = 0; i < count; ++i)
     if (Component* c = updating_[i]) Lifecycle::Call(*c, &Component::LateUpdate, "LateUpdate");
   Compact();
 }
 
-void FrameLoop::Compact() {
+void ComponentPasses::Compact() {
   if (holes_ == 0) return;
   std::erase(updating_, nullptr);
   for (std::size_t i = 0; i < updating_.size(); ++i) updating_[i]->updateSlot_ = static_cast<int>(i);

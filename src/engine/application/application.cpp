@@ -1,4 +1,4 @@
-#include "engine/app/application.h"
+#include "engine/application/application.h"
 
 #include "engine/core/lifecycle.h"
 #include "engine/engine.h"

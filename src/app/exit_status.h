@@ -1,0 +1,14 @@
+#pragma once
+
+// The exit statuses of the orvanta command; scripts tell the outcomes apart by them.
+namespace app::exit_status {
+
+// The command did what was asked; a run ended as asked.
+inline constexpr int kOk = 0;
+// The command found problems or failed; a run did not end as asked (its first scene failed, or
+// the scene it waited for never loaded).
+inline constexpr int kFailed = 1;
+// A run could not start: no scene list, no data folder, no sample to serve, an unknown language.
+inline constexpr int kCannotStart = 2;
+
+}  // namespace app::exit_status

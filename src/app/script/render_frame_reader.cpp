@@ -1,0 +1,19 @@
+#include "app/script/render_frame_reader.h"
+
+#include <utility>
+
+#include "engine/render/render_system.h"
+
+namespace app {
+
+bool RenderFrameReader::drawing() const { return renderer_.drawing(); }
+
+void RenderFrameReader::RequestFrame() {
+  arrived_.reset();
+  renderer_.CaptureScreen(engine::CaptureSource::Screen,
+                          [this](const engine::CapturedFrame& frame) { arrived_ = engine::ToImage(frame); });
+}
+
+std::optional<platform::Image> RenderFrameReader::TakeFrame() { return std::exchange(arrived_, std::nullopt); }
+
+}  // namespace app

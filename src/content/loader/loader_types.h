@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+class TypeRegistry;
+}
+
+// The content loader and the video anchor, for scene files and bundle templates.
+void RegisterLoaderTypes(engine::TypeRegistry& registry);
