@@ -257,7 +257,7 @@ void StreamVideo::FillLoadingCircle(float percent) {
 }
 
 engine::Routine StreamVideo::CacheVideo(std::filesystem::path localPath) {
-  Orvanta::SceneManagement::FileLoader loader;
+  Orvanta::SceneManagement::FileLoader loader(engine().services().web);
   co_await engine::Run(loader.DownloadFileCoroutine(videoUrl, localPath));
 }
 

@@ -75,7 +75,7 @@ std::filesystem::path VideoController::LocalVideoPath() const {
 }
 
 engine::Routine VideoController::CacheVideo(std::filesystem::path localPath) {
-  Orvanta::SceneManagement::FileLoader loader;
+  Orvanta::SceneManagement::FileLoader loader(engine().services().web);
   co_await engine::Run(loader.DownloadFileCoroutine(videoUrl, localPath));
 }
 
