@@ -5,8 +5,9 @@ function(orvanta_warnings target)
   # overlapping or out of bounds (known false positives of that compiler's flow analysis), so
   # these three stay warnings.
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
-                         -Wno-missing-field-initializers -Wno-error=restrict
-                         -Wno-error=stringop-overflow -Wno-error=array-bounds)
+                         -Wno-missing-field-initializers
+                         $<$<CXX_COMPILER_ID:GNU>:-Wno-error=restrict -Wno-error=stringop-overflow>
+                         -Wno-error=array-bounds)
 endfunction()
 
 # orvanta_layer(NAME DEPS ...): a static library of every .cpp under src/NAME. A layer without

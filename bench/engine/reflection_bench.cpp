@@ -1,6 +1,7 @@
 // Instantiating templates and loading scene files through the type registry.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
 
 #include "engine/engine.h"
@@ -108,5 +109,43 @@ void BM_LoadTenThousandObjectSceneFile(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadTenThousandObjectSceneFile)->Unit(benchmark::kMillisecond);
+
+// A root with a long name and many children, the last one referring to the first: object paths
+// spelled out per object grow with name length times children, so the file's size times k; read
+// as a tree of names the cost grows with the file, k (the scale) times as large (Complexity: O(N)).
+void BM_LoadSceneWithLongPaths(benchmark::State& state) {
+  RegisterBenchTypes();
+  engine::Engine e;
+  const auto k = static_cast<int>(state.range(0));
+  const std::string root(2000 * k, 'r');
+  std::string json = R"({"objects": [{"name": ")";
+  json += root;
+  json += R"(", "children": [)";
+  for (int c = 0; c < 500 * k; ++c) {
+    json += R"({"name": "I)";
+    json += std::to_string(c);
+    json += R"("},)";
+  }
+  json += R"({"name": "Last", "components": [{"type": "BenchItem", "fields": {"owner": ")";
+  json += root;
+  json += R"(/I0"}}]}]}]})";
+  e.scenes().Register("Empty", [](engine::Engine&, engine::Scene&) { return std::string(); });
+  e.scenes().Register("Bench", [&json](engine::Engine& engine, engine::Scene& scene) {
+    return engine::BuildSceneFromJson(engine, scene, json, "bench.json");
+  });
+  for (auto _ : state) {
+    state.PauseTiming();
+    (void)e.scenes().LoadSceneNow("Empty");
+    state.ResumeTiming();
+    const std::string error = e.scenes().LoadSceneNow("Bench");
+    if (!error.empty()) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+  }
+  state.SetComplexityN(k);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * json.size()));
+}
+BENCHMARK(BM_LoadSceneWithLongPaths)->RangeMultiplier(2)->Range(1, 8)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "backends/camera/synthetic_renderer.h"
+#include "backends/graphics/headless_graphics.h"
 #include "backends/codec/opencv_image_codec.h"
 #include "backends/tracking/opencv_tracking_library.h"
 #include "content_store/registry/asset_bundle_manager.h"
@@ -150,6 +151,7 @@ class ArWorld {
                                                                  .imageCodec = &codec,
                                                                  .tracking = library.get(),
                                                                  .camera = camera.get(),
+                                                                 .graphics = graphics.device(),
                                                                  .persistentDataPath = storage.path()});
     engine->screen().SetResolution(kWidth, kHeight);
     engine->system<PhaseClock<true>>().times = &times;
@@ -182,7 +184,7 @@ class ArWorld {
     arCamera.SetTag("MainCamera");
     auto* view = arCamera.AddComponent<engine::Camera>();
     view->clearFlags = engine::CameraClearFlags::SolidColor;
-    arCamera.AddComponent<ARSession>();
+    arCamera.AddComponent<ARSession>()->arCamera = view;
     tracker = engine->CreateGameObject("ImageTracker").AddComponent<ImageTrackerBehaviour>();
     tracker->arCamera = view;
     engine->CreateGameObject("TrackingManager").AddComponent<TrackingManager>();
@@ -200,6 +202,8 @@ class ArWorld {
   }
 
   testing_support::TemporaryFolder storage;
+  // Null when EGL cannot start here: the frame is then measured without drawing.
+  platform::HeadlessGraphics graphics;
   platform::FakeWebService web;
   platform::MemorySettingsStore store;
   platform::OpenCvImageCodec codec;
@@ -230,6 +234,7 @@ void BM_WholeArFrame(benchmark::State& state) {
   state.counters["update_ms"] = 1e3 * update / n;
   state.counters["render_ms"] = 1e3 * render / n;
   state.counters["tracked_share"] = tracked / n;
+  state.counters["drawing"] = world.engine->services().graphics ? 1 : 0;
 }
 BENCHMARK(BM_WholeArFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

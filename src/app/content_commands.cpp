@@ -57,7 +57,9 @@ int ServeCommand(const std::filesystem::path& dir, int port) {
 int CheckCommand(const std::string& url, const std::filesystem::path& shippedAssets) {
   RegisterAllTypes();
   HttpContentSource source(url);
-  const auto problems = CheckContent(source, EngineBundleValidator(shippedAssets));
+  std::vector<std::string> warnings;
+  const auto problems = CheckContent(source, EngineBundleValidator(shippedAssets), &warnings);
+  for (const std::string& warning : warnings) std::cout << "warning: " << warning << "\n";
   for (const std::string& problem : problems) std::cout << problem << "\n";
   if (problems.empty()) std::cout << fmt::format("{}: no problems found\n", url);
   else std::cout << fmt::format("{}: {} problem{}\n", url, problems.size(), problems.size() == 1 ? "" : "s");

@@ -42,7 +42,10 @@ platform::Result<std::unique_ptr<platform::TrackingLibrary>> MakeTracking(const 
 }  // namespace
 
 HostPlatform::HostPlatform(const HostPlatformOptions& options)
-    : web_(options.web), device_(DeviceSettings(options)), permissions_(options.deniedPermissions) {
+    : web_(options.web),
+      device_(DeviceSettings(options)),
+      imageCodec_(options.imageLimits),
+      permissions_(options.deniedPermissions) {
   std::error_code ec;
   std::filesystem::create_directories(options.dataDir, ec);
   if (ec) {

@@ -35,6 +35,7 @@ struct HostPlatformOptions {
   std::optional<platform::NetworkReachability> forcedReachability;
   std::optional<platform::SystemLanguage> forcedLanguage;
   platform::WebSettings web;
+  platform::ImageLimits imageLimits;
   // The AR camera source and tracking library ("opencv" or "scripted:TIMELINE.json").
   std::string camera = "none";
   platform::CameraSourceOptions cameraOptions;

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <iterator>
 
+#include "app/exit_status.h"
 #include "backends/tracking/opencv_tracking_library.h"
 
 namespace app {
@@ -11,7 +12,7 @@ namespace {
 
 int Fail(const std::string& message) {
   std::cerr << "orvanta target compile: " << message << "\n";
-  return 1;
+  return exit_status::kFailed;
 }
 
 }  // namespace
@@ -45,7 +46,7 @@ int TargetCompileCommand(const TargetCompileOptions& options) {
     std::cout << file.string() << ": " << parameters.name << ", " << description.features.KeypointCount() << " features in "
               << description.features.levels.size() << " scales\n";
   }
-  return 0;
+  return exit_status::kOk;
 }
 
 }  // namespace app

@@ -102,7 +102,7 @@ std::string GuideElement::CheckEvent(const std::string& eventName) const {
   const std::vector<std::string>& registry = GuideManager::TriggerElements();
   if (std::find(registry.begin(), registry.end(), eventName) != registry.end()) return eventName;
   platform::Log::Warning("Trigger Event not defined on " + name());
-  return " ";
+  return GuideManager::NO_EVENT;
 }
 
 void GuideElement::SetPanel(float alpha, bool blocksInput) {

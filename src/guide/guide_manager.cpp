@@ -58,6 +58,7 @@ void GuideManager::AddTriggerElements(const std::vector<std::string>& names) {
 
 void GuideManager::StartListening(const std::string& eventName, GuideListener listener,
                                   engine::GameObject* parent, int priority) {
+  if (eventName == NO_EVENT) return;
   GuideManager* manager = Instance();
   if (!manager) return;
   auto container = manager->eventDictionary.try_emplace(eventName, eventName).first;
@@ -75,6 +76,7 @@ void GuideManager::StopListening(const std::string& eventName, const GuideListen
 }
 
 void GuideManager::TriggerEvent(const std::string& eventName) {
+  if (eventName == NO_EVENT) return;
   GuideManager* manager = Instance();
   if (!manager) return;
   auto container = manager->eventDictionary.find(eventName);
@@ -130,7 +132,7 @@ void GuideManager::Reset() {
 
 void GuideManager::PopulateEventTriggersList() {
   std::vector<std::string>& registry = TriggerElements();
-  registry.assign({" "});
+  registry.assign({NO_EVENT});
   std::sort(registry.begin(), registry.end());
   triggerElementsPopulated = true;
 }

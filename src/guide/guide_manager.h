@@ -23,6 +23,8 @@ class GuideManager : public engine::Component {
  public:
   static constexpr const char* GUIDE_ELEMENTS_COUNTER_KEY = "GuideElementsCounter";
   static constexpr const char* MAP_TUTORIAL_SPLASH_PANEL_KEY = "MapTutorial_SplashPanel";
+  // The name that stands for "no event": listening on it and firing it do nothing.
+  static constexpr const char* NO_EVENT = " ";
 
   // A line of the authoring overview of the scene's guide elements.
   struct GuideElementLabel {
@@ -47,7 +49,7 @@ class GuideManager : public engine::Component {
   static void AddTriggerElements(const std::vector<std::string>& names);
 
   // The event operations act on Instance() and do nothing without a manager (StopListening
-  // then logs "Null Instance in StopListening").
+  // then logs "Null Instance in StopListening") or for NO_EVENT.
   static void StartListening(const std::string& eventName, GuideListener listener,
                              engine::GameObject* parent, int priority);
   static void StopListening(const std::string& eventName, const GuideListener& listener);

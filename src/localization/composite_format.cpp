@@ -5,6 +5,11 @@
 
 namespace {
 
+// No screen shows more: wider alignments and longer results are refused, so that a language file
+// of a few kilobytes cannot format to gigabytes.
+constexpr std::size_t kMaxWidth = 1000;
+constexpr std::size_t kMaxFormattedLength = 65536;
+
 // Reads the item that starts after a "{" at `pos` and appends its text to `out`; leaves `pos`
 // after the closing "}". False when the item is malformed.
 class ItemReader {
@@ -22,7 +27,7 @@ class ItemReader {
       const bool leftAligned = Peek() == '-';
       if (leftAligned) ++pos_;
       std::size_t magnitude = 0;
-      if (!ReadNumber(magnitude)) return false;
+      if (!ReadNumber(magnitude) || magnitude > kMaxWidth) return false;
       width = leftAligned ? -static_cast<long>(magnitude) : static_cast<long>(magnitude);
       SkipSpaces();
     }
@@ -35,8 +40,7 @@ class ItemReader {
     }
     if (Peek() != '}') return false;
     ++pos_;
-    Append(arguments[index], width, out);
-    return true;
+    return Append(arguments[index], width, out);
   }
 
  private:
@@ -56,12 +60,14 @@ class ItemReader {
     }
     return pos_ > start;
   }
-  static void Append(const std::string& argument, long width, std::string& out) {
+  static bool Append(const std::string& argument, long width, std::string& out) {
     const std::size_t wanted = static_cast<std::size_t>(width < 0 ? -width : width);
     const std::size_t padding = wanted > argument.size() ? wanted - argument.size() : 0;
+    if (out.size() + padding + argument.size() > kMaxFormattedLength) return false;
     if (width > 0) out.append(padding, ' ');
     out += argument;
     if (width < 0) out.append(padding, ' ');
+    return true;
   }
 
   std::string_view format_;
@@ -73,6 +79,7 @@ class ItemReader {
 std::optional<std::string> FormatComposite(std::string_view format,
                                            const std::array<std::string, 4>& arguments) {
   std::string out;
+  if (format.size() > kMaxFormattedLength) return std::nullopt;
   out.reserve(format.size());
   std::size_t pos = 0;
   while (pos < format.size()) {

@@ -14,6 +14,8 @@ std::string VersionFileName(std::string_view languageFileName) {
 }
 
 std::optional<int> ParseVersion(std::string_view text) {
+  // Editors that save UTF-8 often put a byte-order mark first; the language files take it too.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
   while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
   while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);

@@ -17,6 +17,7 @@ inline constexpr std::string_view kVersionSuffix = ".version";
 std::string LanguageFileName(platform::SystemLanguage language);
 std::string VersionFileName(std::string_view languageFileName);
 
-// A version text is a decimal integer, white space around it allowed. Nothing for any other text.
+// A version text is a decimal integer, white space around it and a leading UTF-8 byte-order mark
+// allowed. Nothing for any other text.
 std::optional<int> ParseVersion(std::string_view text);
 std::string VersionText(int version);

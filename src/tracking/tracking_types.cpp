@@ -45,7 +45,7 @@ void RegisterImageTargets(engine::TypeRegistry& r) {
   r.Register<SimultaneousTargetNumSetter>("SimultaneousTargetNumSetter")
       .Field("simultaneousTargets", &SimultaneousTargetNumSetter::simultaneousTargets);
   r.Register<MakeImageTarget>("MakeImageTarget");
-  r.Register<ARSession>("ARSession");
+  r.Register<ARSession>("ARSession").Field("arCamera", &ARSession::arCamera);
 }
 
 void RegisterListeners(engine::TypeRegistry& r) {

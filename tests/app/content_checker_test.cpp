@@ -185,5 +185,27 @@ TEST_F(CheckTest, EachBrokenTreeIsReported) {
   }
 }
 
+// Such names are fetched (the addresses are encoded), but a tool that fetches them unencoded
+// fails, so the author hears of them.
+TEST_F(CheckTest, NamesThatNeedEncodingPassWithAWarning) {
+  const fs::path encoded = folder / "encoded";
+  fs::remove_all(encoded);
+  fs::copy(tree(), encoded, fs::copy_options::recursive);
+  fs::rename(encoded / "Images/Targets/Magazine/cover.jpg", encoded / "Images/Targets/Magazine/my cover#1.jpg");
+  Write(encoded / "Datasets/Magazine.json",
+        R"({"datasetName": "Magazine", "title": "Magazine", "imagePath": "Images/Modules/magazine.jpg",
+            "dataset": {"targets": [{"name": "Cover", "images": [{"path": "Images/Targets/Magazine/my cover#1.jpg"}]},
+                                    {"name": "Recipe", "images": [{"path": "Images/Targets/Magazine/recipe.jpg"}]}]}})");
+  ContentServer server(encoded, 0);
+  HttpContentSource source(server.url());
+  std::vector<std::string> warnings;
+  const auto problems = CheckContent(source, validator, &warnings);
+  for (const auto& problem : problems) ADD_FAILURE() << problem;
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("picture \"Images/Targets/Magazine/my cover#1.jpg\" needs percent-encoding"),
+            std::string::npos)
+      << warnings[0];
+}
+
 }  // namespace
 }  // namespace app

@@ -2,6 +2,9 @@
 // platform: the splash panels and their controls are wired as the start-up needs them.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+#include <set>
+
 #include "app/all_types.h"
 #include "app/scene_catalog.h"
 #include "content_store/records/scene_utilities.h"
@@ -14,6 +17,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 #include "guide/guide_element.h"
+#include "platform/storage/file_system.h"
 #include "support/fake_device.h"
 #include "support/memory_settings_store.h"
 #include "support/fake_web_service.h"
@@ -95,6 +99,74 @@ TEST_F(StartupSceneTest, TheOfflineSplashesShowAndTheirButtonLoadsTheMainScene) 
     EXPECT_NE(overview->text().find(stored ? "Start-up document: minimum version none" : "Start-up document: none stored"),
               std::string::npos)
         << overview->text();
+  }
+}
+
+// Every text the shipped scenes show is a localized text whose key every shipped language file
+// holds; the registry overview alone is written by its component.
+TEST(ShippedSceneTextsTest, EveryTextIsLocalizedInEveryLanguage) {
+  std::vector<std::set<std::string>> languages;
+  for (const char* file : {"english.json", "german.json", "romanian.json"}) {
+    const auto json = nlohmann::json::parse(
+        platform::ReadTextFile(testing_content::SourceDir() / "assets/LanguageData" / file).Value());
+    std::set<std::string> keys;
+    for (const auto& item : json.at("items")) keys.insert(item.at("key").get<std::string>());
+    languages.push_back(std::move(keys));
+  }
+  int texts = 0;
+  for (const char* scene : {"Startup.json", "Main.json"}) {
+    std::vector<nlohmann::json> pending =
+        nlohmann::json::parse(platform::ReadTextFile(testing_content::SourceDir() / "scenes" / scene).Value())
+            .at("objects");
+    while (!pending.empty()) {
+      const nlohmann::json object = std::move(pending.back());
+      pending.pop_back();
+      for (const auto& child : object.value("children", nlohmann::json::array())) pending.push_back(child);
+      std::set<std::string> types;
+      std::string key;
+      for (const auto& component : object.value("components", nlohmann::json::array())) {
+        types.insert(component.at("type").get<std::string>());
+        if (component.at("type") == "LocalizedText") key = component.at("fields").at("key").get<std::string>();
+      }
+      if (!types.contains("Text") || types.contains("RegistryOverview")) continue;
+      ++texts;
+      SCOPED_TRACE(std::string(scene) + ": " + object.at("name").get<std::string>());
+      ASSERT_FALSE(key.empty()) << "the text is not localized";
+      for (const auto& keys : languages) EXPECT_TRUE(keys.contains(key)) << key;
+    }
+  }
+  EXPECT_GE(texts, 11);
+}
+
+// A device set to German starts in German, and the language buttons of the main screen switch
+// the texts at run time and move their marker.
+TEST_F(StartupSceneTest, GermanTextsAndTheLanguageButtonsSwitchThem) {
+  device.language = platform::SystemLanguage::German;
+  Start();
+  engine->RunFrames(60);
+  const auto textOf = [&](const std::string& path) { return Object(path).GetComponent<engine::Text>()->text(); };
+  ASSERT_EQ(Splash("NoContentSplash"), ElementStatus::Shown);
+  EXPECT_EQ(textOf("NoContentSplash/Message").rfind("Keine Internetverbindung", 0), 0u) << textOf("NoContentSplash/Message");
+  EXPECT_EQ(textOf("NoContentSplash/ContinueButton/TextOf ContinueButton"), "Weiter");
+
+  Object("NoContentSplash/ContinueButton").GetComponent<engine::Button>()->Click();
+  ASSERT_TRUE(engine->RunUntil([&] { return InMainScene(); }, 120));
+  engine->RunFrames(5);
+  EXPECT_EQ(textOf("Languages/Prompt"), "Wähle deine Sprache");
+  EXPECT_EQ(textOf("Languages/GermanButton/TextOf GermanButton"), "Deutsch");
+  EXPECT_NE(engine->Find("Canvas")->transform().Find("Languages/GermanButton/SelectionMarker"), nullptr);
+
+  const struct {
+    const char* button;
+    const char* prompt;
+  } switches[] = {{"EnglishButton", "Choose your language"}, {"RomanianButton", "Alege limba"},
+                  {"GermanButton", "Wähle deine Sprache"}};
+  for (const auto& [button, prompt] : switches) {
+    SCOPED_TRACE(button);
+    Object(std::string("Languages/") + button).GetComponent<engine::Button>()->Click();
+    engine->RunFrames(10);
+    EXPECT_EQ(textOf("Languages/Prompt"), prompt);
+    EXPECT_NE(engine->Find("Canvas")->transform().Find("Languages/" + std::string(button) + "/SelectionMarker"), nullptr);
   }
 }
 

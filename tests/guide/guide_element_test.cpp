@@ -149,6 +149,22 @@ TEST_F(GuideElementTest, EventNamesAreCheckedAgainstTheRegistry) {
   EXPECT_TRUE(log->Contains(platform::LogLevel::Warning, "Trigger Event not defined on Panel"));
 }
 
+// " " names no event: an already-shown element without a hide event must not reach the elements
+// that show or hide on " ", and nothing registers on it.
+TEST_F(GuideElementTest, TheNoEventNameIsNeitherHeardNorFired) {
+  GuideElement* idle = AddElement("Idle", " ", "Idle_Hide");
+  GuideElement* open = AddElement("Open", "Open_Show", " ");
+  AddElement("Seen", "Seen_Show", " ", [](GuideElement& e) { e.alreadyShown = 1; });
+  GuideManager::TriggerEvent("Open_Show");
+  log->Clear();
+
+  GuideManager::TriggerEvent("Seen_Show");
+  EXPECT_EQ(idle->status, ElementStatus::Hidden);
+  EXPECT_EQ(open->status, ElementStatus::Shown);
+  EXPECT_FALSE(log->Contains(platform::LogLevel::Info, "  Triggered"));
+  EXPECT_EQ(GuideManager::Instance()->Events().count(" "), 0u);
+}
+
 TEST_F(GuideElementTest, AMissingCanvasGroupIsReported) {
   GuideElement* bare = nullptr;
   Build("Bare", [&](engine::GameObject& o) {

@@ -38,6 +38,20 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"{ 0}", std::nullopt}, FormatCase{"{0,}", std::nullopt},
                     FormatCase{"{0:{}", std::nullopt},
                     FormatCase{"{99999999999999999999}", std::nullopt},
-                    FormatCase{"text {0} }", std::nullopt}));
+                    FormatCase{"text {0} }", std::nullopt},
+                    // No screen is that wide.
+                    FormatCase{"{0,1001}", std::nullopt}, FormatCase{"{0,-999999}", std::nullopt}));
+
+// A 25 KB language text of "{0,999999}" items once formatted to 2.5 GB.
+TEST(CompositeFormatLimitTest, ResultsStayWithinWhatAScreenShows) {
+  std::string wide;
+  for (int i = 0; i < 2500; ++i) wide += "{0,1000}";
+  EXPECT_EQ(FormatComposite(wide, kArguments), std::nullopt);
+  EXPECT_EQ(FormatComposite(std::string(65537, 'x'), kArguments), std::nullopt);
+  EXPECT_EQ(FormatComposite(wide.substr(0, 65 * 8), kArguments)->size(), 65000u);
+  const auto widest = FormatComposite("{0,-1000}|", kArguments);
+  ASSERT_TRUE(widest);
+  EXPECT_EQ(widest->size(), 1001u);
+}
 
 }  // namespace

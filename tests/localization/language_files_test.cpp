@@ -28,7 +28,12 @@ TEST(LanguageFilesTest, VersionTextIsADecimalIntegerWithSpaceAround) {
       {"2 3", std::nullopt},
       {"2147483648", std::nullopt},
       {"+", std::nullopt},
-      {"+-1", std::nullopt}};
+      {"+-1", std::nullopt},
+      // A byte-order mark, as editors save it, stands before everything else.
+      {"\xEF\xBB\xBF" "5\r\n", 5},
+      {"\xEF\xBB\xBF", std::nullopt},
+      {" \xEF\xBB\xBF" "5", std::nullopt},
+      {"\xEF\xBB" "5", std::nullopt}};
   for (const auto& [text, expected] : cases)
     EXPECT_EQ(ParseVersion(text), expected) << '"' << text << '"';
   EXPECT_EQ(VersionText(7), "7");

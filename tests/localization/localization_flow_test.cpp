@@ -394,6 +394,18 @@ TEST_F(LocalizationFlowTest, VersionTextThatIsNoNumber) {
                                   "Remote version of english.json is not a number"));
 }
 
+TEST_F(LocalizationFlowTest, AServedVersionWithAByteOrderMarkStillUpdates) {
+  const std::string newer = LanguageJson("German", {{"greeting", "Servus"}});
+  world.Serve("german.json", newer);
+  world.Serve("german.json.version", "\xEF\xBB\xBF" "3\r\n");
+  LocalizationManager& manager = StartGermanAndEnglish();
+
+  ASSERT_TRUE(world.RunUntil([&] { return world.reloads == 3; }));
+  world.Settle();
+  EXPECT_EQ(manager.localizedText.at("greeting"), "Servus");
+  EXPECT_EQ(world.StoredText("german.json.version"), "3");
+}
+
 TEST_F(LocalizationFlowTest, MissingStoredVersionFileSeedsBothFilesAfresh) {
   world.Store("german.json", LanguageJson("German", {{"greeting", "Veraltet"}}));
   LocalizationManager& manager = StartGermanAndEnglish();

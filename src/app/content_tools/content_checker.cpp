@@ -10,6 +10,7 @@
 
 #include "app/content_tools/content_paths.h"
 #include "content_store/bundles/asset_bundle_manifest.h"
+#include "content_store/records/address_path.h"
 #include "content_store/bundles/bundle_format.h"
 #include "content_store/records/data_set_info.h"
 #include "content_store/records/init_file.h"
@@ -38,8 +39,8 @@ constexpr std::array<std::string_view, 4> kRegistryKeys = {"AssetBundlesManager"
 
 class Checker {
  public:
-  Checker(ContentSource& source, const BundleValidator& validateBundle)
-      : source_(source), validateBundle_(validateBundle) {}
+  Checker(ContentSource& source, const BundleValidator& validateBundle, std::vector<std::string>* warnings)
+      : source_(source), validateBundle_(validateBundle), warnings_(warnings) {}
 
   std::vector<std::string> Run() {
     const auto init = Document<InitFile>(std::string(paths::kInitFile));
@@ -58,6 +59,11 @@ class Checker {
     std::string line = fmt::format("{}: {}", where, what);
     for (std::size_t at; (at = line.find('\n')) != std::string::npos;) line.replace(at, 1, "; ");
     problems_.push_back(std::move(line));
+  }
+  void WarnIfEncoded(std::string_view where, std::string_view what, std::string_view path) {
+    if (warnings_ && Orvanta::SceneManagement::NeedsAddressEncoding(path))
+      warnings_->push_back(fmt::format("{}: {} \"{}\" needs percent-encoding in addresses (as \"{}\")", where,
+                                       what, path, Orvanta::SceneManagement::EncodeAddressPath(path)));
   }
   // Reports the problem for a step that then has no result.
   std::nullopt_t NoResult(std::string_view where, std::string_view what) {
@@ -88,6 +94,7 @@ class Checker {
 
   // A path both fetched from the server and stored under the same path on the device.
   bool CheckPath(std::string_view where, std::string_view what, std::string_view path) {
+    WarnIfEncoded(where, what, path);
     if (paths::StaysInside(path)) return true;
     Problem(where, fmt::format("{} \"{}\" leads out of the server tree and the device folder", what, path));
     return false;
@@ -133,6 +140,7 @@ class Checker {
     const std::string path = paths::DatasetDocument(name);
     if (name.empty() || name.find('/') != std::string::npos || !paths::StaysInside(path))
       return Problem(paths::kInitFile, fmt::format("dataset name \"{}\" is no plain file name", name));
+    WarnIfEncoded(paths::kInitFile, "dataset name", name);
     const auto info = Document<DataSetInfo>(path, paths::kInitFile);
     if (!info) return;
     if (info->datasetName.empty()) Problem(path, "datasetName is empty");
@@ -151,6 +159,7 @@ class Checker {
   }
 
   void CheckBundle(std::string_view where, const std::string& key) {
+    WarnIfEncoded(where, "bundle key", key);
     if (!manifest_) return;  // reported once already
     if (!manifest_->Contains(key)) return Problem(where, fmt::format("bundle \"{}\" is not in the manifest", key));
     const std::string path = paths::BundlePath(key);
@@ -199,6 +208,7 @@ class Checker {
 
   ContentSource& source_;
   const BundleValidator& validateBundle_;
+  std::vector<std::string>* warnings_;
   platform::OpenCvImageCodec codec_;
   std::optional<bundles::AssetBundleManifest> manifest_;
   std::vector<std::string> problems_;
@@ -206,8 +216,9 @@ class Checker {
 
 }  // namespace
 
-std::vector<std::string> CheckContent(ContentSource& source, const BundleValidator& validateBundle) {
-  return Checker(source, validateBundle).Run();
+std::vector<std::string> CheckContent(ContentSource& source, const BundleValidator& validateBundle,
+                                      std::vector<std::string>* warnings) {
+  return Checker(source, validateBundle, warnings).Run();
 }
 
 }  // namespace app

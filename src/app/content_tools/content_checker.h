@@ -18,6 +18,9 @@ namespace app {
 //   object, and every object of it loads (templates with every asset they name);
 // - every path taken from a document stays inside the server tree and would stay inside the
 //   device folder it is stored under, and module titles hold no folder separator.
-std::vector<std::string> CheckContent(ContentSource& source, const BundleValidator& validateBundle);
+// Paths that work but need percent-encoding in addresses (spaces, "#", non-ASCII letters) are
+// added to `warnings` when given: other tools that fetch them unencoded fail.
+std::vector<std::string> CheckContent(ContentSource& source, const BundleValidator& validateBundle,
+                                      std::vector<std::string>* warnings = nullptr);
 
 }  // namespace app

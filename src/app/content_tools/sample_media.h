@@ -31,7 +31,7 @@ platform::Result<bool> WriteSampleTone(const std::filesystem::path& file, double
 //   {"pictures": [{"file": "Images/cover.jpg", "label": "Cover", "seed": 1, "width": 640, "height": 480}],
 //    "videos": [{"file": "Media/sample.mp4", "label": "Sample", "width": 320, "height": 240,
 //                "framesPerSecond": 15, "frameCount": 30}],
-//    "sounds": [{"file": "Media/tone.wav", "frequency": 440, "seconds": 2, "sampleRate": 44100}]}
+//    "sounds": [{"file": "Media/tone.wav", "frequency": 440, "seconds": 2, "sampleRate": 44100}],
 //    "models": [{"file": "Models/cube.gltf", "label": "Cube", "seed": 1, "edge": 0.1, "pictureSize": 256}]}
 // (models: WriteSampleModel).
 // Returns one line per problem; empty on success.

@@ -9,11 +9,11 @@ namespace app {
 bool RenderFrameReader::drawing() const { return renderer_.drawing(); }
 
 void RenderFrameReader::RequestFrame() {
-  arrived_.reset();
+  arrived_->reset();
   renderer_.CaptureScreen(engine::CaptureSource::Screen,
-                          [this](const engine::CapturedFrame& frame) { arrived_ = engine::ToImage(frame); });
+                          [arrived = arrived_](const engine::CapturedFrame& frame) { *arrived = engine::ToImage(frame); });
 }
 
-std::optional<platform::Image> RenderFrameReader::TakeFrame() { return std::exchange(arrived_, std::nullopt); }
+std::optional<platform::Image> RenderFrameReader::TakeFrame() { return std::exchange(*arrived_, std::nullopt); }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "app/script/frame_reader.h"
@@ -22,7 +23,8 @@ class RenderFrameReader : public FrameReader {
 
  private:
   engine::RenderSystem& renderer_;
-  std::optional<platform::Image> arrived_;
+  // Shared with the read-back in flight, which may be handed over after this reader is gone.
+  std::shared_ptr<std::optional<platform::Image>> arrived_ = std::make_shared<std::optional<platform::Image>>();
 };
 
 }  // namespace app

@@ -8,18 +8,12 @@
 #include <optional>
 #include <string>
 
+#include "platform/codec/image_header.h"
+
 namespace platform {
 namespace {
 
 using EncodeResult = Result<std::vector<std::uint8_t>>;
-
-constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-constexpr std::uint8_t kJpegSignature[] = {0xFF, 0xD8, 0xFF};
-
-bool StartsWith(std::span<const std::uint8_t> file, std::span<const std::uint8_t> signature) {
-  return file.size() >= signature.size() &&
-         std::equal(signature.begin(), signature.end(), file.begin());
-}
 
 std::optional<std::string> CheckPixels(const Image& image) {
   if (image.width <= 0 || image.height <= 0)
@@ -76,15 +70,22 @@ EncodeResult Encode(const Image& image, const char* extension, int conversion,
 
 Result<Image> OpenCvImageCodec::Decode(std::span<const std::uint8_t> file) const {
   if (file.empty()) return Result<Image>::Failure("No image data");
-  if (!StartsWith(file, kPngSignature) && !StartsWith(file, kJpegSignature))
-    return Result<Image>::Failure("The data is not a PNG or JPEG image");
+  const Result<ImageSize> declared = ReadImageSize(file);
+  if (!declared) return Result<Image>::Failure(declared.Error());
+  const ImageSize size = declared.Value();
+  if (size.width > limits_.maxWidth || size.height > limits_.maxHeight)
+    return Result<Image>::Failure("The image is " + std::to_string(size.width) + "x" +
+                                  std::to_string(size.height) + " pixels, more than the limit of " +
+                                  std::to_string(limits_.maxWidth) + "x" +
+                                  std::to_string(limits_.maxHeight));
   if (file.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
     return Result<Image>::Failure("The image file is too large");
   try {
     const cv::Mat encoded(1, static_cast<int>(file.size()), CV_8UC1,
                           const_cast<std::uint8_t*>(file.data()));
     cv::Mat decoded = cv::imdecode(encoded, cv::IMREAD_UNCHANGED);
-    if (decoded.empty()) return Result<Image>::Failure("The image data is damaged or incomplete");
+    if (decoded.empty() || decoded.cols != size.width || decoded.rows != size.height)
+      return Result<Image>::Failure("The image data is damaged or incomplete");
     if (decoded.depth() == CV_16U) decoded.convertTo(decoded, CV_8U, 1.0 / 257.0);
     const std::optional<int> conversion = ToRgbaConversion(decoded.channels());
     if (decoded.depth() != CV_8U || !conversion)

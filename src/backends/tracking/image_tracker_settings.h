@@ -13,7 +13,9 @@ struct ImageTrackerSettings {
   // Recognition.
   int frameFeatures = 500;      // ORB keypoints detected in a camera frame
   int frameFastThreshold = 16;  // FAST threshold of those keypoints
-  float recognitionScale = 1.0f;  // the frame is scaled by this before detection (≤ 1)
+  // Larger frames are scaled down to this many rows before detection: the targets' features are
+  // detected at the reference size and below, and a page seen larger than that matches poorly.
+  int recognitionMaxRows = 480;
   float ratioTest = 0.82f;      // nearest ÷ second-nearest Hamming distance must stay below
   int maxHamming = 72;          // and the nearest must be closer than this
   int minVotes = 8;             // matches a target needs before it is verified

@@ -52,7 +52,11 @@ engine::Routine FileLoader::DownloadFileCoroutine(std::string downloadPath, std:
   }
   const std::span<const std::uint8_t> bytes = request->bytes();
   file_.assign(bytes.begin(), bytes.end());
-  if (!localPath.empty()) Store(localPath);
+  if (!localPath.empty() && !Store(localPath)) {
+    file_.clear();
+    Fail(fileName, "the file could not be written to " + localPath.string());
+    co_return;
+  }
   isLoaded = true;
 }
 
@@ -61,11 +65,10 @@ void FileLoader::Fail(const std::string& fileName, std::string transferError) {
   error = std::move(transferError);
 }
 
-// A copy that cannot be written is logged by the file helpers; the bytes stay loaded and the
-// next run downloads the file again.
-void FileLoader::Store(const std::filesystem::path& localPath) const {
-  if (localPath.has_parent_path() && !platform::CreateFolder(localPath.parent_path())) return;
-  platform::WriteFileBytes(localPath, file_);
+// The file helpers log why a copy could not be written.
+bool FileLoader::Store(const std::filesystem::path& localPath) const {
+  if (localPath.has_parent_path() && !platform::CreateFolder(localPath.parent_path())) return false;
+  return platform::WriteFileBytes(localPath, file_);
 }
 
 }  // namespace Orvanta::SceneManagement

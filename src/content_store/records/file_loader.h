@@ -21,7 +21,8 @@ class FileLoader {
   // Downloads go through `web`; without one a download fails with "no web service".
   explicit FileLoader(platform::WebService* web) : web_(web) {}
 
-  // The transfer's error text when the download failed; empty otherwise.
+  // The transfer's error text when the download failed, or a text naming the local path when
+  // the copy could not be written there; empty otherwise.
   std::string error;
   // True once the bytes are available.
   bool isLoaded = false;
@@ -42,7 +43,7 @@ class FileLoader {
 
  private:
   void Fail(const std::string& fileName, std::string transferError);
-  void Store(const std::filesystem::path& localPath) const;
+  bool Store(const std::filesystem::path& localPath) const;
 
   platform::WebService* web_;
   platform::Bytes file_;

@@ -63,12 +63,13 @@ class SceneUtilities {
   // ---- Addresses -------------------------------------------------------------------------------
 
   // The address of a file directly under a server root. A root that does not start with "http"
-  // gets "http://" (or "file:///" when isLocal); exactly one "/" joins root and path.
+  // gets "http://" (or "file:///" when isLocal); exactly one "/" joins root and path. The path
+  // is percent-encoded (EncodeAddressPath); the root is taken as it is.
   static std::string BuildDownloadUri(std::string_view downloadServer, std::string_view pathToFile,
                                       bool isLocal = false);
   // The address of a file in the server's bundle folder for this platform:
   // root + "/Android/AssetBundles/" + path. A root that already names that folder ("…/Android",
-  // "…/AssetBundles") is not given it twice.
+  // "…/AssetBundles") is not given it twice. The path is percent-encoded as above.
   static std::string BuildAssetBundlesUri(std::string_view downloadServer, std::string_view pathToFile,
                                           bool isLocal = false);
 

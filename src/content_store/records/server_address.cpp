@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "content_store/records/address_path.h"
 #include "content_store/records/scene_utilities.h"
 
 namespace Orvanta::SceneManagement {
@@ -19,16 +20,17 @@ std::string RootWithScheme(std::string_view downloadServer, bool isLocal) {
   return root;
 }
 
-std::string_view WithoutLeadingSlash(std::string_view path) {
+// The path as an address part: without one leading "/", percent-encoded.
+std::string AddressPart(std::string_view path) {
   if (path.starts_with('/')) path.remove_prefix(1);
-  return path;
+  return EncodeAddressPath(path);
 }
 
 }  // namespace
 
 std::string SceneUtilities::BuildDownloadUri(std::string_view downloadServer, std::string_view pathToFile,
                                              bool isLocal) {
-  return RootWithScheme(downloadServer, isLocal) + "/" + std::string(WithoutLeadingSlash(pathToFile));
+  return RootWithScheme(downloadServer, isLocal) + "/" + AddressPart(pathToFile);
 }
 
 std::string SceneUtilities::BuildAssetBundlesUri(std::string_view downloadServer, std::string_view pathToFile,
@@ -36,7 +38,7 @@ std::string SceneUtilities::BuildAssetBundlesUri(std::string_view downloadServer
   std::string base = RootWithScheme(downloadServer, isLocal);
   if (base.ends_with(kBundleFolder)) base.resize(base.size() - kBundleFolder.size());
   base += base.ends_with(kPlatformFolder) ? "/" : "/" + std::string(kPlatformFolder) + "/";
-  return base + std::string(kBundleFolder) + "/" + std::string(WithoutLeadingSlash(pathToFile));
+  return base + std::string(kBundleFolder) + "/" + AddressPart(pathToFile);
 }
 
 }  // namespace Orvanta::SceneManagement

@@ -27,7 +27,8 @@ class TreeCopier {
       const TypeInfo* type = registry_.FindFor(*component);
       Component* made = type ? type->AddTo(copy) : nullptr;
       if (!made) {
-        platform::Log::Error("Cannot copy component " + TypeRegistry::CppName(typeid(*component)) +
+        const Component& held = *component;  // typeid of a dereference warns under clang
+        platform::Log::Error("Cannot copy component " + TypeRegistry::CppName(typeid(held)) +
                              " of '" + original.name() + "': its type is not registered" +
                              (type ? " as one that can be added" : ""));
         continue;

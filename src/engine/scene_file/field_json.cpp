@@ -1,6 +1,7 @@
 #include "engine/scene_file/field_json.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -31,11 +32,28 @@ Failure Within(std::string location, Failure inner) {
   return inner;
 }
 
+// A number a float holds: one beyond its range would become infinite, which no file can say,
+// so a written file would not read back.
+std::optional<float> FloatOf(JsonValue j) {
+  if (!j.isNumber()) return std::nullopt;
+  const double value = j.number();
+  if (!(std::abs(value) <= std::numeric_limits<float>::max())) return std::nullopt;
+  return static_cast<float>(value);
+}
+
+Failure ReadFloat(JsonValue j, float& out) {
+  const std::optional<float> value = FloatOf(j);
+  if (!value) return j.isNumber() ? Fail("a number beyond the range of float") : Expects("float", j);
+  out = *value;
+  return {};
+}
+
 bool ReadFloats(JsonValue j, std::size_t count, float* out) {
   if (!j.isArray() || j.size() != count) return false;
   for (JsonValue element : j) {
-    if (!element.isNumber()) return false;
-    *out++ = static_cast<float>(element.number());
+    const std::optional<float> value = FloatOf(element);
+    if (!value) return false;
+    *out++ = *value;
   }
   return true;
 }
@@ -116,10 +134,12 @@ class FieldReader {
         out = value;
         return {};
       }
-      case FieldKind::Float:
-        if (!j.isNumber()) return Expects("float", j);
-        out = static_cast<float>(j.number());
+      case FieldKind::Float: {
+        float value = 0;
+        if (auto failure = ReadFloat(j, value)) return failure;
+        out = value;
         return {};
+      }
       case FieldKind::Double:
         if (!j.isNumber()) return Expects("double", j);
         out = j.number();
@@ -238,8 +258,9 @@ class FieldReader {
       bool complete = true;
       for (std::size_t i = 0; i < 4 && complete; ++i) {
         auto member = j.Find(kNames[i]);
-        complete = member && member->isNumber();
-        if (complete) f[i] = static_cast<float>(member->number());
+        const std::optional<float> value = member ? FloatOf(*member) : std::nullopt;
+        complete = value.has_value();
+        if (complete) f[i] = *value;
       }
       if (complete) {
         out = Rect{f[0], f[1], f[2], f[3]};
@@ -343,9 +364,10 @@ class FieldReader {
       return Within(".target", failure);
     if (!call.target) return Fail("a call needs a 'target'");
 
-    const TypeInfo* type = registry_.FindFor(*call.target.get());
+    const Object& targetObject = *call.target.get();
+    const TypeInfo* type = registry_.FindFor(targetObject);
     if (!type)
-      return Fail("the target's type " + TypeRegistry::CppName(typeid(*call.target.get())) +
+      return Fail("the target's type " + TypeRegistry::CppName(typeid(targetObject)) +
                   " is not registered");
     const OperationInfo* info = type->FindOperation(call.operation);
     if (!info) return Fail("'" + type->shortName() + "' has no operation '" + call.operation + "'");
@@ -435,12 +457,15 @@ class FieldWriter {
   ojson WriteValue(const FieldType&, const std::vector<PersistentCall>& calls) const {
     ojson list = ojson::array();
     for (const auto& call : calls) {
-      if (!call.target) {
+      // A call needs its target to be read back; one outside the written objects (moved to
+      // the persistent scene, say) cannot be named, like one whose target is gone.
+      ojson target = WriteReference(call.target);
+      if (target.is_null()) {
         platform::Log::Warning("A call to '" + call.operation +
-                               "' whose target is gone is not written");
+                               "' whose target is gone or outside the written objects is not written");
         continue;
       }
-      ojson written = {{"target", WriteReference(call.target)}, {"operation", call.operation}};
+      ojson written = {{"target", std::move(target)}, {"operation", call.operation}};
       if (const FieldType* parameter = ParameterOf(call); parameter && !call.argument.empty())
         written["argument"] = Write(*parameter, call.argument);
       list.push_back(std::move(written));

@@ -1,8 +1,11 @@
 #include "engine/scene_file/scene_file_reader.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <deque>
 #include <fstream>
+#include <map>
 #include <sstream>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/assets/shipped_assets.h"
@@ -20,8 +23,16 @@ bool IsStructureKey(std::string_view key) {
 
 // Reads a file in two passes: first every object and component (so that references may point
 // forwards), then every field. Objects are made held and are destroyed again after an error.
+//
+// Files come from outside (servers, bundles, authors): the tree is walked without recursion and
+// no deeper than kMaxDepth, and object paths are kept as a tree of names, each name stored once,
+// so that the cost stays linear in the size of the file. Paths are spelled out only for errors,
+// of which at most kMaxErrors are kept.
 class SceneFileReader {
  public:
+  static constexpr std::size_t kMaxDepth = 128;
+  static constexpr std::size_t kMaxErrors = 100;
+
   SceneFileReader(Engine& engine, Scene& scene, std::string_view fileName,
                   AssetSource* bundleAssets = nullptr)
       : engine_(engine),
@@ -32,32 +43,51 @@ class SceneFileReader {
         objectType_(*registry_.Find<GameObject>()),
         transformType_(*registry_.Find<Transform>()) {}
 
-  void BuildObject(JsonValue node, GameObject* parent, const std::string& parentPath,
-                   const std::string& location) {
-    if (!node.isObject())
-      return Error(location, std::string("expects an object, not ") + node.typeName());
-    std::string name = "GameObject";
-    if (auto n = node.Find("name"); n && n->isString()) name = n->string();
-    std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-
-    GameObject& object = engine_.scenes().Create(std::move(name), &scene_, true);
-    if (parent)
-      object.transform().SetParent(&parent->transform(), false);
-    else
-      roots_.push_back(&object);
-    byPath_.emplace(path, &object);
-    const std::size_t index = built_.size();
-    built_.push_back({node, &object, path, {}});
-
-    for (JsonValue member : node) {
+  // Builds a root object and everything under it; `location` names it in errors.
+  void BuildRoot(JsonValue node, const std::string& location) {
+    std::vector<Frame> stack;
+    if (auto frame = StartObject(node, nullptr, kNoPath, [&] { return location; })) {
+      stack.push_back(std::move(*frame));
+    }
+    while (!stack.empty()) {
+      Frame& frame = stack.back();
+      if (frame.child != frame.childrenEnd) {
+        const JsonValue child = *frame.child++;
+        const std::size_t i = frame.childIndex++;
+        const std::uint32_t parentPath = frame.path;
+        GameObject* parent = frame.object;
+        if (stack.size() >= kMaxDepth) {
+          Error(parentPath, "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
+          frame.child = frame.childrenEnd;
+          frame.member = frame.membersEnd;
+          continue;
+        }
+        auto next = StartObject(child, parent, parentPath, [&] {
+          return PathText(parentPath) + "/children[" + std::to_string(i) + "]";
+        });
+        if (next) stack.push_back(std::move(*next));
+        continue;
+      }
+      if (frame.member == frame.membersEnd) {
+        stack.pop_back();
+        continue;
+      }
+      const JsonValue member = *frame.member++;
       if (member.key() == "components") {
-        if (!member.isArray()) return Error(path, "'components' expects a list");
-        for (JsonValue entry : member) AddComponent(entry, object, path, index);
+        if (!member.isArray()) {
+          Error(frame.path, "'components' expects a list");
+          frame.member = frame.membersEnd;
+          continue;
+        }
+        for (JsonValue entry : member) AddComponent(entry, *frame.object, frame.path, frame.index);
       } else if (member.key() == "children") {
-        if (!member.isArray()) return Error(path, "'children' expects a list");
-        std::size_t i = 0;
-        for (JsonValue child : member)
-          BuildObject(child, &object, path, path + "/children[" + std::to_string(i++) + "]");
+        if (!member.isArray()) {
+          Error(frame.path, "'children' expects a list");
+          frame.member = frame.membersEnd;
+          continue;
+        }
+        frame.child = member.begin();
+        frame.childrenEnd = member.end();
       }
     }
   }
@@ -72,11 +102,20 @@ class SceneFileReader {
     roots_.clear();
     std::string text;
     for (const auto& e : errors_) text += (text.empty() ? "" : "\n") + e;
+    if (moreErrors_ > 0) text += "\n" + fileName_ + ": " + std::to_string(moreErrors_) + " more errors";
     return text;
   }
 
-  void Error(const std::string& path, const std::string& message) {
-    errors_.push_back(fileName_ + ": " + (path.empty() ? "" : path + ": ") + message);
+  // An error at the top of the file, or at an object given by its place in the path tree.
+  void Error(const std::string& location, const std::string& message) {
+    if (errors_.size() < kMaxErrors) {
+      errors_.push_back(fileName_ + ": " + (location.empty() ? "" : location + ": ") + message);
+    } else {
+      ++moreErrors_;
+    }
+  }
+  void Error(std::uint32_t path, const std::string& message) {
+    Error(errors_.size() < kMaxErrors ? PathText(path) : std::string(), message);
   }
 
   const std::vector<GameObject*>& roots() const { return roots_; }
@@ -90,12 +129,83 @@ class SceneFileReader {
   struct BuiltObject {
     JsonValue node;
     GameObject* object;
-    std::string path;
+    std::uint32_t path;
     std::vector<BuiltComponent> components;
   };
+  // One object path: its last name under the path before it. `object` is the first object
+  // built with this path, the one references to the path name.
+  struct PathNode {
+    std::uint32_t parent;
+    std::string name;
+    GameObject* object = nullptr;
+  };
+  static constexpr std::uint32_t kNoPath = UINT32_MAX;
+  // An object whose members are being read, and how far.
+  struct Frame {
+    GameObject* object;
+    std::uint32_t path;
+    std::size_t index;
+    JsonValue::Iterator member, membersEnd, child, childrenEnd;
+    std::size_t childIndex = 0;
+  };
 
-  void AddComponent(JsonValue entry, GameObject& object, const std::string& path,
-                    std::size_t index) {
+  // Creates the object of `node` under `parent`; nothing when `node` is no object.
+  template <class Location>
+  std::optional<Frame> StartObject(JsonValue node, GameObject* parent, std::uint32_t parentPath,
+                                   const Location& location) {
+    if (!node.isObject()) {
+      Error(location(), std::string("expects an object, not ") + node.typeName());
+      return std::nullopt;
+    }
+    std::string name = "GameObject";
+    if (auto n = node.Find("name"); n && n->isString()) name = n->string();
+    const std::uint32_t path = PathUnder(parentPath, name);
+
+    GameObject& object = engine_.scenes().Create(std::move(name), &scene_, true);
+    if (parent)
+      object.transform().SetParent(&parent->transform(), false);
+    else
+      roots_.push_back(&object);
+    if (!paths_[path].object) paths_[path].object = &object;
+    const std::size_t index = built_.size();
+    built_.push_back({node, &object, path, {}});
+    return Frame{&object, path, index, node.begin(), node.end(), node.end(), node.end()};
+  }
+
+  // The path of `name` under `parent`, made once. A root's path is its name.
+  std::uint32_t PathUnder(std::uint32_t parent, const std::string& name) {
+    if (parent != kNoPath && paths_[parent].name.empty() && paths_[parent].parent == kNoPath)
+      parent = kNoPath;  // an unnamed root adds nothing in front of its children's names
+    auto found = pathIndex_.find({parent, name});
+    if (found != pathIndex_.end()) return found->second;
+    const auto path = static_cast<std::uint32_t>(paths_.size());
+    paths_.push_back({parent, name});
+    pathIndex_.emplace(std::pair<std::uint32_t, std::string_view>(parent, paths_.back().name), path);
+    return path;
+  }
+
+  std::string PathText(std::uint32_t path) const {
+    std::vector<std::string_view> names;
+    for (std::uint32_t at = path; at != kNoPath; at = paths_[at].parent) names.push_back(paths_[at].name);
+    std::string text;
+    for (auto name = names.rbegin(); name != names.rend(); ++name)
+      text += (name == names.rbegin() ? "" : "/") + std::string(*name);
+    return text;
+  }
+
+  GameObject* ObjectAt(std::string_view text) const {
+    std::uint32_t at = kNoPath;
+    for (std::size_t begin = 0;;) {
+      const std::size_t slash = std::min(text.find('/', begin), text.size());
+      auto found = pathIndex_.find({at, text.substr(begin, slash - begin)});
+      if (found == pathIndex_.end()) return nullptr;
+      at = found->second;
+      if (slash == text.size()) return paths_[at].object;
+      begin = slash + 1;
+    }
+  }
+
+  void AddComponent(JsonValue entry, GameObject& object, std::uint32_t path, std::size_t index) {
     if (!entry.isObject())
       return Error(path, std::string("a component expects an object, not ") + entry.typeName());
     auto typeName = entry.Find("type");
@@ -130,7 +240,7 @@ class SceneFileReader {
         for (JsonValue field : *fields) SetField(built.path, *component, *type, field);
   }
 
-  void SetField(const std::string& path, Object& target, const TypeInfo& type, JsonValue member) {
+  void SetField(std::uint32_t path, Object& target, const TypeInfo& type, JsonValue member) {
     const FieldInfo* field = type.FindField(member.key());
     if (!field)
       return Error(path,
@@ -145,9 +255,9 @@ class SceneFileReader {
 
   std::optional<std::string> Resolve(const ReferenceText& text, const FieldType& type,
                                      Ref<Object>& out) const {
-    auto found = byPath_.find(text.path);
-    if (found == byPath_.end()) return "no object at '" + text.path + "'";
-    GameObject& object = *found->second;
+    GameObject* found = ObjectAt(text.path);
+    if (!found) return "no object at '" + text.path + "'";
+    GameObject& object = *found;
     Object* target = nullptr;
     std::string named = "'" + text.path + "'";
     if (text.component.empty()) {
@@ -208,7 +318,9 @@ class SceneFileReader {
   std::vector<BuiltObject> built_;
   std::vector<GameObject*> roots_;
   std::vector<std::string> errors_;
-  std::unordered_map<std::string, GameObject*> byPath_;
+  std::size_t moreErrors_ = 0;
+  std::deque<PathNode> paths_;  // a deque, so that the names the index views stay in place
+  std::map<std::pair<std::uint32_t, std::string_view>, std::uint32_t> pathIndex_;
 };
 
 std::optional<JsonDocument> Parse(std::string_view text, std::string_view fileName,
@@ -239,7 +351,7 @@ std::string BuildSceneFromJson(Engine& engine, Scene& scene, std::string_view te
         reader.Error("", "unknown key '" + std::string(member.key()) + "' at the top of the file");
     std::size_t i = 0;
     for (JsonValue object : *objects)
-      reader.BuildObject(object, nullptr, "", "objects[" + std::to_string(i++) + "]");
+      reader.BuildRoot(object, "objects[" + std::to_string(i++) + "]");
   }
   error = reader.Finish();
   if (error.empty() && scene.isLoaded())
@@ -268,7 +380,7 @@ platform::Result<std::unique_ptr<ObjectTemplate>> LoadTemplateFromJson(
   auto document = Parse(text, sourceName, error);
   if (!document) return Outcome::Failure(error);
   SceneFileReader reader(engine, engine.scenes().GetActiveScene(), sourceName, bundleAssets);
-  reader.BuildObject(document->root(), nullptr, "", "");
+  reader.BuildRoot(document->root(), "");
   error = reader.Finish();
   if (!error.empty()) return Outcome::Failure(error);
   GameObject& root = *reader.roots().front();

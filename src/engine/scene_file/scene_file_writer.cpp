@@ -30,7 +30,8 @@ class SceneFileWriter {
       if (component.get() == &object.transform()) continue;
       const TypeInfo* type = registry_.FindFor(*component);
       if (!type) {
-        platform::Log::Warning("Component " + TypeRegistry::CppName(typeid(*component)) + " of '" +
+        const Component& held = *component;  // typeid of a dereference warns under clang
+        platform::Log::Warning("Component " + TypeRegistry::CppName(typeid(held)) + " of '" +
                                paths_.at(&object) + "' is not registered and is not written");
         continue;
       }

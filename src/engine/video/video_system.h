@@ -2,10 +2,11 @@
 
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/engine_system.h"
 
 namespace engine {
 
+class Engine;
 class VideoPlayer;
 
 // Moves the enabled video players on at the start of every frame (the poll phase). A player's

@@ -9,13 +9,21 @@
 
 namespace platform {
 
+// The largest picture a decoder takes, checked against the file's header before any pixel is
+// decoded (a header may claim any size). Far above any target picture or texture.
+struct ImageLimits {
+  int maxWidth = 8192;
+  int maxHeight = 8192;
+};
+
 // Turns PNG and JPEG files into pixels and back.
 class ImageCodec {
  public:
   virtual ~ImageCodec() = default;
 
   // Grey, colour, with or without alpha, 8 or 16 bits a channel: all become 8-bit RGBA
-  // (opaque when the file has no alpha). Other formats and damaged files are refused.
+  // (opaque when the file has no alpha). Other formats, damaged or truncated files and pictures
+  // beyond the decoder's ImageLimits are refused.
   virtual Result<Image> Decode(std::span<const std::uint8_t> file) const = 0;
   virtual Result<std::vector<std::uint8_t>> EncodePng(const Image& image) const = 0;
   // `quality` from 0 to 100; JPEG keeps no alpha.

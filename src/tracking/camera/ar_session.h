@@ -1,12 +1,30 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/events/event.h"
+#include "engine/math/color.h"
+
+namespace engine {
+class Camera;
+class Texture2D;
+}  // namespace engine
+namespace tracking {
+struct ArFrame;
+}
 
 // The AR scene's camera session: opens the run's camera while the scene is shown and closes it
-// when the scene goes, and switches the camera's torch.
+// when the scene goes, shows each camera picture behind the content (the AR camera's background)
+// and switches the camera's torch.
 class ARSession : public engine::Component {
  public:
   ARSession() : Component(false) {}
+
+  // Configured in the scene: the camera that draws the pictures; none: the camera on this object.
+  engine::Ref<engine::Camera> arCamera;
 
   // False when the run has no camera or the camera has no torch.
   bool SetTorch(bool on);
@@ -14,4 +32,12 @@ class ARSession : public engine::Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  void ShowPicture(const tracking::ArFrame& frame);
+
+  std::shared_ptr<engine::Texture2D> picture_;
+  // Kept between frames: a picture is as large every time.
+  std::vector<engine::Color32> pixels_;
+  engine::Event<const tracking::ArFrame&>::ListenerId frameListener_ = 0;
 };

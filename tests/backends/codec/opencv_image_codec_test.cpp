@@ -105,6 +105,7 @@ TEST_F(OpenCvImageCodecTest, LowerJpegQualityGivesASmallerFile) {
 
 TEST_F(OpenCvImageCodecTest, RefusesDataThatIsNotAWholePngOrJpeg) {
   const std::vector<std::uint8_t> png = codec.EncodePng(Gradient(8, 8)).Value();
+  const std::vector<std::uint8_t> jpeg = codec.EncodeJpeg(Gradient(8, 8), 90).Value();
   std::vector<std::uint8_t> garbledPng(png.begin(), png.begin() + 8);
   garbledPng.resize(200, 0xAB);
   const std::pair<const char*, std::vector<std::uint8_t>> cases[] = {
@@ -115,12 +116,52 @@ TEST_F(OpenCvImageCodecTest, RefusesDataThatIsNotAWholePngOrJpeg) {
       {"PNG cut in half", {png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2)}},
       {"PNG signature and garbage", garbledPng},
       {"JPEG start marker and garbage", {0xFF, 0xD8, 0xFF, 0x00, 0x01, 0x02}},
+      // libjpeg only warns about these and fills in grey.
+      {"JPEG without its end", {jpeg.begin(), jpeg.end() - 2}},
+      {"JPEG cut in its data", {jpeg.begin(), jpeg.end() - 40}},
   };
   for (const auto& [what, file] : cases) {
     auto image = codec.Decode(file);
     EXPECT_FALSE(image) << what;
     EXPECT_FALSE(image.Error().empty()) << what;
   }
+}
+
+// The file as it is, but with the size in its header replaced.
+std::vector<std::uint8_t> ClaimingSize(std::vector<std::uint8_t> file, int width, int height) {
+  const auto put16 = [&](std::size_t at, int value) {
+    file[at] = static_cast<std::uint8_t>(value >> 8);
+    file[at + 1] = static_cast<std::uint8_t>(value);
+  };
+  if (file[0] == 0x89) {  // PNG: width and height at 16 and 20, four bytes each
+    put16(18, width);
+    put16(22, height);
+    return file;
+  }
+  for (std::size_t at = 2; at + 9 < file.size(); at += 2 + (file[at + 2] << 8 | file[at + 3]))
+    if (file[at + 1] == 0xC0) {
+      put16(at + 5, height);
+      put16(at + 7, width);
+      break;
+    }
+  return file;
+}
+
+// A 682-byte bundle held a JPEG claiming 16000x16000 pixels; decoding allocated all of them.
+TEST_F(OpenCvImageCodecTest, PicturesBeyondTheLimitAreRefusedBeforeDecoding) {
+  const auto png = codec.EncodePng(Gradient(4, 3)).Value();
+  const auto jpeg = codec.EncodeJpeg(Gradient(4, 3), 90).Value();
+  for (const auto& file : {ClaimingSize(png, 16000, 16000), ClaimingSize(jpeg, 16000, 16000),
+                           ClaimingSize(jpeg, 8193, 3), ClaimingSize(png, 4, 8193)}) {
+    auto image = codec.Decode(file);
+    ASSERT_FALSE(image);
+    EXPECT_NE(image.Error().find("more than the limit of 8192x8192"), std::string::npos) << image.Error();
+  }
+
+  const OpenCvImageCodec small({.maxWidth = 4, .maxHeight = 3});
+  EXPECT_TRUE(small.Decode(jpeg));
+  EXPECT_FALSE(small.Decode(codec.EncodePng(Gradient(5, 3)).Value()));
+  EXPECT_FALSE(small.Decode(codec.EncodePng(Gradient(4, 4)).Value()));
 }
 
 TEST_F(OpenCvImageCodecTest, RefusesToEncodePixelsThatDoNotMatchTheSizeOrABadQuality) {

@@ -38,6 +38,15 @@ TEST_F(FileLoaderTest, DownloadsUnderTheRootAndKeepsACopyInAFolderItCreates) {
   EXPECT_EQ(server.RequestCount("/Targets/cover.jpg", "GET"), 1u);
 }
 
+TEST_F(FileLoaderTest, NamesWithSpacesAndHashesAreFetched) {
+  Serve("Targets/my cover#1.jpg", std::string("jpeg bytes"));
+  const std::filesystem::path local = storage / "Targets/my cover#1.jpg";
+  FileLoader loader(&web);
+  ASSERT_TRUE(Run(loader.DownloadFileCoroutine(server.url(), "Targets/my cover#1.jpg", local)));
+  ASSERT_TRUE(loader.isLoaded) << loader.error;
+  EXPECT_EQ(ReadStored(local), "jpeg bytes");
+}
+
 TEST_F(FileLoaderTest, AStoredCopyIsTakenWithoutAskingTheServer) {
   const std::filesystem::path local = storage / "Targets/cover.jpg";
   ASSERT_TRUE(platform::CreateFolder(local.parent_path()));
@@ -91,6 +100,26 @@ TEST_F(FileLoaderTest, AFailedTransferLeavesItsErrorAndWritesNothing) {
     EXPECT_TRUE(records_test::LoggedLine(*log, platform::LogLevel::Error,
                                          "Encountered an error while downloading filecover.jpg: " + loader.error));
     EXPECT_FALSE(platform::FileExists(local));
+  }
+}
+
+// A caller that expects the file on disk must learn that it is not there.
+TEST_F(FileLoaderTest, ACopyThatCannotBeWrittenFailsTheLoadNamingThePath) {
+  Serve("Targets/cover.jpg", std::string("jpeg bytes"));
+  ASSERT_TRUE(platform::WriteTextFile(storage / "blocker", "a file where a folder should be"));
+  ASSERT_TRUE(platform::CreateFolder(storage / "Targets/cover.jpg"));
+  for (const std::filesystem::path& local :
+       {storage / "blocker/cover.jpg", storage / "Targets/cover.jpg"}) {
+    SCOPED_TRACE(local.string());
+    log->Clear();
+    FileLoader loader(&web);
+    ASSERT_TRUE(Run(loader.DownloadFileCoroutine(server.url(), "Targets/cover.jpg", local)));
+    EXPECT_FALSE(loader.isLoaded);
+    EXPECT_EQ(loader.GetFile(), nullptr);
+    EXPECT_NE(loader.error.find(local.string()), std::string::npos) << loader.error;
+    EXPECT_TRUE(records_test::LoggedLine(
+        *log, platform::LogLevel::Error,
+        "Encountered an error while downloading filecover.jpg: " + loader.error));
   }
 }
 

@@ -50,5 +50,24 @@ TEST(ServerAddressTest, BundleAddressesLieInThePlatformBundleFolder) {
   }
 }
 
+TEST(ServerAddressTest, PathsArePercentEncodedSegmentBySegmentOnce) {
+  const AddressCase cases[] = {
+      {"http://content.test", "Images/my cover#1.jpg", false, "http://content.test/Images/my%20cover%231.jpg"},
+      {"http://content.test", "a?b/100%.png", false, "http://content.test/a%3Fb/100%25.png"},
+      {"http://content.test", "already%20encoded%2f.png", false, "http://content.test/already%20encoded%2f.png"},
+      {"http://content.test", "half%2.png", false, "http://content.test/half%252.png"},
+      {"http://content.test", "Bild_\xC3\xA4.png", false, "http://content.test/Bild_%C3%A4.png"},
+      {"http://content.test", "back\\slash", false, "http://content.test/back%5Cslash"},
+      {"http://content.test", "keep-._~!$&'()*+,;=:@", false, "http://content.test/keep-._~!$&'()*+,;=:@"},
+      {"http://my host", "a b", false, "http://my host/a%20b"},  // the root is the settings' own
+  };
+  for (const AddressCase& c : cases) {
+    SCOPED_TRACE(std::string(c.root) + " + " + c.path);
+    EXPECT_EQ(SceneUtilities::BuildDownloadUri(c.root, c.path, c.isLocal), c.expected);
+  }
+  EXPECT_EQ(SceneUtilities::BuildAssetBundlesUri("http://content.test", "content/a b/c#d"),
+            "http://content.test/Android/AssetBundles/content/a%20b/c%23d");
+}
+
 }  // namespace
 }  // namespace Orvanta::SceneManagement

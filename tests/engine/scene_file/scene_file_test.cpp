@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "../reflection/reflection_test_types.h"
@@ -164,6 +165,13 @@ TEST_F(SceneFileTest, ErrorsNameTheFileThePathAndTheNameAndLeaveNothingBehind) {
       {"fraction for int",
        object(R"({"type": "Sample", "fields": {"numbers": [1, 2.5]}})"),
        {"Root/Item", "Sample.numbers[1]", "fraction"}},
+      // Such numbers would be written back as null and not read again.
+      {"float beyond its range",
+       object(R"({"type": "Sample", "fields": {"speed": 1e39}})"),
+       {"Root/Item", "Sample.speed", "beyond the range of float"}},
+      {"vector beyond float range",
+       R"({"objects": [{"name": "Root", "transform": {"localScale": [1, 1, -1e39]}}]})",
+       {"Root", "Transform.localScale", "expects Vector3"}},
       {"unknown enum member",
        object(R"({"type": "Sample", "fields": {"mode": "Flying"}})"),
        {"Root/Item", "Sample.mode", "'Flying'"}},
@@ -258,6 +266,85 @@ TEST_F(SceneFileTest, TemplatesStayOutOfTheSceneAndInstantiateIntoIt) {
   EXPECT_NE(broken.Error().find("card.json: Card: unknown component type 'Nope'"),
             std::string::npos);
   EXPECT_EQ(engine.scenes().GetActiveScene().rootCount(), 2);
+}
+
+// Objects nested `depth` levels deep (the root is level 1).
+std::string Nested(int depth) {
+  std::string json = R"({"name": "Deep", "children": [)";
+  for (int i = 1; i < depth; ++i) json += R"({"children": [)";
+  for (int i = 1; i < depth; ++i) json += "]}";
+  return json + "]}";
+}
+
+// Deep files from outside overflowed the stack (2,400 levels) of the reader; the limit is a
+// load error, for scenes and templates alike.
+TEST_F(SceneFileTest, NestingIsBoundedWithALoadError) {
+  for (const int depth : {129, 20000}) {
+    SCOPED_TRACE(depth);
+    Engine e;
+    const std::string error = LoadScene(e, R"({"objects": [)" + Nested(depth) + "]}");
+    EXPECT_NE(error.find("main.json: Deep"), std::string::npos) << error.substr(0, 300);
+    EXPECT_NE(error.find("objects nest deeper than 128 levels"), std::string::npos);
+    EXPECT_EQ(e.scenes().GetActiveScene().rootCount(), 0);
+    auto made = LoadTemplateFromJson(e, Nested(depth), "deep.json");
+    ASSERT_FALSE(made);
+    EXPECT_NE(made.Error().find("objects nest deeper than 128 levels"), std::string::npos);
+  }
+  ASSERT_EQ(LoadScene(engine, R"({"objects": [)" + Nested(128) + "]}"), "");
+  int levels = 0;
+  for (const GameObject* o = At(engine, "Deep"); o; o = o->children().empty() ? nullptr : o->children()[0].get())
+    ++levels;
+  EXPECT_EQ(levels, 128);
+}
+
+// Paths are a tree of names: a reference still finds the first object of its path, and errors
+// still name the whole path, however long the names.
+TEST_F(SceneFileTest, PathsAreNamedOnceAndStillResolveAndReport) {
+  const std::string longName(5000, 'n');
+  const std::string json = R"({"objects": [{"name": ")" + longName + R"(", "children": [
+      {"name": "A", "children": [{"name": "B"}]},
+      {"name": "A", "children": [{"name": "B"}, {"name": "C"}]}]},
+    {"name": "R", "components": [{"type": "Sample", "fields": {
+       "other": ")" + longName + R"(/A/B", "anchor": ")" + longName + R"(/A/C:Transform"}}]}]})";
+  ASSERT_EQ(LoadScene(engine, json), "");
+  auto* sample = At(engine, "R")->GetComponent<Sample>();
+  GameObject* root = At(engine, longName);
+  EXPECT_EQ(sample->other.get(), root->children()[0]->children()[0].get());
+  EXPECT_EQ(sample->anchor.get(), &root->children()[1]->children()[1]->transform());
+
+  const std::string tree = R"({"objects": [{"name": "R", "children": [{"name": "S", "children": [)";
+  Engine e;
+  const std::string fieldError = LoadScene(e, tree + R"({"name": "T", "colour": 1}]}]}]})");
+  EXPECT_EQ(fieldError, "main.json: R/S/T: 'GameObject' has no field 'colour'");
+  Engine f;
+  const std::string childError = LoadScene(f, tree + R"({"name": "T"}, 3]}]}]})");
+  EXPECT_EQ(childError, "main.json: R/S/children[1]: expects an object, not number");
+}
+
+TEST_F(SceneFileTest, ErrorsStopAfterAHundredLines) {
+  std::string json = R"({"objects": [)";
+  for (int i = 0; i < 1000; ++i) json += std::string(i ? "," : "") + R"({"name": "O", "colour": 1})";
+  Engine e;
+  const std::string error = LoadScene(e, json + "]}");
+  EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 100) << error.substr(0, 300);
+  EXPECT_TRUE(error.ends_with("main.json: 900 more errors")) << error.substr(error.size() - 100);
+}
+
+// A call whose target was moved to the persistent scene cannot be named in the written scene;
+// it was written as a null target, which no reader takes.
+TEST_F(SceneFileTest, AWrittenSceneLoadsWhenACallTargetMovedToThePersistentScene) {
+  ASSERT_EQ(LoadScene(engine, R"({"objects": [
+      {"name": "I", "components": [{"type": "Sample"}]},
+      {"name": "B", "components": [{"type": "Sample", "fields": {"onDone": [
+         {"target": "I:Sample", "operation": "Reset"}, {"target": "B:Sample", "operation": "SetCount", "argument": 2}]}}]}]})"),
+            "");
+  engine.scenes().DontDestroyOnLoad(*At(engine, "I"));
+  const std::string written = WriteSceneJson(engine.scenes().GetActiveScene());
+  Engine other;
+  ASSERT_EQ(LoadScene(other, written), "") << written;
+  const auto& calls = At(other, "B")->GetComponent<Sample>()->onDone.persistentCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].operation, "SetCount");
 }
 
 TEST_F(SceneFileTest, LoadsATenThousandObjectFile) {
