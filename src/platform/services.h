@@ -11,11 +11,11 @@ class Analytics;
 class UrlOpener;
 class ImageCodec;
 class AudioDecoder;
+class TrackingLibrary;
+class CameraDevice;
 class ModelImporter;
 class GraphicsDevice;
 class FontService;
-class TrackingLibrary;
-class CameraDevice;
 class PermissionRequester;
 class Mp4RecorderFactory;
 class ShareService;
@@ -33,13 +33,13 @@ struct Services {
   UrlOpener* urlOpener = nullptr;
   ImageCodec* imageCodec = nullptr;
   AudioDecoder* audioDecoder = nullptr;
+  TrackingLibrary* tracking = nullptr;
+  // The AR camera; none when the run has no camera.
+  CameraDevice* camera = nullptr;
   ModelImporter* modelImporter = nullptr;
   // Null: nothing is drawn (tests of the model alone).
   GraphicsDevice* graphics = nullptr;
   FontService* fonts = nullptr;
-  TrackingLibrary* tracking = nullptr;
-  // The AR camera; none when the run has no camera.
-  CameraDevice* camera = nullptr;
   PermissionRequester* permissions = nullptr;
   Mp4RecorderFactory* recorders = nullptr;
   ShareService* share = nullptr;
