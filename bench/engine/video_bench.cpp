@@ -94,7 +94,7 @@ void PlayToTheEnd(benchmark::State& state, int players) {
       auto* player = object.AddComponent<engine::VideoPlayer>();
       auto clip = std::make_shared<engine::VideoClip>();
       clip->name = "720p";
-      clip->path = Clip720p().string();
+      clip->originalPath = Clip720p().string();
       player->clip = clip;
       player->skipOnDrop = false;
       player->audioOutputMode = engine::VideoAudioOutputMode::None;

@@ -15,6 +15,7 @@
 #include "engine/video/video_types.h"
 #include "guide/guide_types.h"
 #include "localization/localization_types.h"
+#include "media/media_types.h"
 #include "navigation/navigation_types.h"
 #include "tracking/tracking_types.h"
 
@@ -38,6 +39,7 @@ void RegisterAllTypes() {
     RegisterNavigationTypes(registry);
     RegisterTrackingTypes(registry);
     RegisterCaptureTypes(registry);
+    RegisterMediaTypes(registry);
   });
 }
 

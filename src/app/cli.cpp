@@ -70,6 +70,12 @@ struct RunArguments {
     command.add_option("--stall-timeout", run.stallTimeoutSeconds, "Seconds without a byte after which a transfer fails")
         ->check(CLI::Range(1.0, 3600.0));
     command.add_option("--log-json", run.logJson, "Also write the log as JSON lines to FILE");
+    command.add_option("--screenshot", run.screenshot, "Write the last frame as PNG to FILE");
+    command.add_option("--frames-out", run.framesOut, "Write frames as PNG into DIR (see --every)");
+    command.add_option("--every", run.every, "With --frames-out: every Nth frame")->check(CLI::Range(1, 1000000));
+    command.add_option("--size", size, "Screen size WxH in pixels (default 720x1280)")
+        ->check([](const std::string& text) { return ParseSize(text) ? std::string() : "expected WxH, such as 720x1280"; });
+    command.add_flag("--window", run.window, "Show the frames in a desktop window");
     command.add_option("--script", run.script, "Play a run script (docs/scripted-runs.md); a failed check fails the run");
     command.add_option("--camera", run.camera,
                        "AR camera: webcam[:/dev/videoN], file:VIDEO, images:DIR, synthetic:SPEC or none (default)");
@@ -77,12 +83,6 @@ struct RunArguments {
     command.add_option("--camera-fov", run.cameraFov, "Vertical field of view of the camera, degrees")->check(CLI::Range(5.0, 170.0));
     command.add_option("--camera-truth", run.cameraTruth, "A synthetic camera writes its pages' true poses here (JSON lines)");
     command.add_option("--tracker", run.tracker, "Tracking library: opencv (default) or scripted:TIMELINE.json");
-    command.add_option("--screenshot", run.screenshot, "Write the last frame as PNG to FILE");
-    command.add_option("--frames-out", run.framesOut, "Write frames as PNG into DIR (see --every)");
-    command.add_option("--every", run.every, "With --frames-out: every Nth frame")->check(CLI::Range(1, 1000000));
-    command.add_option("--size", size, "Screen size WxH in pixels (default 720x1280)")
-        ->check([](const std::string& text) { return ParseSize(text) ? std::string() : "expected WxH, such as 720x1280"; });
-    command.add_flag("--window", run.window, "Show the frames in a desktop window");
     command.add_option("--gallery", run.galleryDir, "Folder photos and recordings are saved to");
     command.add_option("--deny", deniedNames, "A permission the desktop refuses (camera, microphone, location, storage), repeatable")
         ->check([](const std::string& name) {

@@ -2,11 +2,11 @@
 
 #include <system_error>
 
-#include "backends/tracking/opencv_tracking_library.h"
-#include "backends/tracking/scripted_tracking_library.h"
 #include "backends/media/null_audio_output.h"
 #include "backends/media/sdl_audio_output.h"
 #include "platform/log.h"
+#include "backends/tracking/opencv_tracking_library.h"
+#include "backends/tracking/scripted_tracking_library.h"
 
 namespace app {
 namespace {

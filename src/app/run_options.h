@@ -32,14 +32,6 @@ struct RunOptions {
   // No sound device: the sound is mixed and its time goes on, but nothing is heard.
   bool mute = false;
   std::filesystem::path logJson;
-  // A run script to play; the run ends with it.
-  std::filesystem::path script;
-  // The AR camera source (see `orvanta run --help`) and tracking library.
-  std::string camera = "none";
-  bool cameraStepped = false;
-  double cameraFov = 60;
-  std::filesystem::path cameraTruth;
-  std::string tracker = "opencv";
   // Frames: the last one written as PNG; every `every`th one written into `framesOut`.
   std::filesystem::path screenshot;
   std::filesystem::path framesOut;
@@ -48,6 +40,14 @@ struct RunOptions {
   int width = 720;
   int height = 1280;
   bool window = false;
+  // A run script to play; the run ends with it.
+  std::filesystem::path script;
+  // The AR camera source (see `orvanta run --help`) and tracking library.
+  std::string camera = "none";
+  bool cameraStepped = false;
+  double cameraFov = 60;
+  std::filesystem::path cameraTruth;
+  std::string tracker = "opencv";
   // Permissions the desktop answers as denied (system strings); all others are granted.
   std::set<std::string> deniedPermissions;
   // Where photos and recordings are saved; empty: the user's pictures folder + "/Orvanta".

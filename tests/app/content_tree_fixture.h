@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "app/content_tools/content_packer.h"
-#include "app/content_tools/bundle_validator.h"
-#include "content/loader/loader_types.h"
+#include "app/all_types.h"
 #include "engine/reflection/type_registry.h"
-#include "engine/render/render_types.h"
+#include "app/content_tools/bundle_validator.h"
 #include "platform/storage/file_system.h"
 #include "support/temporary_folder.h"
 
@@ -27,10 +26,10 @@ inline std::filesystem::path SampleAuthoringFolder() { return SourceDir() / "exa
 
 inline std::filesystem::path ShippedAssetsFolder() { return SourceDir() / "assets"; }
 
-// The sample's templates use render components and the content loader's video anchor.
+// The sample's templates use render and physics components, the content loader's video anchor
+// and the media on targets: every type the application knows.
 inline BundleValidator SampleValidator() {
-  engine::RegisterRenderTypes(engine::TypeRegistry::Instance());
-  RegisterLoaderTypes(engine::TypeRegistry::Instance());
+  RegisterAllTypes();
   return EngineBundleValidator(ShippedAssetsFolder());
 }
 

@@ -23,7 +23,7 @@ struct TextAsset {
 };
 
 // What loading a bundle object gives, by its kind. A video object is also written out as a file
-// (VideoClip::path, named after the object, so its extension tells the container format).
+// (VideoClip::originalPath, named after the object, so its extension tells the container format).
 using BundleObject =
     std::variant<std::shared_ptr<engine::ObjectTemplate>, std::shared_ptr<engine::Texture2D>,
                  std::shared_ptr<engine::VideoClip>, std::shared_ptr<engine::AudioClip>, std::shared_ptr<TextAsset>,

@@ -67,7 +67,7 @@ Made<VideoClip> MakeVideoClip(std::string name, std::span<const std::uint8_t> fi
   auto clip = std::make_shared<VideoClip>();
   clip->name = std::move(name);
   clip->bytes = std::make_shared<const std::vector<std::uint8_t>>(file.begin(), file.end());
-  clip->path = std::move(path);
+  clip->originalPath = std::move(path);
   return Made<VideoClip>::Success(std::move(clip));
 }
 

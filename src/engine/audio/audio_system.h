@@ -8,9 +8,9 @@
 namespace engine {
 
 class AudioSource;
-class Engine;
 class AudioListener;
 class AudioClipRequest;
+class Engine;
 
 // Sound for the frame. At the start of every frame (the poll phase) it fills the streamed clips
 // with what has arrived, mixes every playing source over the frame's real duration for the first

@@ -45,7 +45,7 @@ void VideoPlayer::Prepare() {
   platform::MediaInput input;
   if (source == VideoSource::VideoClip) {
     if (!clip) return RaiseError("no clip to play");
-    input.location = clip->path.empty() ? clip->name : clip->path.string();
+    input.location = clip->originalPath.empty() ? clip->name : clip->originalPath.string();
     input.bytes = clip->bytes;
   } else {
     if (url.empty()) return RaiseError("no URL to play");

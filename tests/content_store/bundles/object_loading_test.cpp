@@ -103,8 +103,8 @@ TEST_F(ObjectLoadingTest, AudioVideoFontAndTextObjects) {
   auto video = Load("clip.mp4")->Get<engine::VideoClip>();
   ASSERT_NE(video, nullptr);
   EXPECT_EQ(*video->bytes, Bytes(1000, 0x42));
-  EXPECT_EQ(video->path.filename(), "clip.mp4");
-  auto written = platform::ReadFileBytes(video->path);
+  EXPECT_EQ(video->originalPath.filename(), "clip.mp4");
+  auto written = platform::ReadFileBytes(video->originalPath);
   ASSERT_TRUE(written) << written.Error();
   EXPECT_EQ(written.Value(), Bytes(1000, 0x42));
 

@@ -87,7 +87,7 @@ TEST_F(ShippedAssetsTest, EachKindOfAssetIsMadeFromItsFile) {
        [&](const Showcase& s) {
          ASSERT_NE(s.video, nullptr);
          EXPECT_EQ(*s.video->bytes, kVideoFile);
-         EXPECT_EQ(s.video->path, folder / "Video/clip.mp4");
+         EXPECT_EQ(s.video->originalPath, folder / "Video/clip.mp4");
        }},
       {"font",
        [&](const Showcase& s) {

@@ -51,7 +51,7 @@ class VideoPlayerFixture : public ::testing::Test {
   void UseClip(const std::filesystem::path& file) {
     auto clip = std::make_shared<engine::VideoClip>();
     clip->name = file.filename().string();
-    clip->path = file.string();
+    clip->originalPath = file;
     player_->source = engine::VideoSource::VideoClip;
     player_->clip = clip;
   }
