@@ -152,14 +152,14 @@ TEST_F(CheckTest, EachBrokenTreeIsReported) {
          ChangeBundleObject(t, "content/magazine/cover", "Content",
                             [](auto& data) { ReplaceText(data, "cube#mesh/0", "cube#mesh/9"); });
        },
-       "Android/AssetBundles/content/magazine/cover: content/magazine/cover/Content: Content/Cube: "
+       "Android/AssetBundles/content/magazine/cover: content/magazine/cover/Content: Content/VideoPlane: "
        "MeshFilter.sharedMesh: bundle object 'cube#mesh/9' of bundle content/magazine/cover: no such object"},
       {"template naming an object of another kind",
        [](const fs::path& t) {
          ChangeBundleObject(t, "content/magazine/cover", "Content",
                             [](auto& data) { ReplaceText(data, "cube#mesh/0", "cube#material/0"); });
        },
-       "Content/Cube: MeshFilter.sharedMesh: bundle object 'cube#material/0' of bundle content/magazine/cover: "
+       "Content/VideoPlane: MeshFilter.sharedMesh: bundle object 'cube#material/0' of bundle content/magazine/cover: "
        "the object is a material, not a Mesh"},
       {"damaged mesh", [](const fs::path& t) {
          ChangeBundleObject(t, "content/magazine/cover", "cube#mesh/0", [](auto& data) { data.pop_back(); });
@@ -181,7 +181,7 @@ TEST_F(CheckTest, EachBrokenTreeIsReported) {
     const auto problems = CheckServed(broken);
     ASSERT_FALSE(problems.empty());
     EXPECT_TRUE(std::ranges::any_of(problems, [&](const auto& p) { return p.find(c.expected) != std::string::npos; }))
-        << "got: " << problems.front();
+        << "got: " << ::testing::PrintToString(problems);
   }
 }
 
