@@ -6,8 +6,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "backends/capture/ffmpeg_mp4_recorder.h"
@@ -29,7 +29,8 @@ std::vector<std::uint8_t> MakeFrame(int index) {
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {
       auto* p = &rgba[static_cast<std::size_t>((y * kWidth + x) * 4)];
-      const bool square = std::abs(x - (index * 7) % kWidth) < 80 && std::abs(y - (index * 11) % kHeight) < 80;
+      const bool square =
+          std::abs(x - (index * 7) % kWidth) < 80 && std::abs(y - (index * 11) % kHeight) < 80;
       p[0] = static_cast<std::uint8_t>(x + index * 3);
       p[1] = static_cast<std::uint8_t>(y / 5 + index);
       p[2] = square ? 255 : static_cast<std::uint8_t>((x ^ y) & 0x3f);
@@ -48,8 +49,12 @@ const std::vector<std::vector<std::uint8_t>>& Frames() {
 }
 
 platform::Mp4RecorderSettings Settings(const std::filesystem::path& folder) {
-  return {.width = kWidth, .height = kHeight, .frameRate = kFrameRate, .bitRate = kBitRate,
-          .keyFrameInterval = 2, .folder = folder};
+  return {.width = kWidth,
+          .height = kHeight,
+          .frameRate = kFrameRate,
+          .bitRate = kBitRate,
+          .keyFrameInterval = 2,
+          .folder = folder};
 }
 
 void BM_OurEncoder(benchmark::State& state) {
@@ -59,9 +64,12 @@ void BM_OurEncoder(benchmark::State& state) {
     auto encoder = platform::Mp4Encoder::Open(Settings(folder.path()), folder / "ours.mp4");
     if (!encoder) return state.SkipWithError(encoder.Error().c_str());
     for (int i = 0; i < kFrames; ++i)
-      if (auto done = encoder.Value()->AddFrame({frames[static_cast<std::size_t>(i)], kWidth, kHeight}, i); !done)
+      if (auto done =
+              encoder.Value()->AddFrame({frames[static_cast<std::size_t>(i)], kWidth, kHeight}, i);
+          !done)
         return state.SkipWithError(done.Error().c_str());
-    if (auto done = encoder.Value()->Finish(); !done) return state.SkipWithError(done.Error().c_str());
+    if (auto done = encoder.Value()->Finish(); !done)
+      return state.SkipWithError(done.Error().c_str());
   }
 }
 BENCHMARK(BM_OurEncoder)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -71,13 +79,36 @@ void BM_FfmpegCommandLine(benchmark::State& state) {
   testing_support::TemporaryFolder folder;
   {
     std::ofstream raw(folder / "frames.rgba", std::ios::binary);
-    for (const auto& f : frames) raw.write(reinterpret_cast<const char*>(f.data()), static_cast<std::streamsize>(f.size()));
+    for (const auto& f : frames)
+      raw.write(reinterpret_cast<const char*>(f.data()), static_cast<std::streamsize>(f.size()));
   }
-  const std::vector<std::string> command{
-      "ffmpeg", "-v", "error", "-y", "-f", "rawvideo", "-pix_fmt", "rgba", "-s",
-      std::to_string(kWidth) + "x" + std::to_string(kHeight), "-r", std::to_string(kFrameRate), "-i",
-      (folder / "frames.rgba").string(), "-c:v", "libx264", "-preset", "veryfast", "-b:v", std::to_string(kBitRate),
-      "-g", std::to_string(2 * kFrameRate), "-bf", "0", "-pix_fmt", "yuv420p", (folder / "theirs.mp4").string()};
+  const std::vector<std::string> command{"ffmpeg",
+                                         "-v",
+                                         "error",
+                                         "-y",
+                                         "-f",
+                                         "rawvideo",
+                                         "-pix_fmt",
+                                         "rgba",
+                                         "-s",
+                                         std::to_string(kWidth) + "x" + std::to_string(kHeight),
+                                         "-r",
+                                         std::to_string(kFrameRate),
+                                         "-i",
+                                         (folder / "frames.rgba").string(),
+                                         "-c:v",
+                                         "libx264",
+                                         "-preset",
+                                         "veryfast",
+                                         "-b:v",
+                                         std::to_string(kBitRate),
+                                         "-g",
+                                         std::to_string(2 * kFrameRate),
+                                         "-bf",
+                                         "0",
+                                         "-pix_fmt",
+                                         "yuv420p",
+                                         (folder / "theirs.mp4").string()};
   for (auto _ : state)
     if (!testing_support::RunAndRead(command)) return state.SkipWithError("ffmpeg failed");
 }

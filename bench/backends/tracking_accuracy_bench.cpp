@@ -1,7 +1,8 @@
 // Accuracy of the image tracker on generated sequences: twelve target pictures (the sample's five
 // and seven generated), each carried into the view, swayed, held still, shaken and carried out
-// again, with sensor noise, motion blur (half the frame time of exposure), changing light and a hand over every other page; and a
-// thousand frames of pictures that are not targets. Every figure is a counter of one run.
+// again, with sensor noise, motion blur (half the frame time of exposure), changing light and a
+// hand over every other page; and a thousand frames of pictures that are not targets. Every figure
+// is a counter of one run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,7 +21,9 @@ constexpr int kFramesPerPage = 130;
 // Frames 0-29 entering from the left, 30-54 swaying close, 55-74 still, 75-99 shaken, 100-129
 // leaving to the right.
 std::vector<PageKey> PagePath(double start) {
-  const auto key = [&](double f, std::array<double, 3> p, std::array<double, 3> r) { return PageKey{start + f, p, r}; };
+  const auto key = [&](double f, std::array<double, 3> p, std::array<double, 3> r) {
+    return PageKey{start + f, p, r};
+  };
   return {key(0, {-0.40, 0.0, 0.34}, {0, -10, 0}),     key(30, {0.0, 0.0, 0.27}, {5, 10, 0}),
           key(42, {0.015, 0.01, 0.26}, {-8, -12, 3}),  key(55, {-0.01, 0.0, 0.28}, {6, 8, -2}),
           key(74, {-0.01, 0.0, 0.28}, {6, 8, -2}),     key(80, {0.02, 0.01, 0.27}, {-2, 16, 4}),
@@ -61,7 +64,8 @@ void Measure(const SequenceRun& run, std::size_t page, int start, Figures& figur
       }
     }
   }
-  if (entered >= 0 && firstFound >= 0) figures.framesToFind.push_back(std::max(0, firstFound - entered));
+  if (entered >= 0 && firstFound >= 0)
+    figures.framesToFind.push_back(std::max(0, firstFound - entered));
 }
 
 double Percentile(std::vector<double> values, double p) {
@@ -82,13 +86,20 @@ void BM_TrackingAccuracy(benchmark::State& state) {
     auto tracker = library.CreateImageTracker();
     for (const auto& target : targets) tracker->LoadTarget(target, nullptr);
     tracker->Start();
-    SyntheticScene scene{.width = width, .height = height, .frameCount = kFramesPerPage * static_cast<int>(pictures.size()), .motionBlur = 0.5};
+    SyntheticScene scene{.width = width,
+                         .height = height,
+                         .frameCount = kFramesPerPage * static_cast<int>(pictures.size()),
+                         .motionBlur = 0.5};
     for (std::size_t i = 0; i < pictures.size(); ++i)
-      scene.pages.push_back({.name = pictures[i].first, .picture = pictures[i].second, .width = 0.2,
-                             .path = PagePath(static_cast<double>(i * kFramesPerPage)), .occlusion = i % 2 ? 0.15 : 0.0});
+      scene.pages.push_back({.name = pictures[i].first,
+                             .picture = pictures[i].second,
+                             .width = 0.2,
+                             .path = PagePath(static_cast<double>(i * kFramesPerPage)),
+                             .occlusion = i % 2 ? 0.15 : 0.0});
     SyntheticRenderer renderer(scene);
     const SequenceRun run = RunSequence(renderer, *tracker);
-    for (std::size_t i = 0; i < pictures.size(); ++i) Measure(run, i, static_cast<int>(i * kFramesPerPage), figures);
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+      Measure(run, i, static_cast<int>(i * kFramesPerPage), figures);
 
     // A thousand frames of pictures that are not targets, with the targets loaded.
     auto quiet = library.CreateImageTracker();
@@ -96,25 +107,37 @@ void BM_TrackingAccuracy(benchmark::State& state) {
     quiet->SetSimultaneousNum(4);
     quiet->Start();
     const auto others = tracking_bench::DistractorPictures();
-    SyntheticScene empty{.width = width, .height = height, .frameCount = 1000, .seed = 7, .motionBlur = 0.5};
+    SyntheticScene empty{
+        .width = width, .height = height, .frameCount = 1000, .seed = 7, .motionBlur = 0.5};
     for (std::size_t i = 0; i < others.size(); ++i)
-      empty.pages.push_back({.name = others[i].first, .picture = others[i].second, .width = 0.2,
-                             .path = PagePath(static_cast<double>(i * 160))});  // 6 pages over the 1000 frames
+      empty.pages.push_back(
+          {.name = others[i].first,
+           .picture = others[i].second,
+           .width = 0.2,
+           .path = PagePath(static_cast<double>(i * 160))});  // 6 pages over the 1000 frames
     const SequenceRun none = RunSequence(SyntheticRenderer(empty), *quiet);
     for (const auto& frame : none.found) figures.falseFounds += static_cast<int>(frame.size());
   }
-  state.counters["recognitionRate"] = figures.recognitionFrames ? double(figures.recognised) / figures.recognitionFrames : -1;
+  state.counters["recognitionRate"] =
+      figures.recognitionFrames ? double(figures.recognised) / figures.recognitionFrames : -1;
   state.counters["recognitionFrames"] = figures.recognitionFrames;
   state.counters["falseFoundsPer1000"] = figures.falseFounds;
   state.counters["cornerErrorMedianPx"] = Percentile(figures.cornerErrors, 0.5);
   state.counters["cornerErrorP95Px"] = Percentile(figures.cornerErrors, 0.95);
-  state.counters["staticJitterRmsPx"] = figures.jitterSamples ? std::sqrt(figures.jitterSquares / figures.jitterSamples) : -1;
-  state.counters["lossesPer1000Tracked"] = figures.trackedFrames ? 1000.0 * figures.losses / figures.trackedFrames : -1;
+  state.counters["staticJitterRmsPx"] =
+      figures.jitterSamples ? std::sqrt(figures.jitterSquares / figures.jitterSamples) : -1;
+  state.counters["lossesPer1000Tracked"] =
+      figures.trackedFrames ? 1000.0 * figures.losses / figures.trackedFrames : -1;
   const auto& ff = figures.framesToFind;
-  state.counters["framesToFindMean"] = ff.empty() ? -1 : std::accumulate(ff.begin(), ff.end(), 0.0) / ff.size();
+  state.counters["framesToFindMean"] =
+      ff.empty() ? -1 : std::accumulate(ff.begin(), ff.end(), 0.0) / ff.size();
   state.counters["framesToFindMax"] = ff.empty() ? -1 : *std::max_element(ff.begin(), ff.end());
   state.counters["pagesFound"] = static_cast<double>(ff.size());
 }
-BENCHMARK(BM_TrackingAccuracy)->Args({640, 480})->Args({1280, 720})->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_TrackingAccuracy)
+    ->Args({640, 480})
+    ->Args({1280, 720})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace

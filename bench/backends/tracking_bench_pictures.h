@@ -1,10 +1,9 @@
 #pragma once
 
+#include <opencv2/core.hpp>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <opencv2/core.hpp>
 
 #include "support/tracking_sequences.h"
 
@@ -24,7 +23,8 @@ inline Pictures TargetPictures(int count) {
 // Pictures that are never loaded as targets: the sample's others and generated ones.
 inline Pictures DistractorPictures() {
   Pictures pictures = platform::SampleDistractorPictures();
-  for (unsigned seed = 1001; seed <= 1003; ++seed) pictures.emplace_back("other" + std::to_string(seed), platform::GeneratedPicture(seed));
+  for (unsigned seed = 1001; seed <= 1003; ++seed)
+    pictures.emplace_back("other" + std::to_string(seed), platform::GeneratedPicture(seed));
   return pictures;
 }
 

@@ -38,13 +38,17 @@ const std::vector<std::shared_ptr<ImageTarget>>& Targets100() {
 const std::vector<std::pair<std::string, cv::Mat>>& RecognitionFrames() {
   static const auto frames = [] {
     std::vector<std::pair<std::string, cv::Mat>> out;
-    const std::array<PageKey, 5> poses{PageKey{0, {0, 0, 0.32}, {0, 0, 0}}, PageKey{0, {0.04, 0.02, 0.38}, {15, -20, 5}},
-                                       PageKey{0, {-0.05, -0.02, 0.45}, {-20, 15, -10}}, PageKey{0, {0.02, 0, 0.55}, {5, 30, 20}},
-                                       PageKey{0, {-0.02, 0.03, 0.30}, {-25, -5, 45}}};
+    const std::array<PageKey, 5> poses{
+        PageKey{0, {0, 0, 0.32}, {0, 0, 0}}, PageKey{0, {0.04, 0.02, 0.38}, {15, -20, 5}},
+        PageKey{0, {-0.05, -0.02, 0.45}, {-20, 15, -10}}, PageKey{0, {0.02, 0, 0.55}, {5, 30, 20}},
+        PageKey{0, {-0.02, 0.03, 0.30}, {-25, -5, 45}}};
     for (int t = 0; t < 20; ++t)
       for (const PageKey& pose : poses) {
         SyntheticScene scene{.frameCount = 1, .seed = static_cast<unsigned>(t)};
-        scene.pages.push_back({.name = Pictures100()[t].first, .picture = Pictures100()[t].second, .width = 0.2, .path = {pose}});
+        scene.pages.push_back({.name = Pictures100()[t].first,
+                               .picture = Pictures100()[t].second,
+                               .width = 0.2,
+                               .path = {pose}});
         cv::Mat grey;
         cv::cvtColor(SyntheticRenderer(scene).Render(0).rgb, grey, cv::COLOR_RGB2GRAY);
         out.emplace_back(Pictures100()[t].first, grey);
@@ -62,14 +66,21 @@ void BM_FollowOneFoundTarget(benchmark::State& state) {
   tracker->LoadTarget(Targets100()[0], nullptr);
   tracker->Start();
   SyntheticScene scene{.frameCount = 120};
-  scene.pages.push_back({.name = Pictures100()[0].first, .picture = Pictures100()[0].second, .width = 0.2,
-                         .path = {{0, {-0.03, 0, 0.34}, {5, -10, 0}}, {119, {0.03, 0.01, 0.30}, {-5, 10, 3}}}});
+  scene.pages.push_back(
+      {.name = Pictures100()[0].first,
+       .picture = Pictures100()[0].second,
+       .width = 0.2,
+       .path = {{0, {-0.03, 0, 0.34}, {5, -10, 0}}, {119, {0.03, 0.01, 0.30}, {-5, 10, 3}}}});
   SyntheticRenderer renderer(scene);
   std::vector<std::shared_ptr<const CameraFrame>> frames;
   for (int f = 0; f < scene.frameCount; ++f) {
     const cv::Mat rgb = renderer.Render(f).rgb;
     auto frame = std::make_shared<CameraFrame>();
-    *frame = {.index = f, .timestamp = f / 30.0, .width = rgb.cols, .height = rgb.rows, .intrinsics = renderer.intrinsics()};
+    *frame = {.index = f,
+              .timestamp = f / 30.0,
+              .width = rgb.cols,
+              .height = rgb.rows,
+              .intrinsics = renderer.intrinsics()};
     frame->rgb.assign(rgb.data, rgb.data + rgb.total() * 3);
     frames.push_back(frame);
   }
@@ -117,7 +128,9 @@ void BM_RecognitionAgainstThePlainWay(benchmark::State& state) {
     reference += std::chrono::duration<double, std::milli>(c - b).count();
     // Frames of targets that are not loaded count only when nothing is claimed.
     const bool loadedTarget = (next / 5) < static_cast<std::size_t>(count);
-    const bool ourRight = loadedTarget ? !detections.empty() && detections.front().target->name() == name : detections.empty();
+    const bool ourRight = loadedTarget
+                              ? !detections.empty() && detections.front().target->name() == name
+                              : detections.empty();
     ourHits += ourRight;
     plainHits += loadedTarget ? plainName == name : plainName.empty();
     ++runs;
@@ -129,7 +142,12 @@ void BM_RecognitionAgainstThePlainWay(benchmark::State& state) {
   state.counters["ourRate"] = double(ourHits) / runs;
   state.counters["plainRate"] = double(plainHits) / runs;
 }
-BENCHMARK(BM_RecognitionAgainstThePlainWay)->Arg(1)->Arg(10)->Arg(100)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecognitionAgainstThePlainWay)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LoadTargets(benchmark::State& state) {
   const bool compiled = state.range(0) == 1;
@@ -137,8 +155,11 @@ void BM_LoadTargets(benchmark::State& state) {
   std::vector<std::shared_ptr<TrackingBuffer>> files;
   for (const auto& [name, picture] : Pictures100()) {
     if (compiled) {
-      const TargetDescription description{.name = name, .scale = 0.2f,
-                                          .features = std::static_pointer_cast<const FeatureImageTarget>(Targets100()[files.size()])->features()};
+      const TargetDescription description{
+          .name = name,
+          .scale = 0.2f,
+          .features = std::static_pointer_cast<const FeatureImageTarget>(Targets100()[files.size()])
+                          ->features()};
       files.push_back(TrackingBuffer::CopyOf(description.Write()));
     } else {
       cv::Mat bgr;
@@ -155,7 +176,9 @@ void BM_LoadTargets(benchmark::State& state) {
         made += library.CreateImageTargetFromData(*file).IsOk();
       } else {
         auto image = library.DecodeImage(*file);
-        made += image && library.CreateImageTarget({.image = image.Value(), .name = "t", .scale = 0.2f}).IsOk();
+        made +=
+            image &&
+            library.CreateImageTarget({.image = image.Value(), .name = "t", .scale = 0.2f}).IsOk();
       }
     }
     if (made != static_cast<int>(files.size())) state.SkipWithError("a target failed to load");

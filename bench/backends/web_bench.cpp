@@ -16,7 +16,6 @@
 #include "support/temporary_folder.h"
 #include "support/test_web_server.h"
 
-
 namespace {
 
 constexpr int kFiles = 200;
@@ -55,10 +54,10 @@ bool FetchThroughService(platform::WebService& web, const TestWebServer& server,
 bool FetchThroughCurlCommand(const TestWebServer& server, const std::filesystem::path& out) {
   std::vector<std::string> args = {"--parallel", "--parallel-max", std::to_string(kFiles)};
   for (int i = 0; i < kFiles; ++i)
-    args.insert(args.end(), {"-o", (out / (std::to_string(i) + ".bin")).string(), server.url(FilePath(i))});
+    args.insert(args.end(),
+                {"-o", (out / (std::to_string(i) + ".bin")).string(), server.url(FilePath(i))});
   return testing_support::RunCurl(std::move(args));
 }
-
 
 void BM_Fetch200FilesSideBySide(benchmark::State& state) {
   TemporaryFolder served;

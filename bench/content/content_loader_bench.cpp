@@ -2,7 +2,8 @@
 // loopback server that holds every answer for 50 ms, against a bound measured in the same round:
 // one delayed answer (the size request) plus curl fetching the same bundle. The loader's own
 // animation (the 4 s glide to the video; the template here has no loading animation) is frame
-// time, paced at 60 or 240 frames a second; ratio leaves it out: (shown - glide) / bound, goal <= 1.2.
+// time, paced at 60 or 240 frames a second; ratio leaves it out: (shown - glide) / bound, goal
+// <= 1.2.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -55,7 +56,8 @@ std::vector<std::uint8_t> LargeBundle() {
 
 // One process that finds the target once: milliseconds from the found to the content shown, or
 // a negative value when it never showed.
-double FoundToShown(const TestWebServer& server, const bundles::AssetBundleManifest& manifest, int fps) {
+double FoundToShown(const TestWebServer& server, const bundles::AssetBundleManifest& manifest,
+                    int fps) {
   TemporaryFolder storage;
   platform::MemorySettingsStore store;
   AssetBundleManager::ResetForTests();
@@ -63,7 +65,8 @@ double FoundToShown(const TestWebServer& server, const bundles::AssetBundleManif
   AssetBundleManager::settingsStore = &store;
   AssetBundleManager::mainManifest = std::make_shared<bundles::AssetBundleManifest>(manifest);
   platform::CurlWebService web;
-  engine::Engine engine(platform::Services{.web = &web, .settings = &store, .persistentDataPath = storage.path()});
+  engine::Engine engine(
+      platform::Services{.web = &web, .settings = &store, .persistentDataPath = storage.path()});
 
   engine::GameObject& dataset = engine.CreateGameObject("magazine");
   engine::GameObject& target = engine.CreateGameObject("Cover");
@@ -82,7 +85,8 @@ double FoundToShown(const TestWebServer& server, const bundles::AssetBundleManif
   const auto start = Clock::now();
   listener->ContentOn(true);
   listener->ImageFound.Invoke();
-  const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(step));
+  const auto frame =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(step));
   auto next = Clock::now();
   while (!loader->ContentLoaded()) {
     if (Clock::now() - start > std::chrono::seconds(60)) return -1;
@@ -102,8 +106,9 @@ void BM_FoundToContentShown(benchmark::State& state) {
   const std::vector<std::uint8_t> bundle = LargeBundle();
   const std::filesystem::path file = served / "Android/AssetBundles" / kKey;
   std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bundle.data()),
-                                               static_cast<std::streamsize>(bundle.size()));
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bundle.data()),
+             static_cast<std::streamsize>(bundle.size()));
   const bundles::AssetBundleManifest manifest({{kKey, bundles::VersionHash::Of(bundle)}});
   TestWebServer server(served.path());
   server.SetDelay(kAnswerDelay);
@@ -134,6 +139,12 @@ void BM_FoundToContentShown(benchmark::State& state) {
   state.counters["glide_ms"] = ContentLoader::MOVE_SECONDS * 1000;
   state.counters["ratio"] = boundTotal > 0 ? (shownTotal - glide) / boundTotal : 0.0;
 }
-BENCHMARK(BM_FoundToContentShown)->ArgName("fps")->Arg(60)->Arg(240)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FoundToContentShown)
+    ->ArgName("fps")
+    ->Arg(60)
+    ->Arg(240)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "backends/web/curl_web_service.h"
+#include "content/startup/initializer.h"
 #include "content_store/bundles/asset_bundle_manifest.h"
 #include "content_store/bundles/bundle_format.h"
 #include "content_store/records/data_set_info.h"
@@ -22,14 +24,12 @@
 #include "content_store/records/news_file.h"
 #include "content_store/records/scene_utilities.h"
 #include "content_store/registry/asset_bundle_manager.h"
-#include "content/startup/initializer.h"
 #include "engine/engine.h"
 #include "engine/ui/slider.h"
-#include "support/fake_device.h"
 #include "platform/json/json_mapper.h"
-#include "support/memory_settings_store.h"
-#include "backends/web/curl_web_service.h"
 #include "support/curl_command.h"
+#include "support/fake_device.h"
+#include "support/memory_settings_store.h"
 #include "support/temporary_folder.h"
 #include "support/test_web_server.h"
 
@@ -49,7 +49,9 @@ constexpr auto kAnswerDelay = std::chrono::milliseconds(50);
 constexpr double kNetworkCheckMs = 250;
 
 std::string DatasetName(int d) { return "Set" + std::to_string(d); }
-std::string PicturePath(int d, int p) { return "Images/" + DatasetName(d) + "/" + std::to_string(p) + ".jpg"; }
+std::string PicturePath(int d, int p) {
+  return "Images/" + DatasetName(d) + "/" + std::to_string(p) + ".jpg";
+}
 
 void Write(const std::filesystem::path& file, const std::string& content) {
   std::filesystem::create_directories(file.parent_path());
@@ -63,13 +65,15 @@ void WriteServedContent(const std::filesystem::path& root) {
   const bundles::BundleEntry entry{"AssetBundleManifest", bundles::BundleObjectKind::Manifest,
                                    std::vector<std::uint8_t>(json.begin(), json.end())};
   const auto bundle = bundles::EncodeBundle(std::span(&entry, 1));
-  Write(root / "Android/AssetBundles/AssetBundles", std::string(bundle.Value().begin(), bundle.Value().end()));
+  Write(root / "Android/AssetBundles/AssetBundles",
+        std::string(bundle.Value().begin(), bundle.Value().end()));
 
   InitFile init{.minVersion = "1.0", .pathToNewsFile = "News/news.json"};
   for (int d = 0; d < kDatasets; ++d) {
     DataSetInfo info{.datasetName = DatasetName(d), .title = DatasetName(d)};
     for (int p = 0; p < kPicturesPerDataset; ++p) {
-      info.dataset.targets.push_back({.name = "T" + std::to_string(p), .images = {{.path = PicturePath(d, p)}}});
+      info.dataset.targets.push_back(
+          {.name = "T" + std::to_string(p), .images = {{.path = PicturePath(d, p)}}});
       Write(root / PicturePath(d, p), std::string(kPictureSize, static_cast<char>('a' + p)));
     }
     Write(root / ("Datasets/" + info.datasetName + ".json"), platform::ToJson(info));
@@ -78,7 +82,6 @@ void WriteServedContent(const std::filesystem::path& root) {
   Write(root / "InitFile.json", platform::ToJson(init));
   Write(root / "News/news.json", platform::ToJson(NewsFile{.version = 1, .title = "News"}));
 }
-
 
 // One start of the application into its main scene, frames paced by wall time at `fps`, over
 // fresh state: an empty storage folder and settings store and a new web service (a new process
@@ -105,7 +108,8 @@ double StartToMainScene(const TestWebServer& server, int fps) {
   if (!engine.scenes().LoadSceneNow("Startup").empty()) return -1;
 
   const double step = 1.0 / fps;
-  const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(step));
+  const auto frame =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(step));
   auto next = Clock::now();
   while (engine.scenes().GetActiveScene().name() != "Main") {
     if (Clock::now() - start > std::chrono::seconds(60)) return -1;
@@ -125,15 +129,18 @@ void BM_StartupToMainScene(benchmark::State& state) {
   server.SetDelay(kAnswerDelay);
 
   std::vector<std::string> criticalPath;
-  for (const std::string path : {"/Android/AssetBundles/AssetBundles", "/InitFile.json", "/News/news.json",
-                                 "/Datasets/Set0.json", "/Images/Set0/0.jpg"}) {
-    criticalPath.insert(criticalPath.end(), {"-o", (downloads / "sequence").string(), server.url(path)});
+  for (const std::string path : {"/Android/AssetBundles/AssetBundles", "/InitFile.json",
+                                 "/News/news.json", "/Datasets/Set0.json", "/Images/Set0/0.jpg"}) {
+    criticalPath.insert(criticalPath.end(),
+                        {"-o", (downloads / "sequence").string(), server.url(path)});
   }
-  std::vector<std::string> allPictures = {"--parallel", "--parallel-max", std::to_string(kPictures)};
+  std::vector<std::string> allPictures = {"--parallel", "--parallel-max",
+                                          std::to_string(kPictures)};
   for (int d = 0; d < kDatasets; ++d)
     for (int p = 0; p < kPicturesPerDataset; ++p)
-      allPictures.insert(allPictures.end(), {"-o", (downloads / (std::to_string(d * 100 + p) + ".jpg")).string(),
-                                             server.url("/" + PicturePath(d, p))});
+      allPictures.insert(allPictures.end(),
+                         {"-o", (downloads / (std::to_string(d * 100 + p) + ".jpg")).string(),
+                          server.url("/" + PicturePath(d, p))});
 
   double startupTotal = 0, sequenceTotal = 0, parallelTotal = 0;
   for (auto _ : state) {
@@ -169,7 +176,8 @@ void BM_StartupToMainScene(benchmark::State& state) {
   state.counters["ratio"] = bound > 0 ? startupTotal / bound : 0.0;
   // The same with the fixed wait of the connection check added to the bound.
   const double rounds = static_cast<double>(state.iterations());
-  state.counters["ratio_with_check"] = bound > 0 ? startupTotal / (bound + kNetworkCheckMs * rounds) : 0.0;
+  state.counters["ratio_with_check"] =
+      bound > 0 ? startupTotal / (bound + kNetworkCheckMs * rounds) : 0.0;
 }
 BENCHMARK(BM_StartupToMainScene)
     ->ArgName("fps")

@@ -23,9 +23,9 @@ void BM_UpdatePerComponent(benchmark::State& state) {
   for (int i = 0; i < count; ++i) e.CreateGameObject("s").AddComponent<Spinner>();
   e.Tick(1.0 / 60);
   for (auto _ : state) e.Tick(1.0 / 60);
-  state.counters["ns_per_component"] = benchmark::Counter(
-      count * static_cast<double>(state.iterations()),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_component"] =
+      benchmark::Counter(count * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_UpdatePerComponent)->Arg(10000);
 

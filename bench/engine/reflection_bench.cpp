@@ -146,6 +146,10 @@ void BM_LoadSceneWithLongPaths(benchmark::State& state) {
   state.SetComplexityN(k);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * json.size()));
 }
-BENCHMARK(BM_LoadSceneWithLongPaths)->RangeMultiplier(2)->Range(1, 8)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSceneWithLongPaths)
+    ->RangeMultiplier(2)
+    ->Range(1, 8)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -40,7 +40,8 @@ std::shared_ptr<engine::Texture2D> NoiseTexture(int width, int height) {
   auto texture = std::make_shared<engine::Texture2D>(width, height);
   std::vector<engine::Color32> pixels(static_cast<std::size_t>(width) * height);
   for (std::size_t i = 0; i < pixels.size(); ++i)
-    pixels[i] = {static_cast<std::uint8_t>(i * 37), static_cast<std::uint8_t>(i * 11), static_cast<std::uint8_t>(i), 255};
+    pixels[i] = {static_cast<std::uint8_t>(i * 37), static_cast<std::uint8_t>(i * 11),
+                 static_cast<std::uint8_t>(i), 255};
   texture->SetPixels32(pixels);
   texture->Apply();
   return texture;
@@ -92,7 +93,8 @@ struct EngineFrame {
   std::unique_ptr<engine::Engine> e;
 
   EngineFrame() {
-    auto opened = platform::FreeTypeFontService::Open(platform::FreeTypeFontService::InstalledFontsFolder());
+    auto opened =
+        platform::FreeTypeFontService::Open(platform::FreeTypeFontService::InstalledFontsFolder());
     if (opened) fonts = std::move(opened).Value();
     platform::Services services;
     services.graphics = testing_support::SharedHeadlessGraphics().device();
@@ -110,7 +112,8 @@ struct EngineFrame {
     auto texture = NoiseTexture(256, 256);
     for (int i = 0; i < kMeshes; ++i) {
       engine::GameObject& object = e->CreateGameObject("Mesh");
-      object.transform().SetPosition({static_cast<float>(i % 10) - 4.5f, static_cast<float>(i / 10) * 1.6f - 7.f, 0.f});
+      object.transform().SetPosition(
+          {static_cast<float>(i % 10) - 4.5f, static_cast<float>(i / 10) * 1.6f - 7.f, 0.f});
       object.transform().SetEulerAngles({20.f, static_cast<float>(i * 7), 0.f});
       object.transform().SetLocalScale({0.7f, 0.7f, 0.7f});
       object.AddComponent<engine::MeshFilter>()->sharedMesh = cube;
@@ -122,18 +125,21 @@ struct EngineFrame {
 
     engine::GameObject& canvas = e->CreateGameObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
-    auto sprite = engine::Sprite::Create(NoiseTexture(64, 64), {0.f, 0.f, 64.f, 64.f}, {0.5f, 0.5f});
+    auto sprite =
+        engine::Sprite::Create(NoiseTexture(64, 64), {0.f, 0.f, 64.f, 64.f}, {0.5f, 0.5f});
     for (int i = 0; i < kImages; ++i) {
-      auto& image = *Element(*e, canvas, {20.f + (i % 5) * 140.f, 40.f + (i / 5) * 200.f, 120.f, 60.f})
-                         .gameObject()
-                         .AddComponent<engine::Image>();
+      auto& image =
+          *Element(*e, canvas, {20.f + (i % 5) * 140.f, 40.f + (i / 5) * 200.f, 120.f, 60.f})
+               .gameObject()
+               .AddComponent<engine::Image>();
       image.color = {0.2f, 0.4f, 0.8f, 0.9f};
       if (i % 2) image.SetSprite(sprite);
     }
     for (int i = 0; i < kTexts; ++i) {
-      auto& text = *Element(*e, canvas, {20.f + (i % 4) * 175.f, 110.f + (i / 4) * 200.f, 170.f, 40.f})
-                        .gameObject()
-                        .AddComponent<engine::Text>();
+      auto& text =
+          *Element(*e, canvas, {20.f + (i % 4) * 175.f, 110.f + (i / 4) * 200.f, 170.f, 40.f})
+               .gameObject()
+               .AddComponent<engine::Text>();
       text.SetFontSize(24.f);
       text.SetText("Item " + std::to_string(i + 1) + " of 50");
     }
@@ -144,9 +150,9 @@ struct EngineFrame {
   double Frame(bool readBack) {
     const auto start = Clock::now();
     if (readBack)
-      e->system<engine::RenderSystem>().CaptureScreen(engine::CaptureSource::Screen, [](const engine::CapturedFrame& f) {
-        benchmark::DoNotOptimize(f.pixels.data());
-      });
+      e->system<engine::RenderSystem>().CaptureScreen(
+          engine::CaptureSource::Screen,
+          [](const engine::CapturedFrame& f) { benchmark::DoNotOptimize(f.pixels.data()); });
     e->Tick(1.0 / 60.0);
     glFinish();
     if (readBack) e->system<engine::RenderSystem>().FinishCaptures();
@@ -195,20 +201,24 @@ Buffers MakeBuffers(const std::vector<float>& vertices, GLenum usage) {
   glBindVertexArray(b.array);
   glGenBuffers(1, &b.vertices);
   glBindBuffer(GL_ARRAY_BUFFER, b.vertices);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), usage);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+               vertices.data(), usage);
   std::vector<std::uint32_t> indices;
   for (std::uint32_t q = 0; q < vertices.size() / 36; ++q)
     indices.insert(indices.end(), {q * 4, q * 4 + 1, q * 4 + 2, q * 4, q * 4 + 2, q * 4 + 3});
   glGenBuffers(1, &b.indices);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indices);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(),
+               GL_STATIC_DRAW);
   const GLsizei stride = 9 * sizeof(float);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(3 * sizeof(float)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(5 * sizeof(float)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(5 * sizeof(float)));
   glBindVertexArray(0);
   b.count = static_cast<GLsizei>(indices.size());
   return b;
@@ -216,7 +226,8 @@ Buffers MakeBuffers(const std::vector<float>& vertices, GLenum usage) {
 
 void AddQuad(std::vector<float>& out, float x0, float y0, float x1, float y1, float z) {
   const float corners[4][4] = {{x0, y0, 0, 0}, {x0, y1, 0, 1}, {x1, y1, 1, 1}, {x1, y0, 1, 0}};
-  for (const auto& c : corners) out.insert(out.end(), {c[0], c[1], z, c[2], c[3], 1.f, 1.f, 1.f, 0.9f});
+  for (const auto& c : corners)
+    out.insert(out.end(), {c[0], c[1], z, c[2], c[3], 1.f, 1.f, 1.f, 0.9f});
 }
 
 GLuint Texture(int width, int height) {
@@ -227,7 +238,8 @@ GLuint Texture(int width, int height) {
   glBindTexture(GL_TEXTURE_2D, texture);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               texels.data());
   return texture;
 }
 
@@ -245,10 +257,12 @@ struct HandWrittenFrame {
   GLint mvp = glGetUniformLocation(program, "u_mvp");
   GLint tint = glGetUniformLocation(program, "u_color");
 
-  explicit HandWrittenFrame(int interfaceRuns, int interfaceQuads) : uiRuns(std::max(1, interfaceRuns)) {
+  explicit HandWrittenFrame(int interfaceRuns, int interfaceQuads)
+      : uiRuns(std::max(1, interfaceRuns)) {
     glGenTextures(1, &color);
     glBindTexture(GL_TEXTURE_2D, color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
     glGenRenderbuffers(1, &depth);
     glBindRenderbuffer(GL_RENDERBUFFER, depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kWidth, kHeight);
@@ -260,10 +274,12 @@ struct HandWrittenFrame {
     AddQuad(quad, -1.f, -1.f, 1.f, 1.f, 0.f);
     fullScreen = MakeBuffers(quad, GL_STATIC_DRAW);
     std::vector<float> cubeVertices;
-    for (int face = 0; face < 6; ++face) AddQuad(cubeVertices, -0.5f, -0.5f, 0.5f, 0.5f, face * 0.1f - 0.25f);
+    for (int face = 0; face < 6; ++face)
+      AddQuad(cubeVertices, -0.5f, -0.5f, 0.5f, 0.5f, face * 0.1f - 0.25f);
     cube = MakeBuffers(cubeVertices, GL_STATIC_DRAW);
     for (int q = 0; q < interfaceQuads; ++q) {
-      const float x = static_cast<float>(q % 20) / 10.f - 1.f, y = static_cast<float>(q / 20) / 10.f - 1.f;
+      const float x = static_cast<float>(q % 20) / 10.f - 1.f,
+                  y = static_cast<float>(q / 20) / 10.f - 1.f;
       AddQuad(uiVertices, x, y, x + 0.08f, y + 0.08f, 0.f);
     }
     ui = MakeBuffers(uiVertices, GL_DYNAMIC_DRAW);
@@ -293,7 +309,22 @@ struct HandWrittenFrame {
     glBindTexture(GL_TEXTURE_2D, meshTexture);
     glBindVertexArray(cube.array);
     for (int i = 0; i < kMeshes; ++i) {
-      float matrix[16] = {0.05f, 0, 0, 0, 0, 0.03f, 0, 0, 0, 0, 0.05f, 0, (i % 10) * 0.18f - 0.9f, (i / 10) * 0.18f - 0.9f, 0.5f, 1};
+      float matrix[16] = {0.05f,
+                          0,
+                          0,
+                          0,
+                          0,
+                          0.03f,
+                          0,
+                          0,
+                          0,
+                          0,
+                          0.05f,
+                          0,
+                          (i % 10) * 0.18f - 0.9f,
+                          (i / 10) * 0.18f - 0.9f,
+                          0.5f,
+                          1};
       const float color[4] = {1.f, 1.f - i * 0.005f, 1.f, 1.f};
       glUniformMatrix4fv(mvp, 1, GL_FALSE, matrix);
       glUniform4fv(tint, 1, color);
@@ -305,7 +336,8 @@ struct HandWrittenFrame {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, ui.vertices);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(uiVertices.size() * sizeof(float)), uiVertices.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(uiVertices.size() * sizeof(float)),
+                    uiVertices.data());
     glBindVertexArray(ui.array);
     glUniformMatrix4fv(mvp, 1, GL_FALSE, identity);
     const GLsizei perRun = ui.count / uiRuns / 6 * 6;
@@ -323,7 +355,8 @@ struct HandWrittenFrame {
 
 void BM_PhoneFrame(benchmark::State& state) {
   if (!testing_support::SharedHeadlessGraphics().device()) {
-    state.SkipWithError(("No OpenGL ES device: " + testing_support::SharedHeadlessGraphics().error()).c_str());
+    state.SkipWithError(
+        ("No OpenGL ES device: " + testing_support::SharedHeadlessGraphics().error()).c_str());
     return;
   }
   EngineFrame engineFrame;

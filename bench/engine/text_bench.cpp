@@ -28,7 +28,8 @@ class TwentyTexts {
       engine::RectTransform::Of(object).SetSizeDelta({320, 120});
       auto* text = object.AddComponent<engine::RichText>();
       text->SetFontSize(i % 3 == 0 ? 32.f : 18.f);
-      text->SetAlignment(i % 2 == 0 ? engine::TextAnchor::MiddleCenter : engine::TextAnchor::UpperLeft);
+      text->SetAlignment(i % 2 == 0 ? engine::TextAnchor::MiddleCenter
+                                    : engine::TextAnchor::UpperLeft);
       texts_.push_back(text);
       text->SetText(Content(i, 0));
     }

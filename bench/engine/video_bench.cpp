@@ -5,10 +5,9 @@
 
 #include <chrono>
 #include <memory>
+#include <opencv2/imgproc.hpp>
 #include <thread>
 #include <vector>
-
-#include <opencv2/imgproc.hpp>
 
 #include "backends/media/ffmpeg_video_decoder.h"
 #include "backends/media/numbered_clip.h"
@@ -38,15 +37,17 @@ const std::filesystem::path& Clip720p() {
   static const std::filesystem::path file = [] {
     const auto path = folder / "720p.mp4";
     auto written = platform::WriteNumberedClip(
-        path, {.width = 1280, .height = 720, .framesPerSecond = kFramesPerSecond, .frameCount = kFrames},
+        path,
+        {.width = 1280, .height = 720, .framesPerSecond = kFramesPerSecond, .frameCount = kFrames},
         [](cv::Mat& frame, int index) {
           cv::RNG rng(7);
           for (int i = 0; i < 60; ++i) {
-            const cv::Point centre(rng.uniform(0, 1280) + static_cast<int>(rng.uniform(-6.0, 6.0) * index),
-                                   rng.uniform(0, 720) + static_cast<int>(rng.uniform(-4.0, 4.0) * index));
+            const cv::Point centre(
+                rng.uniform(0, 1280) + static_cast<int>(rng.uniform(-6.0, 6.0) * index),
+                rng.uniform(0, 720) + static_cast<int>(rng.uniform(-4.0, 4.0) * index));
             cv::circle(frame, centre, rng.uniform(10, 140),
-                       {rng.uniform(0.0, 255.0), rng.uniform(0.0, 255.0), rng.uniform(0.0, 255.0)}, cv::FILLED,
-                       cv::LINE_AA);
+                       {rng.uniform(0.0, 255.0), rng.uniform(0.0, 255.0), rng.uniform(0.0, 255.0)},
+                       cv::FILLED, cv::LINE_AA);
           }
           cv::Mat grain(frame.size(), CV_8UC3);
           cv::RNG noise(static_cast<std::uint64_t>(index) + 1);
@@ -64,14 +65,14 @@ void BM_FfmpegCommandDecode720p(benchmark::State& state) {
   const double processor = ProcessorSeconds(RUSAGE_CHILDREN);
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    if (!testing_support::RunAndRead({"ffmpeg", "-hide_banner", "-loglevel", "error", "-threads", "1", "-i", clip,
-                                      "-f", "null", "-"}))
+    if (!testing_support::RunAndRead({"ffmpeg", "-hide_banner", "-loglevel", "error", "-threads",
+                                      "1", "-i", clip, "-f", "null", "-"}))
       state.SkipWithError("ffmpeg failed");
     state.SetIterationTime(testing_support::MillisecondsSince(start) / 1000.0);
   }
   state.counters["frames"] = kFrames;
-  state.counters["cpu_ms_per_clip"] =
-      (ProcessorSeconds(RUSAGE_CHILDREN) - processor) * 1000.0 / static_cast<double>(state.iterations());
+  state.counters["cpu_ms_per_clip"] = (ProcessorSeconds(RUSAGE_CHILDREN) - processor) * 1000.0 /
+                                      static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FfmpegCommandDecode720p)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
@@ -116,13 +117,16 @@ void PlayToTheEnd(benchmark::State& state, int players) {
   state.counters["frames_per_player"] =
       static_cast<double>(shown) / static_cast<double>(state.iterations()) / players;
   // Seconds of decoding per second of video: below 1, the players keep real time.
-  state.counters["decode_per_play"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kFrames / kFramesPerSecond,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["decode_per_play"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kFrames / kFramesPerSecond,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_PlayerDecode720pIntoTexture(benchmark::State& state) { PlayToTheEnd(state, 1); }
-BENCHMARK(BM_PlayerDecode720pIntoTexture)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_PlayerDecode720pIntoTexture)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 void BM_FourPlayers720p(benchmark::State& state) { PlayToTheEnd(state, 4); }
 BENCHMARK(BM_FourPlayers720p)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);

@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "backends/camera/synthetic_renderer.h"
-#include "backends/graphics/headless_graphics.h"
 #include "backends/codec/opencv_image_codec.h"
+#include "backends/graphics/headless_graphics.h"
 #include "backends/tracking/opencv_tracking_library.h"
 #include "content_store/registry/asset_bundle_manager.h"
 #include "engine/engine.h"
+#include "engine/reflection/type_registry.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_types.h"
-#include "engine/reflection/type_registry.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -48,7 +48,8 @@ constexpr int kTargets = 10;
 // Hands out frames rendered beforehand, one new frame per call, as a camera delivers them.
 class ReplayCamera : public platform::CameraDevice {
  public:
-  explicit ReplayCamera(const platform::SyntheticRenderer& renderer, int frames) : intrinsics_(renderer.intrinsics()) {
+  explicit ReplayCamera(const platform::SyntheticRenderer& renderer, int frames)
+      : intrinsics_(renderer.intrinsics()) {
     for (int i = 0; i < frames; ++i) {
       cv::Mat rgb = renderer.Render(i).rgb;
       width_ = rgb.cols;
@@ -129,30 +130,35 @@ class ArWorld {
       std::vector<std::uint8_t> png;
       cv::imencode(".png", bgr, png);
       const std::string path = "Targets/" + name + ".png";
-      web.SetResponse("file://" + (storage / path).string(), {.body = std::string(png.begin(), png.end())});
-      dataset.dataset.targets.push_back({.name = name, .images = {{.path = path, .name = name, .size = 0.2f}}});
+      web.SetResponse("file://" + (storage / path).string(),
+                      {.body = std::string(png.begin(), png.end())});
+      dataset.dataset.targets.push_back(
+          {.name = name, .images = {{.path = path, .name = name, .size = 0.2f}}});
     }
     AssetBundleManager::ResetForTests();
     AssetBundleManager::initFile = InitFile{.pathsToLoadedDatasets = {"Bench"}};
 
-    platform::SyntheticScene scene{.width = kWidth, .height = kHeight, .frameCount = 1000, .seed = 7};
-    scene.pages.push_back({.name = pictures[0].first,
-                           .picture = pictures[0].second,
-                           .width = 0.2,
-                           .path = {{0, {0, 0, 0.8}, {0, 0, 0}}, {1000, {0.02, -0.01, 0.75}, {10, 15, 5}}}});
+    platform::SyntheticScene scene{
+        .width = kWidth, .height = kHeight, .frameCount = 1000, .seed = 7};
+    scene.pages.push_back(
+        {.name = pictures[0].first,
+         .picture = pictures[0].second,
+         .width = 0.2,
+         .path = {{0, {0, 0, 0.8}, {0, 0, 0}}, {1000, {0.02, -0.01, 0.75}, {10, 15, 5}}}});
     platform::SyntheticRenderer renderer(std::move(scene));
     camera = std::make_unique<ReplayCamera>(renderer, 30);
     platform::ImageTrackerSettings settings;
     settings.threaded = false;
     library = std::make_unique<platform::OpenCvTrackingLibrary>(settings);
 
-    engine = std::make_unique<engine::Engine>(platform::Services{.web = &web,
-                                                                 .settings = &store,
-                                                                 .imageCodec = &codec,
-                                                                 .tracking = library.get(),
-                                                                 .camera = camera.get(),
-                                                                 .graphics = graphics.device(),
-                                                                 .persistentDataPath = storage.path()});
+    engine =
+        std::make_unique<engine::Engine>(platform::Services{.web = &web,
+                                                            .settings = &store,
+                                                            .imageCodec = &codec,
+                                                            .tracking = library.get(),
+                                                            .camera = camera.get(),
+                                                            .graphics = graphics.device(),
+                                                            .persistentDataPath = storage.path()});
     engine->screen().SetResolution(kWidth, kHeight);
     engine->system<PhaseClock<true>>().times = &times;
     AssetBundleManager::AddDataSetInfoContainer("Bench", dataset);
@@ -197,7 +203,8 @@ class ArWorld {
     slot.SetActive(false);
     auto* manager = engine->CreateGameObject("TargetManager").AddComponent<TargetManager>();
     manager->contentLoader = &slot;
-    auto* listener = engine->CreateGameObject("CameraListener").AddComponent<ARCameraEventListener>();
+    auto* listener =
+        engine->CreateGameObject("CameraListener").AddComponent<ARCameraEventListener>();
     listener->startPaused = false;
   }
 

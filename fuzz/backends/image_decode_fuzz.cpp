@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto declared = platform::ReadImageSize(fuzz::AsBytes(data, size));
   const auto image = codec.Decode(fuzz::AsBytes(data, size));
   if (!image) return 0;
-  fuzz::Require(declared && declared.Value() == platform::ImageSize{image.Value().width, image.Value().height},
+  fuzz::Require(declared && declared.Value() ==
+                                platform::ImageSize{image.Value().width, image.Value().height},
                 "a decoded picture has the size its header declares");
   fuzz::Require(image.Value().rgba.size() == 4u * image.Value().width * image.Value().height,
                 "a decoded picture holds every pixel");

@@ -24,7 +24,8 @@ constexpr std::size_t kBodyOffset = kDigestOffset + 16;
 
 void PutDigest(std::vector<std::uint8_t>& file) {
   if (file.size() < kBodyOffset) return;
-  const bundles::VersionHash digest = bundles::VersionHash::Of(std::span(file).subspan(kBodyOffset));
+  const bundles::VersionHash digest =
+      bundles::VersionHash::Of(std::span(file).subspan(kBodyOffset));
   for (int i = 0; i < 8; ++i) {
     file[kDigestOffset + i] = static_cast<std::uint8_t>(digest.high() >> (8 * i));
     file[kDigestOffset + 8 + i] = static_cast<std::uint8_t>(digest.low() >> (8 * i));
@@ -35,8 +36,8 @@ struct World {
   World() { app::RegisterAllTypes(); }
   engine::Engine engine;
   platform::OpenCvImageCodec codec;
-  std::filesystem::path objects =
-      std::filesystem::temp_directory_path() / ("orvanta-fuzz-objects-" + std::to_string(::getpid()));
+  std::filesystem::path objects = std::filesystem::temp_directory_path() /
+                                  ("orvanta-fuzz-objects-" + std::to_string(::getpid()));
 };
 
 }  // namespace
@@ -47,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   PutDigest(*file);
   auto contents = bundles::DecodeBundle(file);
   if (!contents) return 0;
-  const bundles::ObjectDecodingContext context{world.engine, &world.codec, nullptr, world.objects, "fuzzed"};
+  const bundles::ObjectDecodingContext context{world.engine, &world.codec, nullptr, world.objects,
+                                               "fuzzed"};
   bundles::BundleObjectLoader loader(std::move(contents).Value(), context);
   for (const auto& object : loader.contents().objects()) {
     auto loaded = loader.Load(object.name);

@@ -1,6 +1,7 @@
 // Server documents through the JSON mapping: the start-up document, dataset descriptions and
 // the news. A record that reads must write and read back to the same record.
-// seeds: examples/sample-content/InitFile.json examples/sample-content/Datasets/*.json examples/sample-content/News/*.json
+// seeds: examples/sample-content/InitFile.json examples/sample-content/Datasets/*.json
+// examples/sample-content/News/*.json
 #include "content_store/records/data_set_info.h"
 #include "content_store/records/init_file.h"
 #include "content_store/records/news_file.h"
@@ -16,7 +17,8 @@ void ReadAndWriteBack(std::string_view text) {
   const std::string written = platform::ToJson(record.Value());
   auto again = platform::FromJson<T>(written);
   fuzz::Require(again.HasRecord(), "a written record reads again");
-  fuzz::Require(platform::ToJson(again.Value()) == written, "a written record reads back unchanged");
+  fuzz::Require(platform::ToJson(again.Value()) == written,
+                "a written record reads back unchanged");
 }
 
 }  // namespace

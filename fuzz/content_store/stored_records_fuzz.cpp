@@ -21,7 +21,8 @@ void DecodeAndEncodeBack(std::string_view text) {
   if (!record) return;
   const std::string encoded = Serializer::SaveToString(record.Value());
   auto again = Serializer::LoadFromString<T>(encoded);
-  fuzz::Require(again && Serializer::SaveToString(again.Value()) == encoded, "a stored record reads back unchanged");
+  fuzz::Require(again && Serializer::SaveToString(again.Value()) == encoded,
+                "a stored record reads back unchanged");
 }
 
 }  // namespace

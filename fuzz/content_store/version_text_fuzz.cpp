@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string lower(text);
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     fuzz::Require(hash->ToString() == lower, "a parsed hash prints as its digits");
-    fuzz::Require(bundles::VersionHash::Parse(hash->ToString()) == hash, "a printed hash parses to itself");
+    fuzz::Require(bundles::VersionHash::Parse(hash->ToString()) == hash,
+                  "a printed hash parses to itself");
   }
   Orvanta::SceneManagement::SceneUtilities::VersionStringToFloat(text);
   return 0;

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static engine::Engine engine;
   auto made = engine::LoadTemplateFromJson(engine, fuzz::AsText(data, size), "fuzzed.json");
   if (!made) return 0;
-  auto again = engine::LoadTemplateFromJson(engine, engine::WriteObjectJson(made.Value()->root()), "written.json");
+  auto again = engine::LoadTemplateFromJson(engine, engine::WriteObjectJson(made.Value()->root()),
+                                            "written.json");
   if (!again) std::fprintf(stderr, "%s\n", again.Error().c_str());
   fuzz::Require(static_cast<bool>(again), "a written template loads");
   return 0;

@@ -13,7 +13,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text = fuzz::AsText(data, size);
   if (auto version = ParseVersion(text))
-    fuzz::Require(ParseVersion(VersionText(*version)) == version, "a version prints and reads back");
+    fuzz::Require(ParseVersion(VersionText(*version)) == version,
+                  "a version prints and reads back");
   static const std::array<std::string, 4> arguments{"12", "of", "a longer argument", ""};
   // The text itself as one item, then the items of the file.
   FormatComposite(text, arguments);

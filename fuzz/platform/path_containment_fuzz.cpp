@@ -12,7 +12,8 @@ namespace {
 const std::filesystem::path& Root() {
   static const std::filesystem::path root = [] {
     namespace fs = std::filesystem;
-    const fs::path made = fs::temp_directory_path() / ("orvanta-fuzz-root-" + std::to_string(::getpid()));
+    const fs::path made =
+        fs::temp_directory_path() / ("orvanta-fuzz-root-" + std::to_string(::getpid()));
     fs::create_directories(made / "Images/Targets");
     fs::create_directories(made.parent_path() / "outside");
     std::error_code ignored;
@@ -38,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto real = std::filesystem::weakly_canonical(normal, error);
   if (!error) {
     const auto realRelative = real.lexically_relative(Root());
-    fuzz::Require(!realRelative.empty() && *realRelative.begin() != "..", "an accepted path stays inside through links");
+    fuzz::Require(!realRelative.empty() && *realRelative.begin() != "..",
+                  "an accepted path stays inside through links");
   }
   return 0;
 }

@@ -3,9 +3,9 @@
 #include <mutex>
 
 #include "capture/capture_types.h"
-#include "content_store/registry/content_store_types.h"
 #include "content/loader/loader_types.h"
 #include "content/startup/startup_types.h"
+#include "content_store/registry/content_store_types.h"
 #include "engine/animation/animation_types.h"
 #include "engine/audio/audio_types.h"
 #include "engine/physics/physics_types.h"

@@ -1,7 +1,6 @@
 #include "app/cli.h"
 
 #include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <optional>
 #include <tuple>
@@ -27,7 +26,9 @@ const std::filesystem::path kInstallDir(ORVANTA_INSTALL_DIR);
 std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
   int width = 0, height = 0;
   char separator = 0, rest = 0;
-  if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &separator, &height, &rest) != 3 || separator != 'x') return std::nullopt;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &separator, &height, &rest) != 3 ||
+      separator != 'x')
+    return std::nullopt;
   if (width < 1 || height < 1 || width > 16384 || height > 16384) return std::nullopt;
   return std::make_pair(width, height);
 }
@@ -52,41 +53,62 @@ struct RunArguments {
     run.assetsDir = kInstallDir / "assets";
     run.sampleDir = kInstallDir / "examples" / "sample-content";
     run.dataDir = kInstallDir / "build" / "data";
-    serverOption = command.add_option("--server", server, "Content server root (default: the sample, served here)");
+    serverOption = command.add_option("--server", server,
+                                      "Content server root (default: the sample, served here)");
     command.add_option("--data", run.dataDir, "Persistent storage folder (created when missing)");
     command.add_option("--scene", run.scene, "Scene to start from (default: the first one)");
     command.add_option("--scenes", run.scenesDir, "Folder of the scene files");
     command.add_option("--assets", run.assetsDir, "Folder of the shipped files");
-    command.add_option("--sample", run.sampleDir, "Authoring folder served when no --server is given");
+    command.add_option("--sample", run.sampleDir,
+                       "Authoring folder served when no --server is given");
     framesOption = command.add_option("--frames", frames, "Stop after this many frames");
     secondsOption = command.add_option("--seconds", seconds, "Stop after this much frame time");
-    command.add_option("--until-scene", run.untilScene, "Stop once this scene has loaded; fail if it never does");
+    command.add_option("--until-scene", run.untilScene,
+                       "Stop once this scene has loaded; fail if it never does");
     command.add_option("--fps", run.fps, "Frames per second")->check(CLI::Range(1, 1000));
     command.add_flag("--offline", run.offline, "Run as if the device had no connection");
     command.add_flag("--mute", run.mute, "Play no sound on the sound device");
     command.add_option("--app-version", run.applicationVersion, "Application version string");
-    languageOption = command.add_option("--language", language, "System language the device reports (e.g. German)");
+    languageOption = command.add_option("--language", language,
+                                        "System language the device reports (e.g. German)");
     command.add_flag("--debug", run.debug, "Write the content subsystem's diagnostic lines");
-    command.add_option("--stall-timeout", run.stallTimeoutSeconds, "Seconds without a byte after which a transfer fails")
+    command
+        .add_option("--stall-timeout", run.stallTimeoutSeconds,
+                    "Seconds without a byte after which a transfer fails")
         ->check(CLI::Range(1.0, 3600.0));
     command.add_option("--log-json", run.logJson, "Also write the log as JSON lines to FILE");
     command.add_option("--screenshot", run.screenshot, "Write the last frame as PNG to FILE");
     command.add_option("--frames-out", run.framesOut, "Write frames as PNG into DIR (see --every)");
-    command.add_option("--every", run.every, "With --frames-out: every Nth frame")->check(CLI::Range(1, 1000000));
+    command.add_option("--every", run.every, "With --frames-out: every Nth frame")
+        ->check(CLI::Range(1, 1000000));
     command.add_option("--size", size, "Screen size WxH in pixels (default 720x1280)")
-        ->check([](const std::string& text) { return ParseSize(text) ? std::string() : "expected WxH, such as 720x1280"; });
+        ->check([](const std::string& text) {
+          return ParseSize(text) ? std::string() : "expected WxH, such as 720x1280";
+        });
     command.add_flag("--window", run.window, "Show the frames in a desktop window");
-    command.add_option("--script", run.script, "Play a run script (docs/scripted-runs.md); a failed check fails the run");
+    command.add_option("--script", run.script,
+                       "Play a run script (docs/scripted-runs.md); a failed check fails the run");
     command.add_option("--camera", run.camera,
-                       "AR camera: webcam[:/dev/videoN], file:VIDEO, images:DIR, synthetic:SPEC or none (default)");
-    command.add_flag("--camera-step", run.cameraStepped, "Recorded and synthetic cameras give one frame per engine frame");
-    command.add_option("--camera-fov", run.cameraFov, "Vertical field of view of the camera, degrees")->check(CLI::Range(5.0, 170.0));
-    command.add_option("--camera-truth", run.cameraTruth, "A synthetic camera writes its pages' true poses here (JSON lines)");
-    command.add_option("--tracker", run.tracker, "Tracking library: opencv (default) or scripted:TIMELINE.json");
+                       "AR camera: webcam[:/dev/videoN], file:VIDEO, images:DIR, synthetic:SPEC or "
+                       "none (default)");
+    command.add_flag("--camera-step", run.cameraStepped,
+                     "Recorded and synthetic cameras give one frame per engine frame");
+    command
+        .add_option("--camera-fov", run.cameraFov, "Vertical field of view of the camera, degrees")
+        ->check(CLI::Range(5.0, 170.0));
+    command.add_option("--camera-truth", run.cameraTruth,
+                       "A synthetic camera writes its pages' true poses here (JSON lines)");
+    command.add_option("--tracker", run.tracker,
+                       "Tracking library: opencv (default) or scripted:TIMELINE.json");
     command.add_option("--gallery", run.galleryDir, "Folder photos and recordings are saved to");
-    command.add_option("--deny", deniedNames, "A permission the desktop refuses (camera, microphone, location, storage), repeatable")
+    command
+        .add_option(
+            "--deny", deniedNames,
+            "A permission the desktop refuses (camera, microphone, location, storage), repeatable")
         ->check([](const std::string& name) {
-          return platform::DesktopPermissions::PermissionFromName(name) ? "" : "unknown permission '" + name + "'";
+          return platform::DesktopPermissions::PermissionFromName(name)
+                     ? ""
+                     : "unknown permission '" + name + "'";
         });
     framesOption->excludes(secondsOption);
   }
@@ -97,7 +119,8 @@ struct RunArguments {
     if (*serverOption) run.server = server;
     if (*languageOption) run.language = language;
     if (const auto parsed = ParseSize(size)) std::tie(run.width, run.height) = *parsed;
-    for (const auto& name : deniedNames) run.deniedPermissions.insert(*platform::DesktopPermissions::PermissionFromName(name));
+    for (const auto& name : deniedNames)
+      run.deniedPermissions.insert(*platform::DesktopPermissions::PermissionFromName(name));
     return run;
   }
 };
@@ -132,28 +155,37 @@ int RunCli(int argc, char** argv) {
   check->add_option("--assets", shippedAssets, "Folder of the shipped files templates may name");
 
   std::filesystem::path mediaFolder;
-  auto* sampleMedia = cli.add_subcommand("sample-media", "Make the pictures and videos an authoring folder lists");
+  auto* sampleMedia =
+      cli.add_subcommand("sample-media", "Make the pictures and videos an authoring folder lists");
   sampleMedia->add_option("DIR", mediaFolder, "Authoring folder with generated.json")->required();
 
   std::filesystem::path pagesSource, pagesOut;
-  auto* printPages = cli.add_subcommand("print-pages", "Write a printable 300 dpi PNG of every target");
+  auto* printPages =
+      cli.add_subcommand("print-pages", "Write a printable 300 dpi PNG of every target");
   printPages->add_option("SRC", pagesSource, "Authoring folder")->required();
   printPages->add_option("OUT", pagesOut, "Folder for the pages")->required();
 
   std::filesystem::path storeData;
   auto* store = cli.add_subcommand("store", "Inspect the settings store");
   store->require_subcommand(1);
-  auto* dump = store->add_subcommand("dump", "Print every settings key with its record decoded, as JSON");
+  auto* dump =
+      store->add_subcommand("dump", "Print every settings key with its record decoded, as JSON");
   dump->add_option("--data", storeData, "Persistent storage folder")->required();
 
   TargetCompileOptions compileOptions;
   auto* target = cli.add_subcommand("target", "Prepare image targets");
   target->require_subcommand(1);
-  auto* compile = target->add_subcommand("compile", "Write the target descriptions of pictures (their features, ready to load)");
+  auto* compile = target->add_subcommand(
+      "compile", "Write the target descriptions of pictures (their features, ready to load)");
   compile->add_option("PICTURE", compileOptions.pictures, "Pictures (PNG or JPEG)")->required();
-  compile->add_option("-o,--output", compileOptions.output, "Description file; a folder for several pictures")->required();
-  compile->add_option("--name", compileOptions.name, "Target name (one picture; default: its file name)");
-  compile->add_option("--scale", compileOptions.scale, "Physical width of the picture in scene units (default 1)");
+  compile
+      ->add_option("-o,--output", compileOptions.output,
+                   "Description file; a folder for several pictures")
+      ->required();
+  compile->add_option("--name", compileOptions.name,
+                      "Target name (one picture; default: its file name)");
+  compile->add_option("--scale", compileOptions.scale,
+                      "Physical width of the picture in scene units (default 1)");
   compile->add_option("--uid", compileOptions.uid, "Target uid");
   compile->add_option("--meta", compileOptions.meta, "Target meta text");
 

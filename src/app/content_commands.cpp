@@ -17,7 +17,8 @@ namespace app {
 namespace {
 
 int Report(std::string_view command, const std::vector<std::string>& problems) {
-  for (const std::string& problem : problems) std::cerr << "orvanta " << command << ": " << problem << "\n";
+  for (const std::string& problem : problems)
+    std::cerr << "orvanta " << command << ": " << problem << "\n";
   return problems.empty() ? exit_status::kOk : exit_status::kFailed;
 }
 
@@ -47,7 +48,8 @@ int ServeCommand(const std::filesystem::path& dir, int port) {
       pthread_sigmask(SIG_UNBLOCK, &stopSignals, nullptr);
       return Report("serve", {server.error()});
     }
-    std::cout << fmt::format("Serving {} at {}/ (Ctrl-C stops)", dir.string(), server.url()) << std::endl;
+    std::cout << fmt::format("Serving {} at {}/ (Ctrl-C stops)", dir.string(), server.url())
+              << std::endl;
     sigwait(&stopSignals, &signal);
   }
   pthread_sigmask(SIG_UNBLOCK, &stopSignals, nullptr);
@@ -62,20 +64,26 @@ int CheckCommand(const std::string& url, const std::filesystem::path& shippedAss
   const auto problems = CheckContent(source, EngineBundleValidator(shippedAssets), &warnings);
   for (const std::string& warning : warnings) std::cout << "warning: " << warning << "\n";
   for (const std::string& problem : problems) std::cout << problem << "\n";
-  if (problems.empty()) std::cout << fmt::format("{}: no problems found\n", url);
-  else std::cout << fmt::format("{}: {} problem{}\n", url, problems.size(), problems.size() == 1 ? "" : "s");
+  if (problems.empty())
+    std::cout << fmt::format("{}: no problems found\n", url);
+  else
+    std::cout << fmt::format("{}: {} problem{}\n", url, problems.size(),
+                             problems.size() == 1 ? "" : "s");
   return problems.empty() ? exit_status::kOk : exit_status::kFailed;
 }
 
 int SampleMediaCommand(const std::filesystem::path& authoringFolder) {
   const auto problems = WriteSampleMedia(authoringFolder);
-  if (problems.empty()) std::cout << fmt::format("Sample media written under {}\n", authoringFolder.string());
+  if (problems.empty())
+    std::cout << fmt::format("Sample media written under {}\n", authoringFolder.string());
   return Report("sample-media", problems);
 }
 
-int PrintPagesCommand(const std::filesystem::path& authoringFolder, const std::filesystem::path& outputFolder) {
+int PrintPagesCommand(const std::filesystem::path& authoringFolder,
+                      const std::filesystem::path& outputFolder) {
   const auto problems = WritePrintPages(authoringFolder, outputFolder);
-  if (problems.empty()) std::cout << fmt::format("Printable pages written under {}\n", outputFolder.string());
+  if (problems.empty())
+    std::cout << fmt::format("Printable pages written under {}\n", outputFolder.string());
   return Report("print-pages", problems);
 }
 

@@ -26,6 +26,7 @@ int SampleMediaCommand(const std::filesystem::path& authoringFolder);
 
 // `orvanta print-pages SRC OUT`: writes a printable 300 dpi PNG of every target of SRC's datasets
 // into OUT.
-int PrintPagesCommand(const std::filesystem::path& authoringFolder, const std::filesystem::path& outputFolder);
+int PrintPagesCommand(const std::filesystem::path& authoringFolder,
+                      const std::filesystem::path& outputFolder);
 
 }  // namespace app

@@ -9,7 +9,8 @@ std::string WriteFramePng(const engine::CapturedFrame& frame, const platform::Im
   const auto png = codec.EncodePng(engine::ToImage(frame));
   if (!png) return "cannot encode the frame: " + png.Error();
   std::ofstream out(file, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(png.Value().data()), static_cast<std::streamsize>(png.Value().size()));
+  out.write(reinterpret_cast<const char*>(png.Value().data()),
+            static_cast<std::streamsize>(png.Value().size()));
   if (!out) return "cannot write " + file.string();
   return {};
 }

@@ -10,7 +10,8 @@ namespace app {
 class FramePacer {
  public:
   explicit FramePacer(int fps)
-      : step_(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps))),
+      : step_(
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps))),
         next_(Clock::now()) {}
 
   double stepSeconds() const { return std::chrono::duration<double>(step_).count(); }

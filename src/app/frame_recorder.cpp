@@ -20,9 +20,10 @@ void FrameRecorder::Record(const std::string& error) {
 void FrameRecorder::BeforeFrame(long long frame) {
   if (!options_.framesOut.empty() && frame % options_.every == 0) {
     const std::filesystem::path file = options_.framesOut / fmt::format("frame_{:06d}.png", frame);
-    renderer_.CaptureScreen(engine::CaptureSource::Screen, [this, file](const engine::CapturedFrame& captured) {
-      Record(WriteFramePng(captured, codec_, file));
-    });
+    renderer_.CaptureScreen(engine::CaptureSource::Screen,
+                            [this, file](const engine::CapturedFrame& captured) {
+                              Record(WriteFramePng(captured, codec_, file));
+                            });
   }
   if (!options_.screenshot.empty())
     renderer_.CaptureScreen(engine::CaptureSource::Screen,
@@ -32,8 +33,10 @@ void FrameRecorder::BeforeFrame(long long frame) {
 std::string FrameRecorder::Finish() {
   renderer_.FinishCaptures();
   if (!options_.screenshot.empty()) {
-    if (last_.pixels.empty()) Record("no frame was drawn for " + options_.screenshot.string());
-    else Record(WriteFramePng(last_, codec_, options_.screenshot));
+    if (last_.pixels.empty())
+      Record("no frame was drawn for " + options_.screenshot.string());
+    else
+      Record(WriteFramePng(last_, codec_, options_.screenshot));
   }
   return error_;
 }

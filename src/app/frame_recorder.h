@@ -14,7 +14,8 @@ namespace app {
 // whichever frame ends the run is at hand without an extra one.
 class FrameRecorder {
  public:
-  FrameRecorder(const RunOptions& options, const platform::ImageCodec& codec, engine::RenderSystem& renderer);
+  FrameRecorder(const RunOptions& options, const platform::ImageCodec& codec,
+                engine::RenderSystem& renderer);
 
   // Asks for the captures of the frame about to run (counted from 0).
   void BeforeFrame(long long frame);

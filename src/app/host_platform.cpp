@@ -4,9 +4,9 @@
 
 #include "backends/media/null_audio_output.h"
 #include "backends/media/sdl_audio_output.h"
-#include "platform/log.h"
 #include "backends/tracking/opencv_tracking_library.h"
 #include "backends/tracking/scripted_tracking_library.h"
+#include "platform/log.h"
 
 namespace app {
 namespace {
@@ -28,13 +28,16 @@ platform::HostDeviceSettings DeviceSettings(const HostPlatformOptions& options) 
   return settings;
 }
 
-platform::Result<std::unique_ptr<platform::TrackingLibrary>> MakeTracking(const std::string& tracker) {
+platform::Result<std::unique_ptr<platform::TrackingLibrary>> MakeTracking(
+    const std::string& tracker) {
   using Made = platform::Result<std::unique_ptr<platform::TrackingLibrary>>;
-  if (tracker == "opencv") return Made::Success(std::make_unique<platform::OpenCvTrackingLibrary>());
+  if (tracker == "opencv")
+    return Made::Success(std::make_unique<platform::OpenCvTrackingLibrary>());
   if (tracker.starts_with("scripted:")) {
     auto timeline = platform::ScriptedTimeline::FromFile(tracker.substr(9));
     if (!timeline) return Made::Failure(timeline.Error());
-    return Made::Success(std::make_unique<platform::ScriptedTrackingLibrary>(std::move(timeline).Value()));
+    return Made::Success(
+        std::make_unique<platform::ScriptedTrackingLibrary>(std::move(timeline).Value()));
   }
   return Made::Failure("unknown tracker '" + tracker + "' (opencv or scripted:TIMELINE.json)");
 }
@@ -90,10 +93,12 @@ HostPlatform::HostPlatform(const HostPlatformOptions& options)
   services_.fonts = fonts_.get();
   services_.permissions = &permissions_;
   services_.recorders = &recorders_;
-  share_ = std::make_unique<platform::DesktopShareService>(urlOpener_, imageCodec_, options.dataDir / "Shared");
+  share_ = std::make_unique<platform::DesktopShareService>(urlOpener_, imageCodec_,
+                                                           options.dataDir / "Shared");
   services_.share = share_.get();
   gallery_ = std::make_unique<platform::FolderGallery>(
-      options.galleryDir.empty() ? platform::FolderGallery::DefaultFolder() : options.galleryDir, urlOpener_);
+      options.galleryDir.empty() ? platform::FolderGallery::DefaultFolder() : options.galleryDir,
+      urlOpener_);
   services_.gallery = gallery_.get();
   services_.videoDecoder = &videoDecoder_;
   services_.audioDecoder = &audioDecoder_;

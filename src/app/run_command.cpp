@@ -6,8 +6,8 @@
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <system_error>
 #include <string_view>
+#include <system_error>
 
 #include "app/all_types.h"
 #include "app/exit_status.h"
@@ -16,9 +16,9 @@
 #include "app/host_platform.h"
 #include "app/run_graphics.h"
 #include "app/sample_server.h"
+#include "app/scene_catalog.h"
 #include "app/script/render_frame_reader.h"
 #include "app/script/script_player.h"
-#include "app/scene_catalog.h"
 #include "app/window_input.h"
 #include "content_store/records/scene_utilities.h"
 #include "engine/engine.h"
@@ -41,13 +41,15 @@ int Fail(int status, std::string_view message) {
 
 // A server on this machine is reachable whatever the network interfaces say.
 bool IsLoopbackServer(std::string_view url) {
-  if (const auto scheme = url.find("://"); scheme != std::string_view::npos) url.remove_prefix(scheme + 3);
+  if (const auto scheme = url.find("://"); scheme != std::string_view::npos)
+    url.remove_prefix(scheme + 3);
   const std::string_view host = url.starts_with('[') ? url.substr(0, url.find(']') + 1)
                                                      : url.substr(0, url.find_first_of(":/"));
   return host == "localhost" || host == "[::1]" || host.starts_with("127.");
 }
 
-std::optional<platform::NetworkReachability> Reachability(const RunOptions& options, std::string_view server) {
+std::optional<platform::NetworkReachability> Reachability(const RunOptions& options,
+                                                          std::string_view server) {
   if (options.offline) return platform::NetworkReachability::NotReachable;
   if (IsLoopbackServer(server)) return platform::NetworkReachability::ReachableViaLocalAreaNetwork;
   return std::nullopt;
@@ -75,32 +77,39 @@ int RunApplication(const RunOptions& options) {
   std::optional<platform::SystemLanguage> language;
   if (options.language) {
     language = platform::SystemLanguageFromName(*options.language);
-    if (!language) return Fail(exit_status::kCannotStart, fmt::format("unknown language '{}' (a name such as English or German)", *options.language));
+    if (!language)
+      return Fail(exit_status::kCannotStart,
+                  fmt::format("unknown language '{}' (a name such as English or German)",
+                              *options.language));
   }
 
   RegisterAllTypes();
   std::unique_ptr<SampleServer> sample;
   if (!options.server) {
     sample = std::make_unique<SampleServer>(options.sampleDir, options.assetsDir);
-    if (!sample->error().empty()) return Fail(exit_status::kCannotStart, "the sample content cannot be served:\n" + sample->error());
+    if (!sample->error().empty())
+      return Fail(exit_status::kCannotStart,
+                  "the sample content cannot be served:\n" + sample->error());
     platform::Log::Info("Serving the sample content at " + sample->url());
   }
   const std::string server = options.server ? *options.server : sample->url();
 
-  HostPlatform host({.dataDir = options.dataDir,
-                     .assetsDir = options.assetsDir,
-                     .applicationVersion = options.applicationVersion,
-                     .forcedReachability = Reachability(options, server),
-                     .forcedLanguage = language,
-                     .web = WebSettingsFor(options),
-                     .camera = options.camera,
-                     .cameraOptions = {.pacing = options.cameraStepped ? platform::CameraPacing::Stepped : platform::CameraPacing::RealTime,
-                                       .verticalFov = options.cameraFov,
-                                       .truthFile = options.cameraTruth},
-                     .tracker = options.tracker,
-                     .deniedPermissions = options.deniedPermissions,
-                     .galleryDir = options.galleryDir,
-                     .mute = options.mute});
+  HostPlatform host(
+      {.dataDir = options.dataDir,
+       .assetsDir = options.assetsDir,
+       .applicationVersion = options.applicationVersion,
+       .forcedReachability = Reachability(options, server),
+       .forcedLanguage = language,
+       .web = WebSettingsFor(options),
+       .camera = options.camera,
+       .cameraOptions = {.pacing = options.cameraStepped ? platform::CameraPacing::Stepped
+                                                         : platform::CameraPacing::RealTime,
+                         .verticalFov = options.cameraFov,
+                         .truthFile = options.cameraTruth},
+       .tracker = options.tracker,
+       .deniedPermissions = options.deniedPermissions,
+       .galleryDir = options.galleryDir,
+       .mute = options.mute});
   if (!host.error().empty()) return Fail(exit_status::kCannotStart, host.error());
 
   // A missing settings object is logged; the server and the debug flag of the run still hold.
@@ -110,13 +119,16 @@ int RunApplication(const RunOptions& options) {
   RunGraphics graphics(options.window, options.width, options.height);
   const bool framesWanted = !options.screenshot.empty() || !options.framesOut.empty();
   if (!graphics.device()) {
-    if (options.window || framesWanted) return Fail(exit_status::kCannotStart, "no graphics device: " + graphics.error());
+    if (options.window || framesWanted)
+      return Fail(exit_status::kCannotStart, "no graphics device: " + graphics.error());
     platform::Log::Warning("Frames are not drawn: " + graphics.error());
   }
   if (!options.framesOut.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(options.framesOut, ec);
-    if (ec) return Fail(exit_status::kCannotStart, fmt::format("cannot create the frames folder {}: {}", options.framesOut.string(), ec.message()));
+    if (ec)
+      return Fail(exit_status::kCannotStart, fmt::format("cannot create the frames folder {}: {}",
+                                                         options.framesOut.string(), ec.message()));
   }
   platform::Services services = host.services();
   services.graphics = graphics.device();
@@ -135,8 +147,9 @@ int RunApplication(const RunOptions& options) {
   engine.system<tracking::ArEngine>();
   if (const platform::CameraDevice* camera = host.services().camera) {
     const platform::CameraIntrinsics intrinsics = camera->Intrinsics();
-    platform::Log::Info(fmt::format("AR camera: {}, {}x{}, vertical field of view {:.1f} degrees", camera->Name(), intrinsics.width,
-                                    intrinsics.height, intrinsics.VerticalFieldOfView()));
+    platform::Log::Info(fmt::format("AR camera: {}, {}x{}, vertical field of view {:.1f} degrees",
+                                    camera->Name(), intrinsics.width, intrinsics.height,
+                                    intrinsics.VerticalFieldOfView()));
   }
   // Made before the first scene loads, so that its checks see every line of the run.
   RenderFrameReader scriptFrames(engine.system<engine::RenderSystem>());
@@ -153,12 +166,16 @@ int RunApplication(const RunOptions& options) {
     if (scene.name() == options.untilScene) reachedScene = true;
   });
   if (std::string error = engine.scenes().LoadSceneNow(firstScene); !error.empty())
-    return Fail(exit_status::kFailed, fmt::format("scene '{}' failed to load: {}", firstScene, error));
+    return Fail(exit_status::kFailed,
+                fmt::format("scene '{}' failed to load: {}", firstScene, error));
 
   // With nothing else asked, a run ends after ten seconds (a window's when it is closed, a
   // script's after five minutes); --until-scene gives up after a minute.
-  const bool untilClosed = options.window && !options.seconds && options.untilScene.empty() && !script;
-  const double limit = options.seconds.value_or(script ? 300.0 : options.untilScene.empty() ? 10.0 : 60.0);
+  const bool untilClosed =
+      options.window && !options.seconds && options.untilScene.empty() && !script;
+  const double limit = options.seconds.value_or(script                       ? 300.0
+                                                : options.untilScene.empty() ? 10.0
+                                                                             : 60.0);
   FramePacer pacer(options.fps);
   long long frames = 0;
   bool windowOpen = true;
@@ -184,12 +201,16 @@ int RunApplication(const RunOptions& options) {
   const std::string framesError = recorder.Finish();
   if (platform::SettingsStore* settings = host.services().settings) settings->Save();
 
-  std::cout << fmt::format("Ran {} frames ({:.2f} s); active scene: {}\n", frames, engine.time().time(),
-                           engine.scenes().GetActiveScene().name());
-  if (script && !script->failure().empty()) return Fail(exit_status::kFailed, "script failed at " + script->failure());
-  if (script && !script->finished()) return Fail(exit_status::kFailed, "the run ended before the script did, at " + script->Position());
+  std::cout << fmt::format("Ran {} frames ({:.2f} s); active scene: {}\n", frames,
+                           engine.time().time(), engine.scenes().GetActiveScene().name());
+  if (script && !script->failure().empty())
+    return Fail(exit_status::kFailed, "script failed at " + script->failure());
+  if (script && !script->finished())
+    return Fail(exit_status::kFailed,
+                "the run ended before the script did, at " + script->Position());
   if (!options.untilScene.empty() && !reachedScene)
-    return Fail(exit_status::kFailed, fmt::format("scene '{}' was never loaded", options.untilScene));
+    return Fail(exit_status::kFailed,
+                fmt::format("scene '{}' was never loaded", options.untilScene));
   if (!framesError.empty()) return Fail(exit_status::kFailed, framesError);
   return exit_status::kOk;
 }

@@ -4,15 +4,18 @@
 
 #include <system_error>
 
+#include "app/content_tools/bundle_validator.h"
 #include "app/content_tools/content_packer.h"
 #include "app/content_tools/content_server.h"
-#include "app/content_tools/bundle_validator.h"
 
 namespace app {
 
-SampleServer::SampleServer(const std::filesystem::path& authoringFolder, const std::filesystem::path& shippedAssets)
-    : folder_(std::filesystem::temp_directory_path() / ("orvanta-sample-" + std::to_string(::getpid()))) {
-  for (const std::string& problem : PackContent(authoringFolder, folder_ / "tree", EngineBundleValidator(shippedAssets)))
+SampleServer::SampleServer(const std::filesystem::path& authoringFolder,
+                           const std::filesystem::path& shippedAssets)
+    : folder_(std::filesystem::temp_directory_path() /
+              ("orvanta-sample-" + std::to_string(::getpid()))) {
+  for (const std::string& problem :
+       PackContent(authoringFolder, folder_ / "tree", EngineBundleValidator(shippedAssets)))
     error_ += (error_.empty() ? "" : "\n") + problem;
   if (!error_.empty()) return;
   server_ = std::make_unique<ContentServer>(folder_ / "tree", 0);

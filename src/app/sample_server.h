@@ -13,7 +13,8 @@ class ContentServer;
 class SampleServer {
  public:
   // Templates may name assets of `shippedAssets`.
-  SampleServer(const std::filesystem::path& authoringFolder, const std::filesystem::path& shippedAssets);
+  SampleServer(const std::filesystem::path& authoringFolder,
+               const std::filesystem::path& shippedAssets);
   ~SampleServer();
   SampleServer(const SampleServer&) = delete;
   SampleServer& operator=(const SampleServer&) = delete;

@@ -31,7 +31,8 @@ SceneCatalog SceneCatalog::Read(const std::filesystem::path& scenesDir) {
   return catalog;
 }
 
-void SceneCatalog::RegisterWith(engine::Engine& engine, const std::filesystem::path& scenesDir) const {
+void SceneCatalog::RegisterWith(engine::Engine& engine,
+                                const std::filesystem::path& scenesDir) const {
   for (const auto& name : names)
     engine.scenes().Register(name, engine::SceneFileBuilder(scenesDir / (name + ".json")));
 }

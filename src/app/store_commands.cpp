@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/exit_status.h"
+#include "backends/store/sqlite_settings_store.h"
 #include "content_store/records/data_set_info.h"
 #include "content_store/records/init_file.h"
 #include "content_store/records/news_file.h"
@@ -19,7 +20,6 @@
 #include "content_store/registry/serializer.h"
 #include "guide/guide_manager.h"
 #include "platform/json/json_mapper.h"
-#include "backends/store/sqlite_settings_store.h"
 
 namespace app {
 namespace {

@@ -18,32 +18,42 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int TargetCompileCommand(const TargetCompileOptions& options) {
-  if (options.pictures.size() > 1 && !options.name.empty()) return Fail("--name names one picture; give one picture with it");
+  if (options.pictures.size() > 1 && !options.name.empty())
+    return Fail("--name names one picture; give one picture with it");
   if (!(options.scale > 0)) return Fail("--scale must be positive");
   const bool intoFolder = options.pictures.size() > 1;
   if (intoFolder) {
     std::error_code ec;
     std::filesystem::create_directories(options.output, ec);
-    if (ec) return Fail("cannot create the folder " + options.output.string() + ": " + ec.message());
+    if (ec)
+      return Fail("cannot create the folder " + options.output.string() + ": " + ec.message());
   }
   platform::OpenCvTrackingLibrary library;
   for (const auto& picture : options.pictures) {
     std::ifstream in(picture, std::ios::binary);
     if (!in) return Fail("cannot read " + picture.string());
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
     auto image = library.DecodeImage(*platform::TrackingBuffer::CopyOf(bytes));
     if (!image) return Fail(picture.string() + ": " + image.Error());
-    const platform::ImageTargetParameters parameters{.image = image.Value(),
-                                                     .name = options.name.empty() ? picture.stem().string() : options.name,
-                                                     .scale = options.scale, .uid = options.uid, .meta = options.meta};
+    const platform::ImageTargetParameters parameters{
+        .image = image.Value(),
+        .name = options.name.empty() ? picture.stem().string() : options.name,
+        .scale = options.scale,
+        .uid = options.uid,
+        .meta = options.meta};
     const platform::TargetDescription description = library.Describe(parameters);
-    if (description.features.KeypointCount() == 0) return Fail(picture.string() + " has no features to recognise it by");
-    const auto file = intoFolder ? options.output / (picture.stem().string() + ".target") : options.output;
+    if (description.features.KeypointCount() == 0)
+      return Fail(picture.string() + " has no features to recognise it by");
+    const auto file =
+        intoFolder ? options.output / (picture.stem().string() + ".target") : options.output;
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     const std::vector<std::uint8_t> written = description.Write();
-    out.write(reinterpret_cast<const char*>(written.data()), static_cast<std::streamsize>(written.size()));
+    out.write(reinterpret_cast<const char*>(written.data()),
+              static_cast<std::streamsize>(written.size()));
     if (!out) return Fail("cannot write " + file.string());
-    std::cout << file.string() << ": " << parameters.name << ", " << description.features.KeypointCount() << " features in "
+    std::cout << file.string() << ": " << parameters.name << ", "
+              << description.features.KeypointCount() << " features in "
               << description.features.levels.size() << " scales\n";
   }
   return exit_status::kOk;

@@ -2,8 +2,8 @@
 
 #include <array>
 #include <cstdlib>
-#include <string>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace app {
@@ -14,13 +14,20 @@ using Kind = platform::WindowEvent::Kind;
 
 std::optional<KeyCode> KeyNamed(std::string_view name) {
   static constexpr std::array<std::pair<std::string_view, KeyCode>, 14> kNamed{{
-      {"Escape", KeyCode::Escape},         {"Space", KeyCode::Space},
-      {"Return", KeyCode::Return},         {"Backspace", KeyCode::Backspace},
-      {"Tab", KeyCode::Tab},               {"LeftShift", KeyCode::LeftShift},
-      {"RightShift", KeyCode::RightShift}, {"LeftControl", KeyCode::LeftControl},
-      {"RightControl", KeyCode::RightControl}, {"LeftAlt", KeyCode::LeftAlt},
-      {"LeftArrow", KeyCode::LeftArrow},   {"RightArrow", KeyCode::RightArrow},
-      {"UpArrow", KeyCode::UpArrow},       {"DownArrow", KeyCode::DownArrow},
+      {"Escape", KeyCode::Escape},
+      {"Space", KeyCode::Space},
+      {"Return", KeyCode::Return},
+      {"Backspace", KeyCode::Backspace},
+      {"Tab", KeyCode::Tab},
+      {"LeftShift", KeyCode::LeftShift},
+      {"RightShift", KeyCode::RightShift},
+      {"LeftControl", KeyCode::LeftControl},
+      {"RightControl", KeyCode::RightControl},
+      {"LeftAlt", KeyCode::LeftAlt},
+      {"LeftArrow", KeyCode::LeftArrow},
+      {"RightArrow", KeyCode::RightArrow},
+      {"UpArrow", KeyCode::UpArrow},
+      {"DownArrow", KeyCode::DownArrow},
   }};
   for (const auto& [known, key] : kNamed)
     if (known == name) return key;
@@ -31,12 +38,15 @@ std::optional<KeyCode> KeyNamed(std::string_view name) {
     return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (name[5] - '0'));
   if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {
     const int number = std::atoi(std::string(name.substr(1)).c_str());
-    if (number >= 1 && number <= 12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + number - 1);
+    if (number >= 1 && number <= 12)
+      return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + number - 1);
   }
   return std::nullopt;
 }
 
-KeyCode MouseButton(int button) { return static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button); }
+KeyCode MouseButton(int button) {
+  return static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button);
+}
 
 }  // namespace
 
@@ -72,12 +82,15 @@ bool FeedWindowEvents(const std::vector<platform::WindowEvent>& events, engine::
       case Kind::KeyDown:
       case Kind::KeyUp:
         if (const auto key = KeyNamed(event.key)) {
-          if (event.kind == Kind::KeyDown) input.PressKey(*key);
-          else input.ReleaseKey(*key);
+          if (event.kind == Kind::KeyDown)
+            input.PressKey(*key);
+          else
+            input.ReleaseKey(*key);
         }
         break;
       case Kind::Resize:
-        if (event.width > 0 && event.height > 0) ResizeScreen(engine.screen(), event.width, event.height);
+        if (event.width > 0 && event.height > 0)
+          ResizeScreen(engine.screen(), event.width, event.height);
         break;
       case Kind::Close:
         open = false;

@@ -22,8 +22,8 @@ void CameraButtonAnimationController::StartRecording(float durationForPulse) {
 
 void CameraButtonAnimationController::StopRecording() { stopTriggered = true; }
 
-engine::Routine CameraButtonAnimationController::ShowImage(std::shared_ptr<engine::Sprite> imageToshow,
-                                                          float durationToShow) {
+engine::Routine CameraButtonAnimationController::ShowImage(
+    std::shared_ptr<engine::Sprite> imageToshow, float durationToShow) {
   if (!HasButton(cameraButtonImage)) co_return;
   auto previous = cameraButtonImage->sprite();
   cameraButtonImage->SetSprite(std::move(imageToshow));
@@ -32,8 +32,8 @@ engine::Routine CameraButtonAnimationController::ShowImage(std::shared_ptr<engin
   co_await engine::WaitForSeconds(durationToShow);
 }
 
-engine::Routine CameraButtonAnimationController::PulseImage(std::shared_ptr<engine::Sprite> imageToShow,
-                                                           float duration) {
+engine::Routine CameraButtonAnimationController::PulseImage(
+    std::shared_ptr<engine::Sprite> imageToShow, float duration) {
   for (;;) co_await engine::Run(ShowImage(imageToShow, duration));
 }
 

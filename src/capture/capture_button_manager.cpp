@@ -11,7 +11,9 @@ void CaptureButtonManager::Start() {
 
 void CaptureButtonManager::OnPointerUp(const engine::PointerEventData&) { pressed = false; }
 
-void CaptureButtonManager::OnPointerDown(const engine::PointerEventData&) { StartCoroutine(Countdown()); }
+void CaptureButtonManager::OnPointerDown(const engine::PointerEventData&) {
+  StartCoroutine(Countdown());
+}
 
 engine::Routine CaptureButtonManager::Countdown() {
   pressed = true;

@@ -10,7 +10,8 @@ void CapturePhotoWithPreview::Start() {
 
 void CapturePhotoWithPreview::OnDestroy() {
   ScreenshotManager::onCaptureEnd().Remove(this, &CapturePhotoWithPreview::OnCaptureEndDelegate);
-  ScreenshotManager::onCaptureEnd().Remove(this, &CapturePhotoWithPreview::OnCaptureEndDelegatePreview);
+  ScreenshotManager::onCaptureEnd().Remove(this,
+                                           &CapturePhotoWithPreview::OnCaptureEndDelegatePreview);
 }
 
 void CapturePhotoWithPreview::CaptureWithPreview(bool save) {
@@ -22,13 +23,15 @@ void CapturePhotoWithPreview::CaptureWithPreview(bool save) {
     ScreenshotManager::onCaptureEnd().Add(this, &CapturePhotoWithPreview::OnCaptureEndDelegate);
     screenshotManager->Capture();
   } else {
-    ScreenshotManager::onCaptureEnd().Add(this, &CapturePhotoWithPreview::OnCaptureEndDelegatePreview);
+    ScreenshotManager::onCaptureEnd().Add(this,
+                                          &CapturePhotoWithPreview::OnCaptureEndDelegatePreview);
     screenshotManager->UpdateAll();
   }
 }
 
 void CapturePhotoWithPreview::ShowCapture() {
-  ScreenshotResolution* resolution = screenshotManager ? screenshotManager->FirstActiveResolution() : nullptr;
+  ScreenshotResolution* resolution =
+      screenshotManager ? screenshotManager->FirstActiveResolution() : nullptr;
   if (previewPanel && resolution) previewPanel->texture = resolution->texture;
 }
 
@@ -37,13 +40,15 @@ void CapturePhotoWithPreview::OnCaptureEndDelegate() {
   ShowCapture();
   // Listeners of the event still see the previous photo's path.
   OnCaptureEnd.Invoke();
-  ScreenshotResolution* resolution = screenshotManager ? screenshotManager->FirstActiveResolution() : nullptr;
+  ScreenshotResolution* resolution =
+      screenshotManager ? screenshotManager->FirstActiveResolution() : nullptr;
   photoPath = resolution ? resolution->fileName : std::string();
   photoSaved = false;
 }
 
 void CapturePhotoWithPreview::OnCaptureEndDelegatePreview() {
-  ScreenshotManager::onCaptureEnd().Remove(this, &CapturePhotoWithPreview::OnCaptureEndDelegatePreview);
+  ScreenshotManager::onCaptureEnd().Remove(this,
+                                           &CapturePhotoWithPreview::OnCaptureEndDelegatePreview);
   ShowCapture();
 }
 

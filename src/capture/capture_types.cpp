@@ -14,14 +14,15 @@ void RegisterCaptureTypes(engine::TypeRegistry& r) {
       .Field("useLocation", &PermissionsManager::useLocation)
       .Field("useExtStorage", &PermissionsManager::useExtStorage)
       .Operation("RequestPermissions", &PermissionsManager::RequestPermissions);
-  r.RegisterEnum<VideoManager::Resolution>("VideoManager.Resolution", {{"VGA", VideoManager::Resolution::VGA},
-                                                                      {"HD", VideoManager::Resolution::HD},
-                                                                      {"FullHD", VideoManager::Resolution::FullHD}});
-  r.RegisterEnum<VideoManager::AudioType>("VideoManager.AudioType",
-                                          {{"noAudio", VideoManager::AudioType::noAudio},
-                                           {"inGameAudio", VideoManager::AudioType::inGameAudio},
-                                           {"microphoneAudio", VideoManager::AudioType::microphoneAudio},
-                                           {"all", VideoManager::AudioType::all}});
+  r.RegisterEnum<VideoManager::Resolution>("VideoManager.Resolution",
+                                           {{"VGA", VideoManager::Resolution::VGA},
+                                            {"HD", VideoManager::Resolution::HD},
+                                            {"FullHD", VideoManager::Resolution::FullHD}});
+  r.RegisterEnum<VideoManager::AudioType>(
+      "VideoManager.AudioType", {{"noAudio", VideoManager::AudioType::noAudio},
+                                 {"inGameAudio", VideoManager::AudioType::inGameAudio},
+                                 {"microphoneAudio", VideoManager::AudioType::microphoneAudio},
+                                 {"all", VideoManager::AudioType::all}});
   r.Register<VideoManager>("VideoManager")
       .Field("replayVideo", &VideoManager::replayVideo)
       .Field("previewPanel", &VideoManager::previewPanel)
@@ -29,7 +30,8 @@ void RegisterCaptureTypes(engine::TypeRegistry& r) {
       .Field("fps", &VideoManager::fps)
       .Field("audioType", &VideoManager::audioType)
       .Field("OnCaptureEnd", &VideoManager::OnCaptureEnd)
-      .Operation("ChangeAudioType", static_cast<void (VideoManager::*)(int)>(&VideoManager::ChangeAudioType))
+      .Operation("ChangeAudioType",
+                 static_cast<void (VideoManager::*)(int)>(&VideoManager::ChangeAudioType))
       .Operation("StartRecording", &VideoManager::StartRecording)
       .Operation("StopRecording", &VideoManager::StopRecording)
       .Operation("SaveVideo", &VideoManager::SaveVideo)

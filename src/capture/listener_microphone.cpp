@@ -4,7 +4,8 @@
 
 #include "platform/log.h"
 
-bool ListenerMicrophone::StartRecording(int sampleRate, int channelCount, platform::SampleBufferCallback processor) {
+bool ListenerMicrophone::StartRecording(int sampleRate, int channelCount,
+                                        platform::SampleBufferCallback processor) {
   if (!listener_ || subscription_ != 0) return false;
   subscription_ = listener_->mixed.Add([=](std::span<const float> samples, int channels, int rate) {
     if (channels != channelCount || rate != sampleRate) {
@@ -13,7 +14,8 @@ bool ListenerMicrophone::StartRecording(int sampleRate, int channelCount, platfo
       return;
     }
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    processor(samples, rate, channels, std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+    processor(samples, rate, channels,
+              std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
   });
   return true;
 }

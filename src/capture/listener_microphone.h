@@ -11,7 +11,8 @@ class ListenerMicrophone : public platform::MicrophoneDevice {
   ~ListenerMicrophone() override { StopRecording(); }
 
   std::string name() const override { return "in-game sound"; }
-  bool StartRecording(int sampleRate, int channelCount, platform::SampleBufferCallback processor) override;
+  bool StartRecording(int sampleRate, int channelCount,
+                      platform::SampleBufferCallback processor) override;
   void StopRecording() override;
   bool isRecording() const override { return subscription_ != 0; }
 

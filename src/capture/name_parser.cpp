@@ -6,7 +6,8 @@
 namespace {
 
 void ReplaceAll(std::string& text, std::string_view token, const std::string& with) {
-  for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + with.size()))
+  for (std::size_t at = text.find(token); at != std::string::npos;
+       at = text.find(token, at + with.size()))
     text.replace(at, token.size(), with);
 }
 

@@ -10,7 +10,8 @@ namespace {
 
 platform::PermissionRequester* Requester(const engine::Component& component) {
   platform::PermissionRequester* requester = component.engine().services().permissions;
-  if (!requester) platform::Log::Error("PermissionsManager: no permission requester on this platform");
+  if (!requester)
+    platform::Log::Error("PermissionsManager: no permission requester on this platform");
   return requester;
 }
 
@@ -23,10 +24,12 @@ void PermissionsManager::Start() {
 bool PermissionsManager::ShouldRequestPermissions() {
   platform::PermissionRequester* requester = Requester(*this);
   if (!requester) return false;
-  const bool microphone = requester->Check(microphonePermission) == platform::PermissionStatus::Granted;
+  const bool microphone =
+      requester->Check(microphonePermission) == platform::PermissionStatus::Granted;
   const bool camera = requester->Check(cameraPermission) == platform::PermissionStatus::Granted;
   const bool location = requester->Check(locationPermission) == platform::PermissionStatus::Granted;
-  const bool storage = requester->Check(extStoragePermission) == platform::PermissionStatus::Granted;
+  const bool storage =
+      requester->Check(extStoragePermission) == platform::PermissionStatus::Granted;
   return (useMicrophone && !microphone) || (useCamera && !camera) || (useLocation && !location) ||
          (useExtStorage && !storage);
 }
@@ -42,7 +45,8 @@ void PermissionsManager::RequestPermissions() {
   if (!requester) return;
   for (platform::PermissionStatus answer : requester->Request(wanted)) {
     if (answer == platform::PermissionStatus::Granted)
-      platform::Log::Info("We have permission to access!" + std::string(platform::ToString(answer)));
+      platform::Log::Info("We have permission to access!" +
+                          std::string(platform::ToString(answer)));
     else
       platform::Log::Info("Permission state: " + std::string(platform::ToString(answer)));
   }
@@ -56,6 +60,7 @@ engine::Routine PermissionsManager::RequestPermissionsIOS() {
   for (const auto& [wanted, permission] : kinds) {
     if (!wanted) continue;
     requester->Request({*permission});
-    while (requester->Check(*permission) != platform::PermissionStatus::Granted) co_await engine::NextFrame();
+    while (requester->Check(*permission) != platform::PermissionStatus::Granted)
+      co_await engine::NextFrame();
   }
 }

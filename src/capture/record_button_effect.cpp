@@ -12,7 +12,8 @@ std::shared_ptr<engine::Sequence> RecordButtonEffect::Build() {
   auto sequence = engine::MakeSequence(engine());
   sequence->Append(engine::TweenAlpha(*buttonImage, 0, effectTime));
   // The rectangle scales with its object's transform.
-  sequence->Join(engine::TweenLocalScale(buttonTransform->transform(), scaleMultiplier, effectTime));
+  sequence->Join(
+      engine::TweenLocalScale(buttonTransform->transform(), scaleMultiplier, effectTime));
   sequence->PrependInterval(delay);
   sequence->SetAutoKill(false);
   return sequence;

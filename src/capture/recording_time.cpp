@@ -1,8 +1,8 @@
 #include "capture/recording_time.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
+
+#include <cmath>
 
 std::string FormatRecordingTime(double seconds) {
   const double minutes = std::floor(seconds / 60);

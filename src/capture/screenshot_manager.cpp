@@ -20,7 +20,8 @@ std::string ScreenshotManager::GetExportPath() const {
   std::string folder = exportFolder;
   if (folder.empty()) {
     const platform::Gallery* gallery = engine().services().gallery;
-    folder = gallery ? gallery->Folder().string() : (engine().services().persistentDataPath / "Captures").string();
+    folder = gallery ? gallery->Folder().string()
+                     : (engine().services().persistentDataPath / "Captures").string();
   }
   if (folder.empty() || folder.back() != '/') folder += '/';
   return folder;
@@ -48,7 +49,8 @@ void ScreenshotManager::TakeCapture(bool writeFiles) {
     return;
   }
   engine::Ref<ScreenshotManager> self(this);
-  renderer.CaptureScreen(captureInterface ? engine::CaptureSource::Screen : engine::CaptureSource::ScreenWithoutInterface,
+  renderer.CaptureScreen(captureInterface ? engine::CaptureSource::Screen
+                                          : engine::CaptureSource::ScreenWithoutInterface,
                          [self, writeFiles](const engine::CapturedFrame& frame) {
                            if (self) self->Finish(frame, writeFiles);
                          });
@@ -58,14 +60,16 @@ std::filesystem::path ScreenshotManager::FreeFileName() const {
   const std::string extension = format == ScreenshotFormat::PNG ? ".png" : ".jpg";
   const std::filesystem::path stem = GetExportPath() + NameParser::ParseSymbols(fileNamePattern);
   std::filesystem::path candidate = stem.string() + extension;
-  for (int n = 2; platform::FileExists(candidate); ++n) candidate = stem.string() + "_" + std::to_string(n) + extension;
+  for (int n = 2; platform::FileExists(candidate); ++n)
+    candidate = stem.string() + "_" + std::to_string(n) + extension;
   return candidate;
 }
 
 void ScreenshotManager::Finish(const engine::CapturedFrame& frame, bool writeFiles) {
   for (auto& resolution : resolutions) {
     if (!resolution.active) continue;
-    if (!resolution.texture) resolution.texture = std::make_shared<engine::Texture2D>(frame.width, frame.height);
+    if (!resolution.texture)
+      resolution.texture = std::make_shared<engine::Texture2D>(frame.width, frame.height);
     if (resolution.texture->width() != frame.width || resolution.texture->height() != frame.height)
       resolution.texture->Reinitialize(frame.width, frame.height, engine::TextureFormat::RGBA32);
     resolution.texture->SetPixels32(frame.pixels);
@@ -78,13 +82,16 @@ void ScreenshotManager::Finish(const engine::CapturedFrame& frame, bool writeFil
       continue;
     }
     const platform::Image image = engine::ToImage(frame);
-    auto encoded = format == ScreenshotFormat::PNG ? codec->EncodePng(image) : codec->EncodeJpeg(image, jpgQuality);
+    auto encoded = format == ScreenshotFormat::PNG ? codec->EncodePng(image)
+                                                   : codec->EncodeJpeg(image, jpgQuality);
     if (!encoded) {
       platform::Log::Error("Cannot encode the capture: " + encoded.Error());
       continue;
     }
     const auto file = FreeFileName();
-    if (!platform::CreateFolder(file.parent_path()) || !platform::WriteFileBytes(file, encoded.Value())) continue;
+    if (!platform::CreateFolder(file.parent_path()) ||
+        !platform::WriteFileBytes(file, encoded.Value()))
+      continue;
     resolution.fileName = file.string();
     platform::Log::Info("Capture written to " + resolution.fileName);
   }

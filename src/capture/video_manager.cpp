@@ -29,10 +29,12 @@ void VideoManager::OnDestroy() {
 }
 
 void VideoManager::ChangeAudioType(int audioTypeIndex) {
-  if (static_cast<unsigned>(audioTypeIndex) <= 3u) audioType = static_cast<AudioType>(audioTypeIndex);
+  if (static_cast<unsigned>(audioTypeIndex) <= 3u)
+    audioType = static_cast<AudioType>(audioTypeIndex);
 }
 
-platform::Mp4RecorderSettings VideoManager::RecorderSize(Resolution resolution, int screenWidth, int screenHeight) {
+platform::Mp4RecorderSettings VideoManager::RecorderSize(Resolution resolution, int screenWidth,
+                                                         int screenHeight) {
   const int width = static_cast<int>(resolution);
   platform::Mp4RecorderSettings settings;
   settings.width = width;
@@ -60,7 +62,8 @@ void VideoManager::RequestMicPermission() {
 
 void VideoManager::StartRecording() {
   if (isRecording) return;
-  if (audioType == AudioType::microphoneAudio || audioType == AudioType::all) RequestMicPermission();
+  if (audioType == AudioType::microphoneAudio || audioType == AudioType::all)
+    RequestMicPermission();
   platform::Mp4RecorderFactory* recorders = engine().services().recorders;
   if (!recorders) {
     platform::Log::Error("VideoManager: no MP4 recorder on this platform");
@@ -96,9 +99,8 @@ void VideoManager::StartRecording() {
   cameraInput = true;
 
   recordingAudio = audioType;
-  auto processor = [this](std::span<const float> samples, int rate, int channels, std::int64_t stamp) {
-    OnSampleBuffer(samples, rate, channels, stamp);
-  };
+  auto processor = [this](std::span<const float> samples, int rate, int channels,
+                          std::int64_t stamp) { OnSampleBuffer(samples, rate, channels, stamp); };
   platform::MicrophoneLibrary* microphones = engine().services().microphones;
   std::shared_ptr<platform::MicrophoneDevice> first;
   if (microphones && (audioType == AudioType::microphoneAudio || audioType == AudioType::all)) {
@@ -144,13 +146,14 @@ void VideoManager::Update() {
   if (!renderer.drawing()) return;
   const std::int64_t stamp = ClockNow();
   engine::Ref<VideoManager> self(this);
-  renderer.CaptureScreen(engine::CaptureSource::ScreenWithoutInterface,
-                         [self, stamp](const engine::CapturedFrame& frame) {
-                           if (!self || !self->videoRecorder) return;
-                           const auto* bytes = reinterpret_cast<const std::uint8_t*>(frame.pixels.data());
-                           self->videoRecorder->CommitFrame(
-                               {{bytes, frame.pixels.size() * 4}, frame.width, frame.height, true}, stamp);
-                         });
+  renderer.CaptureScreen(
+      engine::CaptureSource::ScreenWithoutInterface,
+      [self, stamp](const engine::CapturedFrame& frame) {
+        if (!self || !self->videoRecorder) return;
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(frame.pixels.data());
+        self->videoRecorder->CommitFrame(
+            {{bytes, frame.pixels.size() * 4}, frame.width, frame.height, true}, stamp);
+      });
 }
 
 void VideoManager::OnSampleBuffer(std::span<const float> sampleBuffer, int, int, std::int64_t) {
@@ -235,7 +238,8 @@ bool VideoManager::SaveVideo() {
     return false;
   }
   platform::Gallery* gallery = engine().services().gallery;
-  if (!gallery || !gallery->Announce(movePath)) platform::Log::Error("Failed to update Android Gallery");
+  if (!gallery || !gallery->Announce(movePath))
+    platform::Log::Error("Failed to update Android Gallery");
   videoSaved_ = true;
   return true;
 }

@@ -12,8 +12,8 @@
 #include "engine/routines/routine.h"
 #include "engine/ui/raw_image.h"
 #include "engine/video/video_player.h"
-#include "platform/capture/mp4_recorder.h"
 #include "platform/capture/microphone.h"
+#include "platform/capture/mp4_recorder.h"
 
 class ScreenshotManager;
 
@@ -49,7 +49,8 @@ class VideoManager : public engine::Component {
   void GetPath();
   void StartRecording();
   void StopRecording();
-  void OnSampleBuffer(std::span<const float> sampleBuffer, int sampleRate, int channelCount, std::int64_t timestamp);
+  void OnSampleBuffer(std::span<const float> sampleBuffer, int sampleRate, int channelCount,
+                      std::int64_t timestamp);
   void OnFinish(const std::string& path);
   engine::Routine PlayVideo(std::string path);
   void StopVideoPlayer();
@@ -60,7 +61,8 @@ class VideoManager : public engine::Component {
   void RequestMicPermission();
 
   // The recording's frame size for a screen: width from `resolution`, height keeping the aspect.
-  static platform::Mp4RecorderSettings RecorderSize(Resolution resolution, int screenWidth, int screenHeight);
+  static platform::Mp4RecorderSettings RecorderSize(Resolution resolution, int screenWidth,
+                                                    int screenHeight);
   bool videoSaved() const { return videoSaved_; }
 
  protected:

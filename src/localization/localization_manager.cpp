@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "content_store/records/scene_utilities.h"
 #include "engine/engine.h"
 #include "localization/language_buttons_behaviour.h"
 #include "localization/language_files.h"
@@ -12,7 +13,6 @@
 #include "platform/ascii_case.h"
 #include "platform/device/device.h"
 #include "platform/json/json_mapper.h"
-#include "content_store/records/scene_utilities.h"
 #include "platform/log.h"
 #include "platform/storage/file_system.h"
 #include "platform/storage/path_combine.h"
@@ -146,11 +146,10 @@ std::string LocalizationManager::ShippedPath(const std::string& fileName) const 
 }
 
 std::string LocalizationManager::GetServerPath(const std::string& fileName) const {
-  const std::string address =
-      Orvanta::SceneManagement::SceneUtilities::BuildDownloadUri(
-          platform::CombinePath(Orvanta::SceneManagement::SceneUtilities::serverPath, kLanguageFolder) +
-              "/",
-          fileName);
+  const std::string address = Orvanta::SceneManagement::SceneUtilities::BuildDownloadUri(
+      platform::CombinePath(Orvanta::SceneManagement::SceneUtilities::serverPath, kLanguageFolder) +
+          "/",
+      fileName);
   Diagnostic("Server text path: " + address);
   return address;
 }

@@ -12,7 +12,8 @@ void ColliderTap::Update() {
   if (!camera) return;
   for (const engine::Touch& touch : engine().input().touches()) {
     if (touch.phase != engine::TouchPhase::Began) continue;
-    const auto hit = engine::Physics::Raycast(camera->ScreenPointToRay({touch.position.x, touch.position.y, 0}));
+    const auto hit =
+        engine::Physics::Raycast(camera->ScreenPointToRay({touch.position.x, touch.position.y, 0}));
     if (hit && hit->collider && &hit->collider->gameObject() == &gameObject()) {
       OnTap.Invoke();
       return;

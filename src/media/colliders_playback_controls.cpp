@@ -12,7 +12,8 @@ void CollidersPlaybackControls::Awake() {
 }
 
 void CollidersPlaybackControls::OnDestroy() {
-  if (controller) controller->videoPlayerDestroyed.Remove(this, &CollidersPlaybackControls::PlayerDestroyed);
+  if (controller)
+    controller->videoPlayerDestroyed.Remove(this, &CollidersPlaybackControls::PlayerDestroyed);
 }
 
 void CollidersPlaybackControls::Pause() {
@@ -42,12 +43,20 @@ void CollidersPlaybackControls::SetState(VideoController::ClipState state) {
   using State = VideoController::ClipState;
   bool play = false, pause = false, replay = false, preparing = false;
   switch (state) {
-    case State::Unprepared: preparing = true; break;
-    case State::Playing: pause = true; break;
-    case State::Ended: replay = true; break;
+    case State::Unprepared:
+      preparing = true;
+      break;
+    case State::Playing:
+      pause = true;
+      break;
+    case State::Ended:
+      replay = true;
+      break;
     case State::None:
     case State::Prepared:
-    case State::Paused: play = true; break;
+    case State::Paused:
+      play = true;
+      break;
     default:
       platform::Log::Warning("VideoControls State not recognized");
       return;

@@ -45,7 +45,8 @@ bool ContentIntroDone(const engine::Component& component) {
   return true;
 }
 
-engine::Component* FindComponentOfTypeName(const engine::Component& from, const std::string& typeName) {
+engine::Component* FindComponentOfTypeName(const engine::Component& from,
+                                           const std::string& typeName) {
   const engine::TypeInfo* type = engine::TypeRegistry::Instance().Find(typeName);
   if (!type) return nullptr;
   for (engine::Component* candidate : from.engine().FindObjectsOfType<engine::Component>(true))

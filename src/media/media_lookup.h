@@ -24,6 +24,7 @@ std::string ParentName(const engine::Component& component);
 bool ContentIntroDone(const engine::Component& component);
 
 // The single scene component whose registered type is (or derives from) `typeName`.
-engine::Component* FindComponentOfTypeName(const engine::Component& from, const std::string& typeName);
+engine::Component* FindComponentOfTypeName(const engine::Component& from,
+                                           const std::string& typeName);
 
 }  // namespace media

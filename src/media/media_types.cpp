@@ -16,9 +16,12 @@ namespace {
 
 void RegisterVideoController(engine::TypeRegistry& r) {
   using State = VideoController::ClipState;
-  r.RegisterEnum<State>("VideoController.ClipState",
-                        {{"None", State::None}, {"Unprepared", State::Unprepared}, {"Prepared", State::Prepared},
-                         {"Playing", State::Playing}, {"Paused", State::Paused}, {"Ended", State::Ended}});
+  r.RegisterEnum<State>("VideoController.ClipState", {{"None", State::None},
+                                                      {"Unprepared", State::Unprepared},
+                                                      {"Prepared", State::Prepared},
+                                                      {"Playing", State::Playing},
+                                                      {"Paused", State::Paused},
+                                                      {"Ended", State::Ended}});
   r.Register<VideoController>("VideoController")
       .Field("videoToPlay", &VideoController::videoToPlay)
       .Field("videoUrl", &VideoController::videoUrl)
@@ -64,10 +67,11 @@ void RegisterVideoExtras(engine::TypeRegistry& r) {
       .Field("videoPlayer", &VideoPlayerTimer::videoPlayer)
       .Field("timerText", &VideoPlayerTimer::timerText);
   using AudioType = VideoAudioTypeSetter::AudioType;
-  r.RegisterEnum<AudioType>("VideoManager.AudioType", {{"noAudio", AudioType::noAudio},
-                                                       {"inGameAudio", AudioType::inGameAudio},
-                                                       {"microphoneAudio", AudioType::microphoneAudio},
-                                                       {"all", AudioType::all}});
+  r.RegisterEnum<AudioType>("VideoManager.AudioType",
+                            {{"noAudio", AudioType::noAudio},
+                             {"inGameAudio", AudioType::inGameAudio},
+                             {"microphoneAudio", AudioType::microphoneAudio},
+                             {"all", AudioType::all}});
   r.Register<VideoAudioTypeSetter>("VideoAudioTypeSetter")
       .Field("setOnStart", &VideoAudioTypeSetter::setOnStart)
       .Field("audioType", &VideoAudioTypeSetter::audioType);
@@ -96,8 +100,10 @@ void RegisterStreams(engine::TypeRegistry& r) {
       .Operation("ResetVideo", &StreamVideo::ResetVideo)
       .Operation("FillLoadingCircle", &StreamVideo::FillLoadingCircle);
   r.RegisterEnum<engine::AudioType>("AudioType",
-                                    {{"UNKNOWN", engine::AudioType::UNKNOWN}, {"WAV", engine::AudioType::WAV},
-                                     {"MPEG", engine::AudioType::MPEG}, {"OGGVORBIS", engine::AudioType::OGGVORBIS},
+                                    {{"UNKNOWN", engine::AudioType::UNKNOWN},
+                                     {"WAV", engine::AudioType::WAV},
+                                     {"MPEG", engine::AudioType::MPEG},
+                                     {"OGGVORBIS", engine::AudioType::OGGVORBIS},
                                      {"AAC", engine::AudioType::AAC}},
                                     "engine.AudioType");
   r.Register<StreamAudio>("StreamAudio")

@@ -1,7 +1,14 @@
 #pragma once
 
 // The state a video's controls show (VideoController::ClipState).
-enum class VideoClipState { None = 0, Unprepared = 1, Prepared = 2, Playing = 3, Paused = 4, Ended = 5 };
+enum class VideoClipState {
+  None = 0,
+  Unprepared = 1,
+  Prepared = 2,
+  Playing = 3,
+  Paused = 4,
+  Ended = 5
+};
 
 // What playback buttons and target listeners drive a video with.
 class IPlaybackControls {

@@ -36,8 +36,8 @@ void StreamAudio::Start() {
       platform::Log::Error("no static stream in dictionary but should be static!");
     } else {
       staticStream = entry->second;
-      platform::Log::Info("<color=green> We have static AudiosStream for object " + ParentName() + " in trackable " +
-                          staticStream->ParentName() + "</color>");
+      platform::Log::Info("<color=green> We have static AudiosStream for object " + ParentName() +
+                          " in trackable " + staticStream->ParentName() + "</color>");
     }
   }
   imageTargetListener = gameObject().GetComponentInParent<ImageTargetEventListener>(true);
@@ -52,11 +52,14 @@ void StreamAudio::OnDestroy() {
     imageTargetListener->ImageLost.RemoveListener(this, &StreamAudio::TargetLost);
   }
   auto& streams = staticStreamingAudioSources();
-  if (const auto entry = streams.find(GrandparentName()); entry != streams.end() && entry->second.get() == this)
+  if (const auto entry = streams.find(GrandparentName());
+      entry != streams.end() && entry->second.get() == this)
     streams.erase(entry);
 }
 
-StreamAudio* StreamAudio::Stream() const { return isStatic ? staticStream.get() : const_cast<StreamAudio*>(this); }
+StreamAudio* StreamAudio::Stream() const {
+  return isStatic ? staticStream.get() : const_cast<StreamAudio*>(this);
+}
 
 void StreamAudio::TargetFound() {
   if (!resumeOnFound) return;
@@ -111,7 +114,8 @@ engine::Routine StreamAudio::PrepareAudio(StreamAudio& stream) {
 
 engine::Routine StreamAudio::PlayAudio(StreamAudio& stream) {
   const engine::Ref<StreamAudio> owner = &stream;
-  if (!stream.audioSource) co_await engine::WaitUntil([&owner] { return !owner || owner->isPrepared; });
+  if (!stream.audioSource)
+    co_await engine::WaitUntil([&owner] { return !owner || owner->isPrepared; });
   if (!owner || !owner->audioSource) co_return;
   platform::Log::Info(" Now we play.");
   owner->isPaused = false;

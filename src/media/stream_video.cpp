@@ -36,7 +36,8 @@ void StreamVideo::Start() {
     imageTargetListener->ImageLost.AddListener(this, &StreamVideo::TargetLost);
   }
   engine::GameObject* parent = gameObject().parent();
-  const ImageTargetController* target = parent ? parent->GetComponentInParent<ImageTargetController>(true) : nullptr;
+  const ImageTargetController* target =
+      parent ? parent->GetComponentInParent<ImageTargetController>(true) : nullptr;
   if (target && target->Tracked) {
     isDetected = true;
     if (thisMeshRenderer) thisMeshRenderer->SetEnabled(true);
@@ -98,7 +99,8 @@ engine::Routine StreamVideo::PrepareVideo() {
   if (streamVideo) {
     player->url = videoUrl;
   } else {
-    // Kept on the device under the target's name and played from there, as the video controller does.
+    // Kept on the device under the target's name and played from there, as the video controller
+    // does.
     const ImageTargetController* target = media::ImageTargetAtOrAbove(*this);
     const std::filesystem::path localPath = engine().services().persistentDataPath / "Videos" /
                                             (target ? target->TargetName : std::string("default")) /
@@ -252,7 +254,8 @@ engine::Routine StreamVideo::MoveImage() {
 }
 
 void StreamVideo::FillLoadingCircle(float percent) {
-  if (Orvanta::SceneManagement::SceneUtilities::debugEnabled) platform::Log::Info(fmt::format("video done: {}", percent));
+  if (Orvanta::SceneManagement::SceneUtilities::debugEnabled)
+    platform::Log::Info(fmt::format("video done: {}", percent));
   if (loadingSprite) loadingSprite->SetFillAmount(percent);
 }
 

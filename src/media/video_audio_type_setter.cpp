@@ -26,5 +26,6 @@ void VideoAudioTypeSetter::Lost(ImageTargetController::TargetHandle) { Apply(Aud
 
 void VideoAudioTypeSetter::Apply(AudioType type) {
   if (!videoManager) return;
-  engine::InvokeOperation(engine::TypeRegistry::Instance(), *videoManager, "ChangeAudioType", static_cast<int>(type));
+  engine::InvokeOperation(engine::TypeRegistry::Instance(), *videoManager, "ChangeAudioType",
+                          static_cast<int>(type));
 }

@@ -19,7 +19,8 @@ engine::Routine VideoController::PrepareVideo() {
   if (player && player->IsDestroying()) player = nullptr;
   if (!player) {
     player = gameObject().AddComponent<engine::VideoPlayer>();
-    if (auto* manager = engine().FindObjectOfType<TargetManager>(true)) manager->AddVideoPlayer(*this);
+    if (auto* manager = engine().FindObjectOfType<TargetManager>(true))
+      manager->AddVideoPlayer(*this);
   }
   videoPlayer = player;
   SetUpPlayer(*player);
@@ -94,7 +95,8 @@ void VideoController::KeepRatio() {
   const float width = static_cast<float>(texture ? texture->width() : videoPlayer->width());
   const float height = static_cast<float>(texture ? texture->height() : videoPlayer->height());
   if (width <= 0 || height <= 0) {
-    platform::Log::Warning("The video " + VideoName() + " has no picture size; its plane keeps its shape");
+    platform::Log::Warning("The video " + VideoName() +
+                           " has no picture size; its plane keeps its shape");
     return;
   }
   const float ratio = width / height;

@@ -36,11 +36,13 @@ engine::Routine VideoPlaneAnimation::Move() {
     const float p = static_cast<float>(1.0 - 0.25 * t);
     const float e = p * (2 - p);
     const engine::Vector3 current = transform().localPosition();
-    const engine::Vector3 position = engine::Vector3::Lerp(current, {current.x, current.y, height}, e);
+    const engine::Vector3 position =
+        engine::Vector3::Lerp(current, {current.x, current.y, height}, e);
     transform().SetLocalPosition(position);
     if (shadowPlane) {
       shadowPlane->transform().SetLocalPosition({0, 0, 0.01f - position.z});
-      shadowPlane->transform().SetLocalScale(engine::Vector3::Lerp(shadowPlane->transform().localScale(), finalScale, e));
+      shadowPlane->transform().SetLocalScale(
+          engine::Vector3::Lerp(shadowPlane->transform().localScale(), finalScale, e));
     }
     co_await engine::NextFrame();
   }

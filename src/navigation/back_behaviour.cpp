@@ -33,8 +33,9 @@ void BackBehaviour::GoBack() {
       platform::Log::Info("Quitting App.\nBye Bye!");
       engine().application().Quit();
     } else {
-      platform::Log::Info("Reahed the end of the back stack. And we are not in the starting scene: " +
-                          startSceneName);
+      platform::Log::Info(
+          "Reahed the end of the back stack. And we are not in the starting scene: " +
+          startSceneName);
     }
     return;
   }

@@ -6,7 +6,8 @@
 
 void BackButtonRegistration::OnEnable() {
   if (!BackBehaviour::instance || !backButton) {
-    platform::Log::Warning("BackButtonRegistration on " + name() + " needs a back handler and a button");
+    platform::Log::Warning("BackButtonRegistration on " + name() +
+                           " needs a back handler and a button");
     return;
   }
   BackBehaviour::instance->RegisterBackBehaviour(backButton);
@@ -15,7 +16,8 @@ void BackButtonRegistration::OnEnable() {
 
 void BackButtonRegistration::OnDisable() {
   BackBehaviour* handler = BackBehaviour::instance;
-  if (registered_ && handler && !handler->backStack.empty() && handler->backStack.back().event == registered_)
+  if (registered_ && handler && !handler->backStack.empty() &&
+      handler->backStack.back().event == registered_)
     handler->RemoveLastFromBackStack();
   registered_ = nullptr;
 }

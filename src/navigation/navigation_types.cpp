@@ -26,7 +26,8 @@ void RegisterNavigationTypes(engine::TypeRegistry& registry) {
   registry.Register<LoadThisScene>("LoadThisScene")
       .Field("scene", &LoadThisScene::scene)
       .Operation("SceneLoad", static_cast<void (LoadThisScene::*)()>(&LoadThisScene::SceneLoad))
-      .Operation("SceneLoadByName", static_cast<void (LoadThisScene::*)(std::string)>(&LoadThisScene::SceneLoad))
+      .Operation("SceneLoadByName",
+                 static_cast<void (LoadThisScene::*)(std::string)>(&LoadThisScene::SceneLoad))
       .Operation("RestartScene", &LoadThisScene::RestartScene);
 
   registry.Register<ResetAppScript>("ResetAppScript")
@@ -34,9 +35,10 @@ void RegisterNavigationTypes(engine::TypeRegistry& registry) {
       .Field("guideManager", &ResetAppScript::guideManager)
       .Operation("ResetApp", &ResetAppScript::ResetApp);
 
-  registry.RegisterEnum<StateManager::State>("StateManager.State", {{"Idle", StateManager::State::Idle},
-                                                                      {"Scanning", StateManager::State::Scanning},
-                                                                      {"Tracking", StateManager::State::Tracking}});
+  registry.RegisterEnum<StateManager::State>("StateManager.State",
+                                             {{"Idle", StateManager::State::Idle},
+                                              {"Scanning", StateManager::State::Scanning},
+                                              {"Tracking", StateManager::State::Tracking}});
   registry.Register<StateManager>("StateManager")
       .Field("scanningAtStart", &StateManager::scanningAtStart)
       .Field("state", &StateManager::state)
@@ -48,7 +50,8 @@ void RegisterNavigationTypes(engine::TypeRegistry& registry) {
 
   registry.Register<SetTargetFramerate>("SetTargetFramerate")
       .Field("m_TargetFrameRate", &SetTargetFramerate::m_TargetFrameRate)
-      .Property("targetFrameRate", &SetTargetFramerate::targetFrameRate, &SetTargetFramerate::SetTargetFrameRateValue)
+      .Property("targetFrameRate", &SetTargetFramerate::targetFrameRate,
+                &SetTargetFramerate::SetTargetFrameRateValue)
       .Operation("SetFrameRate", &SetTargetFramerate::SetFrameRate);
 
   registry.Register<iOS_preventShare>("iOS_preventShare");

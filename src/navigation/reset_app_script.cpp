@@ -11,6 +11,7 @@ void ResetAppScript::ResetApp() {
   if (guideManager) guideManager->ClearFirstRunCache();
   auto& bundles = engine().system<bundles::AssetBundles>();
   bundles.UnloadAllAssetBundles(true);
-  if (!bundles.ClearCache()) platform::Log::Warning("The content bundle cache could not be cleared completely");
+  if (!bundles.ClearCache())
+    platform::Log::Warning("The content bundle cache could not be cleared completely");
   engine().scenes().LoadSceneAsync(loadingSceneName);
 }

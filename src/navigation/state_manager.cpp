@@ -19,8 +19,9 @@ void StateManager::Update() {
   if (state == previousState) return;
   for (const auto& canvas : {idleCanvas, scanningCanvas, trackingCanvas})
     if (canvas) canvas->SetEnabled(false);
-  const engine::Ref<engine::Canvas>& shown =
-      state == State::Tracking ? trackingCanvas : state == State::Scanning ? scanningCanvas : idleCanvas;
+  const engine::Ref<engine::Canvas>& shown = state == State::Tracking   ? trackingCanvas
+                                             : state == State::Scanning ? scanningCanvas
+                                                                        : idleCanvas;
   if (shown) shown->SetEnabled(true);
   previousState = state;
 }

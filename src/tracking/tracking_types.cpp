@@ -18,10 +18,11 @@ namespace {
 
 void RegisterImageTargets(engine::TypeRegistry& r) {
   using Controller = ImageTargetController;
-  r.RegisterEnum<Controller::TargetType>("ImageTargetController.TargetType",
-                                         {{"LocalImage", Controller::TargetType::LocalImage},
-                                          {"LocalTargetData", Controller::TargetType::LocalTargetData},
-                                          {"Cloud", Controller::TargetType::Cloud}});
+  r.RegisterEnum<Controller::TargetType>(
+      "ImageTargetController.TargetType",
+      {{"LocalImage", Controller::TargetType::LocalImage},
+       {"LocalTargetData", Controller::TargetType::LocalTargetData},
+       {"Cloud", Controller::TargetType::Cloud}});
   r.RegisterEnum<Controller::PathType>("ImageTargetController.PathType",
                                        {{"Absolute", Controller::PathType::Absolute},
                                         {"StreamingAssets", Controller::PathType::StreamingAssets},
@@ -30,7 +31,8 @@ void RegisterImageTargets(engine::TypeRegistry& r) {
       .Field("arCamera", &ImageTrackerBehaviour::arCamera)
       .Operation("StartTracker", &ImageTrackerBehaviour::StartTracker)
       .Operation("StopTracker", &ImageTrackerBehaviour::StopTracker)
-      .Property("simultaneousNum", &ImageTrackerBehaviour::simultaneousNum, &ImageTrackerBehaviour::SetSimultaneousNum);
+      .Property("simultaneousNum", &ImageTrackerBehaviour::simultaneousNum,
+                &ImageTrackerBehaviour::SetSimultaneousNum);
   r.Register<Controller>("ImageTargetController")
       .Field("TargetName", &Controller::TargetName)
       .Field("TargetPath", &Controller::TargetPath)
@@ -75,7 +77,9 @@ void RegisterListeners(engine::TypeRegistry& r) {
   r.Register<TrackingManager>("TrackingManager")
       .Operation("PauseTracking", &TrackingManager::PauseTracking)
       .Operation("ResumeTracking", &TrackingManager::ResumeTracking);
-  r.Register<CameraTorch>("CameraTorch").Field("isOn", &CameraTorch::isOn).Operation("ToggleTorch", &CameraTorch::ToggleTorch);
+  r.Register<CameraTorch>("CameraTorch")
+      .Field("isOn", &CameraTorch::isOn)
+      .Operation("ToggleTorch", &CameraTorch::ToggleTorch);
 }
 
 }  // namespace

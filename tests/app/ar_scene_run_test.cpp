@@ -18,9 +18,9 @@ using namespace testing_cli;
 constexpr const char* kSlot = "magazine/Cover/content/ContentSlot(Clone)/Marker";
 
 // The cover is seen from 6 s of frame time to 9 s, 3 units ahead and 0.3 to the right: on the
-// 720x1280 screen its slot's marker (1 x 1.4 units) covers x 286..656, y 382..898. The start-up reaches the AR
-// scene well before (its frames take at least their frame time of wall time); keys by time do
-// not depend on when the AR engine starts counting frames.
+// 720x1280 screen its slot's marker (1 x 1.4 units) covers x 286..656, y 382..898. The start-up
+// reaches the AR scene well before (its frames take at least their frame time of wall time); keys
+// by time do not depend on when the AR engine starts counting frames.
 constexpr const char* kTimeline =
     R"({"targets": {"Cover": [{"time": 6, "position": [0.3, 0, 3]}, {"time": 9, "lost": true}]}})";
 
@@ -33,8 +33,9 @@ class ArSceneRunTest : public testing_content::PackedSample {
   }
   ProcessResult Run(const std::string& script) {
     EXPECT_TRUE(platform::WriteTextFile(folder / "script.jsonl", script));
-    return RunOrvanta({"run", "--server", server->url(), "--data", (folder / "data").string(), "--fps", "30",
-                       "--tracker", "scripted:" + (folder / "timeline.json").string(), "--script",
+    return RunOrvanta({"run", "--server", server->url(), "--data", (folder / "data").string(),
+                       "--fps", "30", "--tracker",
+                       "scripted:" + (folder / "timeline.json").string(), "--script",
                        (folder / "script.jsonl").string()});
   }
 
@@ -49,11 +50,13 @@ TEST_F(ArSceneRunTest, TheCoverSwitchesItsSlotOnWhileSeenAndTheBackKeyReturnsToM
 {"do": "tap", "object": "Canvas/OpenAR"}
 {"do": "wait-scene", "scene": "AR", "timeout": 5}
 {"do": "wait-log", "contains": "Load target: Cover", "timeout": 5}
-{"do": "check-enabled", "object": ")" + slot + R"(", "component": "Canvas", "enabled": false}
+{"do": "check-enabled", "object": ")" +
+                                slot + R"(", "component": "Canvas", "enabled": false}
 {"do": "check-enabled", "object": "ScanningOverlay", "component": "Canvas"}
 // Found: the slot and the tracking overlay show.
 {"do": "wait", "frames": 1, "time": 7.5}
-{"do": "check-enabled", "object": ")" + slot + R"(", "component": "Canvas"}
+{"do": "check-enabled", "object": ")" +
+                                slot + R"(", "component": "Canvas"}
 {"do": "check-enabled", "object": "TrackingOverlay", "component": "Canvas"}
 {"do": "check-enabled", "object": "ScanningOverlay", "component": "Canvas", "enabled": false}
 {"do": "check-pixel", "at": [471, 640], "color": "#FF00FF"}
@@ -62,7 +65,8 @@ TEST_F(ArSceneRunTest, TheCoverSwitchesItsSlotOnWhileSeenAndTheBackKeyReturnsToM
 {"do": "check-pixel", "at": [471, 930], "color": "#000000"}
 // Lost: back to scanning.
 {"do": "wait", "frames": 1, "time": 10.5}
-{"do": "check-enabled", "object": ")" + slot + R"(", "component": "Canvas", "enabled": false}
+{"do": "check-enabled", "object": ")" +
+                                slot + R"(", "component": "Canvas", "enabled": false}
 {"do": "check-enabled", "object": "ScanningOverlay", "component": "Canvas"}
 {"do": "check-pixel", "at": [471, 640], "color": "#000000"}
 {"do": "key", "key": "back"}
@@ -77,31 +81,39 @@ TEST_F(ArSceneRunTest, TheCoverSwitchesItsSlotOnWhileSeenAndTheBackKeyReturnsToM
 // camera of 360x640 sees from its 180th frame to its 270th (6 s to 9 s at 30 frames a second),
 // 0.45 ahead, on a screen of the camera's size; the run plays 30 frames a second to stay quick.
 TEST_F(ArSceneRunTest, TheRealTrackerFindsThePrintedCoverInTheSyntheticCamerasView) {
-  const std::string cover = (testing_content::SampleAuthoringFolder() / "Images/Targets/Magazine/cover.jpg").string();
-  ASSERT_TRUE(platform::WriteTextFile(folder / "scene.json", R"({"width": 360, "height": 640, "fov": 60, "fps": 30, "frames": 400,
-    "seed": 3, "pages": [{"picture": ")" + cover + R"(", "name": "cover", "width": 0.2,
+  const std::string cover =
+      (testing_content::SampleAuthoringFolder() / "Images/Targets/Magazine/cover.jpg").string();
+  ASSERT_TRUE(platform::WriteTextFile(
+      folder / "scene.json", R"({"width": 360, "height": 640, "fov": 60, "fps": 30, "frames": 400,
+    "seed": 3, "pages": [{"picture": ")" +
+                                 cover + R"(", "name": "cover", "width": 0.2,
     "path": [{"frame": 180, "position": [0, 0, 0.45]}, {"frame": 270, "position": [0.005, 0, 0.44], "rotation": [0, 5, 0]}]}]})"));
-  ASSERT_TRUE(platform::WriteTextFile(folder / "script.jsonl", std::string(R"({"do": "wait-scene", "scene": "Main", "timeout": 60}
+  ASSERT_TRUE(platform::WriteTextFile(
+      folder / "script.jsonl", std::string(R"({"do": "wait-scene", "scene": "Main", "timeout": 60}
 {"do": "tap", "object": "Canvas/OpenAR"}
 {"do": "wait-scene", "scene": "AR", "timeout": 5}
-{"do": "check-enabled", "object": ")") + kSlot + R"(", "component": "Canvas", "enabled": false}
+{"do": "check-enabled", "object": ")") +
+                                   kSlot + R"(", "component": "Canvas", "enabled": false}
 {"do": "wait", "frames": 1, "time": 8}
-{"do": "check-enabled", "object": ")" + kSlot + R"(", "component": "Canvas"}
+{"do": "check-enabled", "object": ")" +
+                                   kSlot + R"(", "component": "Canvas"}
 {"do": "check-enabled", "object": "TrackingOverlay", "component": "Canvas"}
-{"do": "screenshot", "file": ")" + (folder / "found.png").string() + R"("}
+{"do": "screenshot", "file": ")" + (folder / "found.png").string() +
+                                   R"("}
 {"do": "check-pixel", "at": [180, 320], "color": "#FF00FF", "tolerance": 24}
 {"do": "check-pixel", "at": [180, 40], "color": "#FF00FF", "tolerance": 24, "matches": false}
 {"do": "wait", "frames": 1, "time": 10.5}
-{"do": "check-enabled", "object": ")" + kSlot + R"(", "component": "Canvas", "enabled": false}
+{"do": "check-enabled", "object": ")" +
+                                   kSlot + R"(", "component": "Canvas", "enabled": false}
 {"do": "check-pixel", "at": [180, 320], "color": "#FF00FF", "tolerance": 24, "matches": false}
 {"do": "key", "key": "back"}
 {"do": "wait-scene", "scene": "Main", "timeout": 5}
 )"));
-  const ProcessResult run = RunOrvanta({"run", "--server", server->url(), "--data", (folder / "data").string(), "--fps", "30",
-                                        "--size", "360x640",
-                                        "--camera", "synthetic:" + (folder / "scene.json").string(), "--script",
-                                        (folder / "script.jsonl").string()},
-                                       std::chrono::seconds(120));
+  const ProcessResult run = RunOrvanta(
+      {"run", "--server", server->url(), "--data", (folder / "data").string(), "--fps", "30",
+       "--size", "360x640", "--camera", "synthetic:" + (folder / "scene.json").string(), "--script",
+       (folder / "script.jsonl").string()},
+      std::chrono::seconds(120));
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("active scene: Main"), std::string::npos) << run.out;
   EXPECT_TRUE(platform::FileExists(folder / "found.png"));
@@ -116,13 +128,15 @@ TEST_F(ArSceneRunTest, AFailedCheckFailsTheRunNamingItsLine) {
 {"do": "key", "key": "back"}
 )");
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find("script failed at line 5: check-enabled TrackingOverlay: Canvas is disabled, expected enabled"),
+  EXPECT_NE(run.err.find("script failed at line 5: check-enabled TrackingOverlay: Canvas is "
+                         "disabled, expected enabled"),
             std::string::npos)
       << run.err;
 }
 
 TEST_F(ArSceneRunTest, AScriptWithAWrongLineDoesNotRun) {
-  const ProcessResult run = Run("{\"do\": \"wait-scene\", \"scene\": \"Main\"}\n{\"do\": \"jump\"}\n");
+  const ProcessResult run =
+      Run("{\"do\": \"wait-scene\", \"scene\": \"Main\"}\n{\"do\": \"jump\"}\n");
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.err.find("line 2: unknown action 'jump'"), std::string::npos) << run.err;
 }

@@ -58,16 +58,20 @@ void Write(const fs::path& file, const Bytes& bytes) {
   ASSERT_TRUE(platform::CreateFolder(file.parent_path()));
   ASSERT_TRUE(platform::WriteFileBytes(file, bytes));
 }
-void Write(const fs::path& file, std::string_view text) { Write(file, Bytes(text.begin(), text.end())); }
+void Write(const fs::path& file, std::string_view text) {
+  Write(file, Bytes(text.begin(), text.end()));
+}
 
 // The first object of a packed bundle built the way a device builds it.
 struct LoadedTemplate {
   explicit LoadedTemplate(const fs::path& bundleFile) {
-    auto contents = bundles::DecodeBundle(std::make_shared<const Bytes>(platform::ReadFileBytes(bundleFile).Value()));
+    auto contents = bundles::DecodeBundle(
+        std::make_shared<const Bytes>(platform::ReadFileBytes(bundleFile).Value()));
     EXPECT_TRUE(contents) << contents.Error();
     if (!contents) return;
     loader = std::make_unique<bundles::BundleObjectLoader>(
-        contents.Value(), bundles::ObjectDecodingContext{engine, &codec, nullptr, {}, "content/magazine/recipe"});
+        contents.Value(),
+        bundles::ObjectDecodingContext{engine, &codec, nullptr, {}, "content/magazine/recipe"});
     auto made = loader->Load(contents.Value().objects().front().name);
     EXPECT_TRUE(made) << made.Error();
     if (made) root = &bundles::ObjectAs<engine::ObjectTemplate>(made.Value())->root();
@@ -86,16 +90,20 @@ TEST(AssetRoundTripTest, EachAuthoringFileBecomesTheEngineAssetItsTemplateNames)
   testing_support::TemporaryFolder folder;
   const fs::path src = folder / "src";
   fs::copy(SampleAuthoringFolder(), src, fs::copy_options::recursive);
-  const Bytes picture = platform::OpenCvImageCodec().EncodePng({3, 1, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255}}).Value();
+  const Bytes picture = platform::OpenCvImageCodec()
+                            .EncodePng({3, 1, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255}})
+                            .Value();
   testing_support::TriangleGltf triangle("triangle.bin");
   Write(src / "Assets/rgb.png", picture);
   Write(src / "Assets/triangle.gltf", triangle.Bytes());
   Write(src / "Assets/triangle.bin", triangle.buffer);
-  Write(src / "Assets/paint.material", R"({"shader": "Unlit/Texture", "properties": {"_MainTex": {"texture": "rgb"}}})");
+  Write(src / "Assets/paint.material",
+        R"({"shader": "Unlit/Texture", "properties": {"_MainTex": {"texture": "rgb"}}})");
   Write(src / "Assets/beep.wav", testing_support::WaveFile({0, 16384, -16384, 32767}, 2, 8000));
   Write(src / "Assets/clip.mp4", kVideo);
   Write(src / "Assets/face.otf", kFont);
-  Write(src / "Templates/holder.json", R"({"name": "Content", "components": [{"type": "AssetHolder", "fields": {
+  Write(src / "Templates/holder.json",
+        R"({"name": "Content", "components": [{"type": "AssetHolder", "fields": {
       "texture": {"bundle": "rgb"}, "sprite": {"bundle": "icon"}, "mesh": {"bundle": "triangle#mesh/0"},
       "modelMaterial": {"bundle": "triangle#material/0"}, "material": {"bundle": "paint"},
       "clip": {"bundle": "beep"}, "video": {"bundle": "clip.mp4"}, "font": {"bundle": "face"}}}]})");
@@ -151,7 +159,8 @@ TEST(AssetRoundTripTest, EachAuthoringFileBecomesTheEngineAssetItsTemplateNames)
        [&] {
          ASSERT_NE(holder.material, nullptr);
          EXPECT_EQ(holder.material->shaderName, "Unlit/Texture");
-         EXPECT_EQ(holder.material->mainTexture(), holder.texture) << "one texture object, loaded once";
+         EXPECT_EQ(holder.material->mainTexture(), holder.texture)
+             << "one texture object, loaded once";
        }},
       {"audio",
        [&] {
@@ -189,7 +198,8 @@ TEST_F(PackedSampleAssetsTest, TheCoverTemplateHoldsTheCubeAndTheBadge) {
   ASSERT_NE(mesh, nullptr);
   EXPECT_EQ(mesh->vertexCount(), 24);
   EXPECT_EQ(mesh->triangles().size(), 36u);
-  const auto& materials = cube->gameObject().GetComponent<engine::MeshRenderer>()->sharedMaterials();
+  const auto& materials =
+      cube->gameObject().GetComponent<engine::MeshRenderer>()->sharedMaterials();
   ASSERT_EQ(materials.size(), 1u);
   EXPECT_EQ(materials[0]->color(), (engine::Color{1.0f, 0.9f, 0.8f, 1.0f}));
   ASSERT_NE(materials[0]->mainTexture(), nullptr);
@@ -224,7 +234,8 @@ TEST(SampleModelTest, TheCubeIsAGltfModelWithItsPictureBesideIt) {
   ASSERT_EQ(model.Value().images.size(), 1u);
   EXPECT_EQ(model.Value().images[0].bytes, files.Value().picture);
   EXPECT_EQ(model.Value().materials[0].baseColorImage, 0);
-  EXPECT_EQ(MakeSampleModel("cube", "CUBE", 5, 0.1f, 64).Value().gltf, files.Value().gltf) << "the same bytes every run";
+  EXPECT_EQ(MakeSampleModel("cube", "CUBE", 5, 0.1f, 64).Value().gltf, files.Value().gltf)
+      << "the same bytes every run";
 }
 
 }  // namespace

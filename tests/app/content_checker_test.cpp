@@ -38,15 +38,23 @@ TEST_F(CheckTest, AnUnreachableServerIsOneProblem) {
   EXPECT_NE(problems[0].find("InitFile.json"), std::string::npos) << problems[0];
 }
 
-void Write(const fs::path& file, std::string_view text) { ASSERT_TRUE(platform::WriteTextFile(file, text)); }
+void Write(const fs::path& file, std::string_view text) {
+  ASSERT_TRUE(platform::WriteTextFile(file, text));
+}
 
 // The manifest bundle of the tree, rewritten by `change`.
-void ChangeManifest(const fs::path& tree, const std::function<void(std::vector<bundles::AssetBundleManifest::Entry>&)>& change) {
+void ChangeManifest(
+    const fs::path& tree,
+    const std::function<void(std::vector<bundles::AssetBundleManifest::Entry>&)>& change) {
   const fs::path file = tree / "Android/AssetBundles/AssetBundles";
-  auto contents = bundles::DecodeBundle(std::make_shared<const std::vector<std::uint8_t>>(platform::ReadFileBytes(file).Value()));
+  auto contents = bundles::DecodeBundle(
+      std::make_shared<const std::vector<std::uint8_t>>(platform::ReadFileBytes(file).Value()));
   ASSERT_TRUE(contents);
   const auto data = contents.Value().DataOf(contents.Value().objects().front());
-  auto entries = bundles::AssetBundleManifest::FromJson({reinterpret_cast<const char*>(data.data()), data.size()}).Value().entries();
+  auto entries = bundles::AssetBundleManifest::FromJson(
+                     {reinterpret_cast<const char*>(data.data()), data.size()})
+                     .Value()
+                     .entries();
   change(entries);
   const std::string json = bundles::AssetBundleManifest(entries).ToJson();
   auto bundle = bundles::EncodeBundle(std::vector<bundles::BundleEntry>{
@@ -58,7 +66,8 @@ void ChangeManifest(const fs::path& tree, const std::function<void(std::vector<b
 void ChangeBundleObject(const fs::path& tree, const std::string& key, const std::string& name,
                         const std::function<void(std::vector<std::uint8_t>&)>& change) {
   const fs::path file = tree / "Android/AssetBundles" / key;
-  auto contents = bundles::DecodeBundle(std::make_shared<const std::vector<std::uint8_t>>(platform::ReadFileBytes(file).Value()));
+  auto contents = bundles::DecodeBundle(
+      std::make_shared<const std::vector<std::uint8_t>>(platform::ReadFileBytes(file).Value()));
   ASSERT_TRUE(contents);
   std::vector<bundles::BundleEntry> entries;
   for (const auto& object : contents.Value().objects()) {
@@ -84,37 +93,52 @@ TEST_F(CheckTest, EachBrokenTreeIsReported) {
     std::string expected;  // a fragment of the problem line
   };
   const std::vector<Case> cases = {
-      {"missing picture", [](const fs::path& t) { fs::remove(t / "Images/Targets/Poster/middle.jpg"); },
-       "Datasets/Poster.json: target \"Triptych\": picture \"Images/Targets/Poster/middle.jpg\" is missing"},
-      {"missing module picture", [](const fs::path& t) { fs::remove(t / "Images/Modules/poster.jpg"); },
+      {"missing picture",
+       [](const fs::path& t) { fs::remove(t / "Images/Targets/Poster/middle.jpg"); },
+       "Datasets/Poster.json: target \"Triptych\": picture \"Images/Targets/Poster/middle.jpg\" is "
+       "missing"},
+      {"missing module picture",
+       [](const fs::path& t) { fs::remove(t / "Images/Modules/poster.jpg"); },
        "Datasets/Poster.json: module picture \"Images/Modules/poster.jpg\" is missing"},
       {"missing news picture", [](const fs::path& t) { fs::remove(t / "Images/News/welcome.jpg"); },
        "News/news.json: news picture \"Images/News/welcome.jpg\" is missing"},
-      {"picture that is no picture", [](const fs::path& t) { Write(t / "Images/Targets/Magazine/cover.jpg", "<html>"); },
+      {"picture that is no picture",
+       [](const fs::path& t) { Write(t / "Images/Targets/Magazine/cover.jpg", "<html>"); },
        "\"Images/Targets/Magazine/cover.jpg\" is no PNG or JPEG picture"},
-      {"missing bundle", [](const fs::path& t) { fs::remove(t / "Android/AssetBundles/content/magazine/recipe"); },
+      {"missing bundle",
+       [](const fs::path& t) { fs::remove(t / "Android/AssetBundles/content/magazine/recipe"); },
        "bundle \"Android/AssetBundles/content/magazine/recipe\" is missing"},
       {"bundle not in the manifest",
        [](const fs::path& t) {
-         ChangeManifest(t, [](auto& entries) { std::erase_if(entries, [](const auto& e) { return e.name == "content/poster/triptych"; }); });
+         ChangeManifest(t, [](auto& entries) {
+           std::erase_if(entries,
+                         [](const auto& e) { return e.name == "content/poster/triptych"; });
+         });
        },
-       "Datasets/Poster.json: target \"Triptych\": bundle \"content/poster/triptych\" is not in the manifest"},
+       "Datasets/Poster.json: target \"Triptych\": bundle \"content/poster/triptych\" is not in "
+       "the manifest"},
       {"stale manifest hash",
-       [](const fs::path& t) { ChangeManifest(t, [](auto& entries) { entries[0].hash = bundles::VersionHash(1, 1); }); },
+       [](const fs::path& t) {
+         ChangeManifest(t, [](auto& entries) { entries[0].hash = bundles::VersionHash(1, 1); });
+       },
        "Android/AssetBundles/content/magazine/cover: the bundle does not match its version hash"},
       {"damaged bundle",
        [](const fs::path& t) {
-         auto bytes = platform::ReadFileBytes(t / "Android/AssetBundles/content/poster/triptych").Value();
+         auto bytes =
+             platform::ReadFileBytes(t / "Android/AssetBundles/content/poster/triptych").Value();
          bytes.resize(bytes.size() / 2);
-         ASSERT_TRUE(platform::WriteFileBytes(t / "Android/AssetBundles/content/poster/triptych", bytes));
+         ASSERT_TRUE(
+             platform::WriteFileBytes(t / "Android/AssetBundles/content/poster/triptych", bytes));
        },
        "Android/AssetBundles/content/poster/triptych: damaged or truncated bundle"},
-      {"missing manifest", [](const fs::path& t) { fs::remove(t / "Android/AssetBundles/AssetBundles"); },
+      {"missing manifest",
+       [](const fs::path& t) { fs::remove(t / "Android/AssetBundles/AssetBundles"); },
        "manifest bundle \"Android/AssetBundles/AssetBundles\" is missing"},
       {"picture path escaping the folder",
        [](const fs::path& t) {
-         Write(t / "Datasets/Magazine.json",
-               R"({"datasetName": "Magazine", "title": "Magazine", "imagePath": "Images/Modules/magazine.jpg",
+         Write(
+             t / "Datasets/Magazine.json",
+             R"({"datasetName": "Magazine", "title": "Magazine", "imagePath": "Images/Modules/magazine.jpg",
                    "dataset": {"targets": [{"name": "Cover", "images": [{"path": "../../etc/passwd"}]},
                                            {"name": "Recipe", "images": [{"path": "Images/Targets/Magazine/recipe.jpg"}]}]}})");
        },
@@ -127,50 +151,68 @@ TEST_F(CheckTest, EachBrokenTreeIsReported) {
        "pathToNewsFile \"/News/news.json\" leads out"},
       {"module title naming a folder",
        [](const fs::path& t) {
-         Write(t / "Datasets/Poster.json",
-               R"({"datasetName": "Poster", "title": "../Poster", "imagePath": "Images/Modules/poster.jpg",
+         Write(
+             t / "Datasets/Poster.json",
+             R"({"datasetName": "Poster", "title": "../Poster", "imagePath": "Images/Modules/poster.jpg",
                    "dataset": {"targets": [{"name": "Triptych", "images": [{"path": "Images/Targets/Poster/left.jpg"}]}]}})");
        },
        "title \"../Poster\" cannot name the module picture on the device"},
-      {"malformed JSON", [](const fs::path& t) { Write(t / "Datasets/Poster.json", "{\"datasetName\": \"Poster\", "); },
+      {"malformed JSON",
+       [](const fs::path& t) {
+         Write(t / "Datasets/Poster.json", "{\"datasetName\": \"Poster\", ");
+       },
        "Datasets/Poster.json: "},
-      {"malformed start-up document", [](const fs::path& t) { Write(t / "InitFile.json", "[1, 2"); }, "InitFile.json: "},
-      {"field of the wrong type", [](const fs::path& t) { Write(t / "News/news.json", R"({"version": "two"})"); },
+      {"malformed start-up document",
+       [](const fs::path& t) { Write(t / "InitFile.json", "[1, 2"); }, "InitFile.json: "},
+      {"field of the wrong type",
+       [](const fs::path& t) { Write(t / "News/news.json", R"({"version": "two"})"); },
        "News/news.json: version should be"},
       {"loaded dataset not listed",
        [](const fs::path& t) {
-         Write(t / "InitFile.json", R"({"minVersion": "1.0", "pathsToLoadedDatasets": ["Magazine", "Extra"],
+         Write(t / "InitFile.json",
+               R"({"minVersion": "1.0", "pathsToLoadedDatasets": ["Magazine", "Extra"],
                                         "pathsToAllDatasets": ["Magazine", "Poster"]})");
        },
        "loaded dataset \"Extra\" is not among pathsToAllDatasets"},
-      {"language file without version", [](const fs::path& t) { fs::remove(t / "LanguageData/german.json.version"); },
+      {"language file without version",
+       [](const fs::path& t) { fs::remove(t / "LanguageData/german.json.version"); },
        "LanguageData/german.json.version: the version file is missing"},
-      {"malformed language file", [](const fs::path& t) { Write(t / "LanguageData/english.json", "{\"items\": 3}"); },
+      {"malformed language file",
+       [](const fs::path& t) { Write(t / "LanguageData/english.json", "{\"items\": 3}"); },
        "LanguageData/english.json: items should be"},
       {"template naming a bundle object that is not there",
        [](const fs::path& t) {
          ChangeBundleObject(t, "content/magazine/cover", "Content",
                             [](auto& data) { ReplaceText(data, "cube#mesh/0", "cube#mesh/9"); });
        },
-       "Android/AssetBundles/content/magazine/cover: content/magazine/cover/Content: Content/VideoPlane: "
-       "MeshFilter.sharedMesh: bundle object 'cube#mesh/9' of bundle content/magazine/cover: no such object"},
+       "Android/AssetBundles/content/magazine/cover: content/magazine/cover/Content: "
+       "Content/VideoPlane: "
+       "MeshFilter.sharedMesh: bundle object 'cube#mesh/9' of bundle content/magazine/cover: no "
+       "such object"},
       {"template naming an object of another kind",
        [](const fs::path& t) {
-         ChangeBundleObject(t, "content/magazine/cover", "Content",
-                            [](auto& data) { ReplaceText(data, "cube#mesh/0", "cube#material/0"); });
+         ChangeBundleObject(t, "content/magazine/cover", "Content", [](auto& data) {
+           ReplaceText(data, "cube#mesh/0", "cube#material/0");
+         });
        },
-       "Content/VideoPlane: MeshFilter.sharedMesh: bundle object 'cube#material/0' of bundle content/magazine/cover: "
+       "Content/VideoPlane: MeshFilter.sharedMesh: bundle object 'cube#material/0' of bundle "
+       "content/magazine/cover: "
        "the object is a material, not a Mesh"},
-      {"damaged mesh", [](const fs::path& t) {
-         ChangeBundleObject(t, "content/magazine/cover", "cube#mesh/0", [](auto& data) { data.pop_back(); });
+      {"damaged mesh",
+       [](const fs::path& t) {
+         ChangeBundleObject(t, "content/magazine/cover", "cube#mesh/0",
+                            [](auto& data) { data.pop_back(); });
        },
-       "object \"cube#mesh/0\" of bundle content/magazine/cover: the mesh data does not match its counts"},
+       "object \"cube#mesh/0\" of bundle content/magazine/cover: the mesh data does not match its "
+       "counts"},
       {"material naming a texture that is not there",
        [](const fs::path& t) {
-         ChangeBundleObject(t, "content/magazine/cover", "cube#material/0",
-                            [](auto& data) { ReplaceText(data, "cube#texture/0", "cube#texture/5"); });
+         ChangeBundleObject(t, "content/magazine/cover", "cube#material/0", [](auto& data) {
+           ReplaceText(data, "cube#texture/0", "cube#texture/5");
+         });
        },
-       "object \"cube#material/0\" of bundle content/magazine/cover: property '_MainTex': texture 'cube#texture/5'"},
+       "object \"cube#material/0\" of bundle content/magazine/cover: property '_MainTex': texture "
+       "'cube#texture/5'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -180,7 +222,8 @@ TEST_F(CheckTest, EachBrokenTreeIsReported) {
     c.breakIt(broken);
     const auto problems = CheckServed(broken);
     ASSERT_FALSE(problems.empty());
-    EXPECT_TRUE(std::ranges::any_of(problems, [&](const auto& p) { return p.find(c.expected) != std::string::npos; }))
+    EXPECT_TRUE(std::ranges::any_of(
+        problems, [&](const auto& p) { return p.find(c.expected) != std::string::npos; }))
         << "got: " << ::testing::PrintToString(problems);
   }
 }
@@ -191,9 +234,11 @@ TEST_F(CheckTest, NamesThatNeedEncodingPassWithAWarning) {
   const fs::path encoded = folder / "encoded";
   fs::remove_all(encoded);
   fs::copy(tree(), encoded, fs::copy_options::recursive);
-  fs::rename(encoded / "Images/Targets/Magazine/cover.jpg", encoded / "Images/Targets/Magazine/my cover#1.jpg");
-  Write(encoded / "Datasets/Magazine.json",
-        R"({"datasetName": "Magazine", "title": "Magazine", "imagePath": "Images/Modules/magazine.jpg",
+  fs::rename(encoded / "Images/Targets/Magazine/cover.jpg",
+             encoded / "Images/Targets/Magazine/my cover#1.jpg");
+  Write(
+      encoded / "Datasets/Magazine.json",
+      R"({"datasetName": "Magazine", "title": "Magazine", "imagePath": "Images/Modules/magazine.jpg",
             "dataset": {"targets": [{"name": "Cover", "images": [{"path": "Images/Targets/Magazine/my cover#1.jpg"}]},
                                     {"name": "Recipe", "images": [{"path": "Images/Targets/Magazine/recipe.jpg"}]}]}})");
   ContentServer server(encoded, 0);
@@ -202,8 +247,9 @@ TEST_F(CheckTest, NamesThatNeedEncodingPassWithAWarning) {
   const auto problems = CheckContent(source, validator, &warnings);
   for (const auto& problem : problems) ADD_FAILURE() << problem;
   ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_NE(warnings[0].find("picture \"Images/Targets/Magazine/my cover#1.jpg\" needs percent-encoding"),
-            std::string::npos)
+  EXPECT_NE(
+      warnings[0].find("picture \"Images/Targets/Magazine/my cover#1.jpg\" needs percent-encoding"),
+      std::string::npos)
       << warnings[0];
 }
 

@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "app/content_tools/content_server.h"
-#include "content_tree_fixture.h"
 #include "backends/web/curl_web_service.h"
+#include "content_tree_fixture.h"
 
 namespace app {
 namespace {
@@ -53,7 +53,9 @@ TEST(ContentCommandsTest, PackThenCheckTheSample) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(CheckCommand(server.url(), ShippedAssetsFolder()), 1);
   const std::string problems = testing::internal::GetCapturedStdout();
-  EXPECT_NE(problems.find("picture \"Images/Targets/Magazine/recipe.jpg\" is missing"), std::string::npos) << problems;
+  EXPECT_NE(problems.find("picture \"Images/Targets/Magazine/recipe.jpg\" is missing"),
+            std::string::npos)
+      << problems;
   EXPECT_NE(problems.find("1 problem\n"), std::string::npos) << problems;
 }
 
@@ -66,7 +68,8 @@ TEST(ContentCommandsTest, ServeRunsUntilItIsSignalled) {
   std::thread serving([&] { status = ServeCommand(folder.path(), port); });
   platform::CurlWebService web;
   const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/InitFile.json";
-  for (int i = 0; i < 200 && Status(web, url) != 200; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 200 && Status(web, url) != 200; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(Status(web, url), 200);
   // The command waits for the signal on its own thread, where it is blocked.
   pthread_kill(serving.native_handle(), SIGTERM);

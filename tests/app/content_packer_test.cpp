@@ -44,34 +44,45 @@ TEST_F(PackTest, TheServerTreeHasTheLayoutTheApplicationFetches) {
                    }));
   // Documents and pictures are the authored files, unchanged.
   const auto authored = TreeFiles(SampleAuthoringFolder());
-  for (const char* same : {"InitFile.json", "Datasets/Poster.json", "Images/Targets/Poster/left.jpg"})
+  for (const char* same :
+       {"InitFile.json", "Datasets/Poster.json", "Images/Targets/Poster/left.jpg"})
     EXPECT_EQ(TreeFiles(tree()).at(same), authored.at(same)) << same;
 }
 
 TEST_F(PackTest, EachTargetBundleHoldsItsTemplateFirstAndItsVideoAndAssets) {
   const auto files = TreeFiles(tree());
-  auto manifestBundle = bundles::DecodeBundle(
-      std::make_shared<const std::vector<std::uint8_t>>(files.at("Android/AssetBundles/AssetBundles")));
+  auto manifestBundle = bundles::DecodeBundle(std::make_shared<const std::vector<std::uint8_t>>(
+      files.at("Android/AssetBundles/AssetBundles")));
   ASSERT_TRUE(manifestBundle) << manifestBundle.Error();
   const auto* object = manifestBundle.Value().Find("AssetBundleManifest");
   ASSERT_NE(object, nullptr);
   const auto data = manifestBundle.Value().DataOf(*object);
-  auto manifest = bundles::AssetBundleManifest::FromJson({reinterpret_cast<const char*>(data.data()), data.size()});
+  auto manifest = bundles::AssetBundleManifest::FromJson(
+      {reinterpret_cast<const char*>(data.data()), data.size()});
   ASSERT_TRUE(manifest) << manifest.Error();
   EXPECT_EQ(manifest.Value().GetAllAssetBundles(),
-            (std::vector<std::string>{"content/magazine/cover", "content/magazine/recipe", "content/poster/triptych"}));
+            (std::vector<std::string>{"content/magazine/cover", "content/magazine/recipe",
+                                      "content/poster/triptych"}));
 
   using Kind = bundles::BundleObjectKind;
   using Objects = std::vector<std::pair<std::string, Kind>>;
   // The cover's model becomes its mesh, material and picture; its sprite a texture and the sprite.
   const std::map<std::string, Objects> expected = {
       {"content/magazine/cover",
-       {{"Content", Kind::Template}, {"cover.mp4", Kind::Video}, {"cube#mesh/0", Kind::Mesh},
-        {"cube#material/0", Kind::Material}, {"cube#texture/0", Kind::Texture}, {"badge#texture", Kind::Texture},
+       {{"Content", Kind::Template},
+        {"cover.mp4", Kind::Video},
+        {"cube#mesh/0", Kind::Mesh},
+        {"cube#material/0", Kind::Material},
+        {"cube#texture/0", Kind::Texture},
+        {"badge#texture", Kind::Texture},
         {"badge", Kind::Sprite}}},
       {"content/magazine/recipe",
-       {{"Content", Kind::Template}, {"recipe.mp4", Kind::Video}, {"frame#texture", Kind::Texture},
-        {"frame", Kind::Sprite}, {"photo#texture", Kind::Texture}, {"photo", Kind::Sprite}}},
+       {{"Content", Kind::Template},
+        {"recipe.mp4", Kind::Video},
+        {"frame#texture", Kind::Texture},
+        {"frame", Kind::Sprite},
+        {"photo#texture", Kind::Texture},
+        {"photo", Kind::Sprite}}},
       {"content/poster/triptych", {{"Content", Kind::Template}, {"triptych.mp4", Kind::Video}}},
   };
   for (const std::string& key : manifest.Value().GetAllAssetBundles()) {
@@ -80,7 +91,8 @@ TEST_F(PackTest, EachTargetBundleHoldsItsTemplateFirstAndItsVideoAndAssets) {
     auto contents = bundles::DecodeBundle(std::make_shared<const std::vector<std::uint8_t>>(bytes));
     ASSERT_TRUE(contents) << key << ": " << contents.Error();
     Objects objects;
-    for (const auto& object : contents.Value().objects()) objects.emplace_back(object.name, object.kind);
+    for (const auto& object : contents.Value().objects())
+      objects.emplace_back(object.name, object.kind);
     EXPECT_EQ(objects, expected.at(key));
   }
   EXPECT_NE(manifest.Value().GetAssetBundleHash("content/magazine/cover"),
@@ -98,15 +110,19 @@ TEST_F(PackTest, PackingTheSameInputTwiceGivesTheSameBytes) {
 
 TEST_F(PackTest, ChangedContentGetsANewVersionHash) {
   const auto changedSource = folder / "src";
-  std::filesystem::copy(SampleAuthoringFolder(), changedSource, std::filesystem::copy_options::recursive);
+  std::filesystem::copy(SampleAuthoringFolder(), changedSource,
+                        std::filesystem::copy_options::recursive);
   ASSERT_TRUE(platform::WriteTextFile(changedSource / "Media/recipe.mp4", "another video"));
   ASSERT_TRUE(PackContent(changedSource, folder / "changed", validator).empty());
 
   const auto before = TreeFiles(tree());
   const auto after = TreeFiles(folder / "changed");
-  EXPECT_EQ(before.at("Android/AssetBundles/content/magazine/cover"), after.at("Android/AssetBundles/content/magazine/cover"));
-  EXPECT_NE(before.at("Android/AssetBundles/content/magazine/recipe"), after.at("Android/AssetBundles/content/magazine/recipe"));
-  EXPECT_NE(before.at("Android/AssetBundles/AssetBundles"), after.at("Android/AssetBundles/AssetBundles"));
+  EXPECT_EQ(before.at("Android/AssetBundles/content/magazine/cover"),
+            after.at("Android/AssetBundles/content/magazine/cover"));
+  EXPECT_NE(before.at("Android/AssetBundles/content/magazine/recipe"),
+            after.at("Android/AssetBundles/content/magazine/recipe"));
+  EXPECT_NE(before.at("Android/AssetBundles/AssetBundles"),
+            after.at("Android/AssetBundles/AssetBundles"));
 }
 
 TEST(PackProblemsTest, AuthoringMistakesAreReportedAndNothingIsWritten) {
@@ -116,49 +132,65 @@ TEST(PackProblemsTest, AuthoringMistakesAreReportedAndNothingIsWritten) {
     const char* fragment;
   };
   const std::vector<Case> cases = {
-      {"a missing picture", [](const auto& src) { std::filesystem::remove(src / "Images/Targets/Poster/left.jpg"); },
+      {"a missing picture",
+       [](const auto& src) { std::filesystem::remove(src / "Images/Targets/Poster/left.jpg"); },
        "Images/Targets/Poster/left.jpg"},
       {"a target without bundle description",
-       [](const auto& src) { std::filesystem::remove(src / "Bundles/Magazine/Recipe/bundle.json"); },
+       [](const auto& src) {
+         std::filesystem::remove(src / "Bundles/Magazine/Recipe/bundle.json");
+       },
        "Bundles/Magazine/Recipe/bundle.json"},
       {"an unknown object kind",
        [](const auto& src) {
-         ASSERT_TRUE(platform::WriteTextFile(src / "Bundles/Poster/Triptych/bundle.json",
-                                             R"({"objects": [{"name": "x", "kind": "movie", "file": "Media/triptych.mp4"}]})"));
+         ASSERT_TRUE(platform::WriteTextFile(
+             src / "Bundles/Poster/Triptych/bundle.json",
+             R"({"objects": [{"name": "x", "kind": "movie", "file": "Media/triptych.mp4"}]})"));
        },
        "\"movie\" is no object kind"},
       {"a template naming an unknown component",
        [](const auto& src) {
-         ASSERT_TRUE(platform::WriteTextFile(src / "Templates/video-plane.json",
-                                             R"({"name": "Content", "components": [{"type": "NoSuchComponent"}]})"));
+         ASSERT_TRUE(platform::WriteTextFile(
+             src / "Templates/video-plane.json",
+             R"({"name": "Content", "components": [{"type": "NoSuchComponent"}]})"));
        },
        "NoSuchComponent"},
       {"a file outside the authoring folder",
        [](const auto& src) {
-         ASSERT_TRUE(platform::WriteTextFile(src / "Bundles/Poster/Triptych/bundle.json",
-                                             R"({"objects": [{"name": "x", "kind": "text", "file": "../../secret"}]})"));
+         ASSERT_TRUE(platform::WriteTextFile(
+             src / "Bundles/Poster/Triptych/bundle.json",
+             R"({"objects": [{"name": "x", "kind": "text", "file": "../../secret"}]})"));
        },
        "leads out of the authoring folder"},
-      {"malformed JSON", [](const auto& src) { ASSERT_TRUE(platform::WriteTextFile(src / "Datasets/Poster.json", "{ not json")); },
+      {"malformed JSON",
+       [](const auto& src) {
+         ASSERT_TRUE(platform::WriteTextFile(src / "Datasets/Poster.json", "{ not json"));
+       },
        "Datasets/Poster.json"},
       {"a damaged glTF model",
-       [](const auto& src) { ASSERT_TRUE(platform::WriteTextFile(src / "Models/cube.gltf", "{\"asset\": ")); },
-       "Bundles/Magazine/Cover/bundle.json: object \"cube\": \"Models/cube.gltf\": not a readable glTF 2.0 model"},
-      {"a model without its buffer file", [](const auto& src) { std::filesystem::remove(src / "Models/cube.bin"); },
-       "\"cube.bin\""},
+       [](const auto& src) {
+         ASSERT_TRUE(platform::WriteTextFile(src / "Models/cube.gltf", "{\"asset\": "));
+       },
+       "Bundles/Magazine/Cover/bundle.json: object \"cube\": \"Models/cube.gltf\": not a readable "
+       "glTF 2.0 model"},
+      {"a model without its buffer file",
+       [](const auto& src) { std::filesystem::remove(src / "Models/cube.bin"); }, "\"cube.bin\""},
       {"a template naming an object its bundle lacks",
        [](const auto& src) {
-         ASSERT_TRUE(platform::WriteTextFile(src / "Templates/cover.json", R"({"name": "Content", "children": [{"name": "Badge",
+         ASSERT_TRUE(platform::WriteTextFile(src / "Templates/cover.json",
+                                             R"({"name": "Content", "children": [{"name": "Badge",
              "components": [{"type": "SpriteRenderer", "fields": {"sprite": {"bundle": "sticker"}}}]}]})"));
        },
-       "Bundles/Magazine/Cover/bundle.json: content/magazine/cover/Content: Content/Badge: SpriteRenderer.sprite: "
+       "Bundles/Magazine/Cover/bundle.json: content/magazine/cover/Content: Content/Badge: "
+       "SpriteRenderer.sprite: "
        "bundle object 'sticker' of bundle content/magazine/cover: no such object"},
       {"a template naming a shipped asset that is not there",
        [](const auto& src) {
-         ASSERT_TRUE(platform::WriteTextFile(src / "Templates/cover.json", R"({"name": "Content", "children": [{"name": "Badge",
+         ASSERT_TRUE(platform::WriteTextFile(src / "Templates/cover.json",
+                                             R"({"name": "Content", "children": [{"name": "Badge",
              "components": [{"type": "SpriteRenderer", "fields": {"sprite": {"asset": "Images/none.png"}}}]}]})"));
        },
-       "Content/Badge: SpriteRenderer.sprite: asset 'Images/none.png' of the shipped assets folder: no such file"},
+       "Content/Badge: SpriteRenderer.sprite: asset 'Images/none.png' of the shipped assets "
+       "folder: no such file"},
   };
   const BundleValidator validator = SampleValidator();
   for (const Case& c : cases) {
@@ -169,10 +201,12 @@ TEST(PackProblemsTest, AuthoringMistakesAreReportedAndNothingIsWritten) {
     c.breakIt(src);
     const auto problems = PackContent(src, folder / "out", validator);
     ASSERT_FALSE(problems.empty());
-    EXPECT_TRUE(std::ranges::any_of(problems, [&](const auto& p) { return p.find(c.fragment) != std::string::npos; }))
-        << problems.front();
+    EXPECT_TRUE(std::ranges::any_of(problems, [&](const auto& p) {
+      return p.find(c.fragment) != std::string::npos;
+    })) << problems.front();
     EXPECT_FALSE(std::filesystem::exists(folder / "out"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1) << "staging left behind";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1)
+        << "staging left behind";
   }
 }
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/storage/file_system.h"
 #include "backends/web/curl_web_service.h"
+#include "platform/storage/file_system.h"
 #include "support/temporary_folder.h"
 
 namespace app {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/content_tools/content_packer.h"
 #include "app/all_types.h"
-#include "engine/reflection/type_registry.h"
 #include "app/content_tools/bundle_validator.h"
+#include "app/content_tools/content_packer.h"
+#include "engine/reflection/type_registry.h"
 #include "platform/storage/file_system.h"
 #include "support/temporary_folder.h"
 
@@ -22,7 +22,9 @@ inline std::filesystem::path SourceDir() {
   return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
 }
 
-inline std::filesystem::path SampleAuthoringFolder() { return SourceDir() / "examples" / "sample-content"; }
+inline std::filesystem::path SampleAuthoringFolder() {
+  return SourceDir() / "examples" / "sample-content";
+}
 
 inline std::filesystem::path ShippedAssetsFolder() { return SourceDir() / "assets"; }
 
@@ -34,11 +36,13 @@ inline BundleValidator SampleValidator() {
 }
 
 // Every file of a tree by its path under the root, with its bytes.
-inline std::map<std::string, std::vector<std::uint8_t>> TreeFiles(const std::filesystem::path& root) {
+inline std::map<std::string, std::vector<std::uint8_t>> TreeFiles(
+    const std::filesystem::path& root) {
   std::map<std::string, std::vector<std::uint8_t>> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
     if (entry.is_regular_file())
-      files[std::filesystem::relative(entry.path(), root).generic_string()] = platform::ReadFileBytes(entry.path()).Value();
+      files[std::filesystem::relative(entry.path(), root).generic_string()] =
+          platform::ReadFileBytes(entry.path()).Value();
   return files;
 }
 

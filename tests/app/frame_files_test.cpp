@@ -12,7 +12,8 @@ namespace {
 
 platform::Image DecodePng(const std::filesystem::path& file) {
   const std::string bytes = ReadWhole(file);
-  auto image = platform::OpenCvImageCodec().Decode({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+  auto image = platform::OpenCvImageCodec().Decode(
+      {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
   EXPECT_TRUE(image.IsOk()) << file << ": " << image.Error();
   return image ? image.Value() : platform::Image{};
 }
@@ -20,9 +21,9 @@ platform::Image DecodePng(const std::filesystem::path& file) {
 TEST(OrvantaFramesTest, EveryNthFrameAndTheLastAreWrittenAtTheAskedSize) {
   testing_support::TemporaryFolder folder;
   const ProcessResult run =
-      RunOrvanta({"run", "--data", (folder / "data").string(), "--offline", "--frames", "5", "--size", "90x160",
-                  "--frames-out", (folder / "frames").string(), "--every", "2", "--screenshot",
-                  (folder / "last.png").string()});
+      RunOrvanta({"run", "--data", (folder / "data").string(), "--offline", "--frames", "5",
+                  "--size", "90x160", "--frames-out", (folder / "frames").string(), "--every", "2",
+                  "--screenshot", (folder / "last.png").string()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   for (const char* name : {"frame_000000.png", "frame_000002.png", "frame_000004.png"})
     EXPECT_TRUE(std::filesystem::exists(folder / "frames" / name)) << name;
@@ -38,13 +39,14 @@ TEST(OrvantaFramesTest, EveryNthFrameAndTheLastAreWrittenAtTheAskedSize) {
 
 TEST(OrvantaFramesTest, AMalformedSizeOrAnUnwritableScreenshotIsRefused) {
   testing_support::TemporaryFolder folder;
-  const ProcessResult size = RunOrvanta({"run", "--data", (folder / "data").string(), "--size", "720by1280"});
+  const ProcessResult size =
+      RunOrvanta({"run", "--data", (folder / "data").string(), "--size", "720by1280"});
   EXPECT_NE(size.exitCode, 0);
   EXPECT_NE(size.err.find("WxH"), std::string::npos) << size.err;
 
-  const ProcessResult screenshot =
-      RunOrvanta({"run", "--data", (folder / "data").string(), "--offline", "--frames", "2", "--size", "40x40",
-                  "--screenshot", (folder / "missing" / "folder" / "last.png").string()});
+  const ProcessResult screenshot = RunOrvanta(
+      {"run", "--data", (folder / "data").string(), "--offline", "--frames", "2", "--size", "40x40",
+       "--screenshot", (folder / "missing" / "folder" / "last.png").string()});
   EXPECT_EQ(screenshot.exitCode, 1);
   EXPECT_NE(screenshot.err.find("cannot write"), std::string::npos) << screenshot.err;
 }

@@ -17,7 +17,8 @@ TEST(HostPlatform, GivesTheEngineTheInterfaceFonts) {
 
 TEST(HostPlatform, MissingFontsAreAClearError) {
   testing_support::TemporaryFolder data;
-  app::HostPlatform host({.dataDir = data.path(), .fontsDir = data / "fonts", .galleryDir = data / "gallery"});
+  app::HostPlatform host(
+      {.dataDir = data.path(), .fontsDir = data / "fonts", .galleryDir = data / "gallery"});
   EXPECT_EQ(host.error(), "Cannot load the interface fonts: Font file not found: " +
                               (data / "fonts" / "DejaVuSans.ttf").string());
 }

@@ -75,7 +75,8 @@ inline ProcessResult RunOrvanta(const std::vector<std::string>& args,
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  result.seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   if (status != -1 && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   result.out = ReadWhole(outFile);
   result.err = ReadWhole(errFile);
@@ -88,7 +89,8 @@ inline std::vector<std::string> LogMessages(const std::filesystem::path& file) {
   std::ifstream in(file);
   for (std::string line; std::getline(in, line);) {
     const auto json = nlohmann::json::parse(line, nullptr, false);
-    if (json.is_object() && json.contains("message")) messages.push_back(json["message"].get<std::string>());
+    if (json.is_object() && json.contains("message"))
+      messages.push_back(json["message"].get<std::string>());
   }
   return messages;
 }

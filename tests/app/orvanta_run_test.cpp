@@ -30,15 +30,16 @@ class OrvantaRunTest : public testing_content::PackedSample {
 
   // Runs into the main scene unless `args` says otherwise; the log is kept as JSON lines.
   ProcessResult Run(std::vector<std::string> args) {
-    std::vector<std::string> all = {"run", "--server", server->url(), "--data", data().string(),
-                                    "--log-json", logFile().string(), "--debug"};
+    std::vector<std::string> all = {"run",           "--server",   server->url(),      "--data",
+                                    data().string(), "--log-json", logFile().string(), "--debug"};
     all.insert(all.end(), args.begin(), args.end());
     ProcessResult result = RunOrvanta(all);
     messages = LogMessages(logFile());
     return result;
   }
   bool Logged(std::string_view fragment) const {
-    return std::ranges::any_of(messages, [&](const std::string& m) { return m.find(fragment) != std::string::npos; });
+    return std::ranges::any_of(
+        messages, [&](const std::string& m) { return m.find(fragment) != std::string::npos; });
   }
   nlohmann::json StoreDump() {
     const ProcessResult dump = RunOrvanta({"store", "dump", "--data", data().string()});
@@ -82,7 +83,8 @@ TEST_F(OrvantaRunTest, AFirstOnlineRunFetchesEverythingIntoTheMainScene) {
 TEST_F(OrvantaRunTest, OfflineFirstRunShowsTheNoContentSplashAndNeverReachesTheMainScene) {
   const ProcessResult run = Run({"--offline", "--until-scene", "Main", "--seconds", "1"});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find("orvanta run: scene 'Main' was never loaded"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("orvanta run: scene 'Main' was never loaded"), std::string::npos)
+      << run.err;
   EXPECT_TRUE(Logged("NoContentSplash_OnCalledFromCode_[1] Triggered"));
   EXPECT_FALSE(Logged("NoInternetSplash_OnCalledFromCode_[1] Triggered"));
   EXPECT_EQ(Requests(kManifest), 0u);
@@ -114,7 +116,8 @@ TEST_F(OrvantaRunTest, ARefusedManifestGoesOnWithTheStoredContent) {
 }
 
 TEST_F(OrvantaRunTest, AnApplicationTooOldForTheContentStaysOnTheUpdateSplash) {
-  const ProcessResult run = Run({"--app-version", "0.9", "--until-scene", "Main", "--seconds", "2"});
+  const ProcessResult run =
+      Run({"--app-version", "0.9", "--until-scene", "Main", "--seconds", "2"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find("scene 'Main' was never loaded"), std::string::npos) << run.err;
   EXPECT_TRUE(Logged("App version is below required version: 0.9<1"));
@@ -137,20 +140,23 @@ TEST_F(OrvantaRunTest, ADatasetWithAllItsPicturesStoredCountsTwoDownloads) {
 }
 
 TEST_F(OrvantaRunTest, TwoDatasetsWithThreeMissingPicturesCountEightDownloads) {
-  for (const auto& picture : {"Images/Targets/Magazine/cover.jpg", "Images/Targets/Poster/middle.jpg"})
+  for (const auto& picture :
+       {"Images/Targets/Magazine/cover.jpg", "Images/Targets/Poster/middle.jpg"})
     StorePicture(picture);
   ASSERT_EQ(Run({"--until-scene", "Main"}).exitCode, 0);
   EXPECT_TRUE(Logged("Start-up downloads ended: 8 of 8; loading scene Main"));
-  for (const auto& picture : {"Images/Targets/Magazine/recipe.jpg", "Images/Targets/Poster/left.jpg",
-                              "Images/Targets/Poster/right.jpg"})
-    EXPECT_EQ(platform::ReadFileBytes(data() / picture).Value(), platform::ReadFileBytes(tree() / picture).Value());
+  for (const auto& picture : {"Images/Targets/Magazine/recipe.jpg",
+                              "Images/Targets/Poster/left.jpg", "Images/Targets/Poster/right.jpg"})
+    EXPECT_EQ(platform::ReadFileBytes(data() / picture).Value(),
+              platform::ReadFileBytes(tree() / picture).Value());
 }
 
 TEST_F(OrvantaRunTest, ADescriptionAnswering500LeavesTheOtherDatasetsFetched) {
   server->SetFault("/Datasets/Poster.json", Fault::Status(500));
   const ProcessResult run = Run({"--until-scene", "Main"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_TRUE(Logged("Encountered an error while downloading JSON File(Datasets/Poster.json): HTTP/1.1 500"));
+  EXPECT_TRUE(Logged(
+      "Encountered an error while downloading JSON File(Datasets/Poster.json): HTTP/1.1 500"));
   // 1 refresh + Magazine's 2 steps and 2 pictures + Poster's description.
   EXPECT_TRUE(Logged("Start-up downloads ended: 6 of 6; loading scene Main"));
   const nlohmann::json dump = StoreDump();
@@ -188,17 +194,22 @@ TEST_F(OrvantaRunTest, APicturePathThatClimbsOutOfTheStorageFolderIsNeverFetched
 TEST(OrvantaRunWithoutServerTest, ServesTheSampleItselfOnLoopback) {
   testing_support::TemporaryFolder folder;
   const ProcessResult run =
-      RunOrvanta({"run", "--data", (folder / "data").string(), "--until-scene", "Main", "--log-json",
-                  (folder / "log.jsonl").string()});
+      RunOrvanta({"run", "--data", (folder / "data").string(), "--until-scene", "Main",
+                  "--log-json", (folder / "log.jsonl").string()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto messages = LogMessages(folder / "log.jsonl");
-  EXPECT_TRUE(std::ranges::any_of(messages, [](const std::string& m) { return m.starts_with("Serving the sample content at http://127.0.0.1:"); }));
-  EXPECT_TRUE(std::ranges::any_of(messages, [](const std::string& m) { return m == "Start-up downloads ended: 10 of 10; loading scene Main"; }));
+  EXPECT_TRUE(std::ranges::any_of(messages, [](const std::string& m) {
+    return m.starts_with("Serving the sample content at http://127.0.0.1:");
+  }));
+  EXPECT_TRUE(std::ranges::any_of(messages, [](const std::string& m) {
+    return m == "Start-up downloads ended: 10 of 10; loading scene Main";
+  }));
 }
 
 TEST(OrvantaCommandLineTest, MistakesAreRefusedWithAClearMessage) {
   testing_support::TemporaryFolder folder;
-  const ProcessResult language = RunOrvanta({"run", "--data", folder.path().string(), "--language", "Klingon", "--server", "http://127.0.0.1:9"});
+  const ProcessResult language = RunOrvanta({"run", "--data", folder.path().string(), "--language",
+                                             "Klingon", "--server", "http://127.0.0.1:9"});
   EXPECT_EQ(language.exitCode, 2);
   EXPECT_NE(language.err.find("unknown language 'Klingon'"), std::string::npos) << language.err;
 

@@ -29,9 +29,11 @@ class PrintPages : public ::testing::Test {
           {"path": "Images/b.jpg", "size": 0.01, "position": [0.01, 0, 0], "scale": [2, 2, 2]}]}]}})");
   }
 
-  void WritePicture(const std::string& path, const std::string& label, std::uint32_t seed, int width, int height) {
+  void WritePicture(const std::string& path, const std::string& label, std::uint32_t seed,
+                    int width, int height) {
     ASSERT_TRUE(platform::CreateFolder((source() / path).parent_path()));
-    ASSERT_TRUE(platform::WriteFileBytes(source() / path, MakeSamplePicture(label, seed, width, height).Value()));
+    ASSERT_TRUE(platform::WriteFileBytes(source() / path,
+                                         MakeSamplePicture(label, seed, width, height).Value()));
   }
   void WriteText(const std::string& path, const std::string& text) {
     const std::vector<std::uint8_t> bytes(text.begin(), text.end());
@@ -54,8 +56,8 @@ double Difference(const cv::Mat& page, cv::Rect area, const fs::path& picture) {
 }
 
 std::uint32_t BigEndian(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-  return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 | std::uint32_t{bytes[at + 2]} << 8 |
-         bytes[at + 3];
+  return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
+         std::uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
 }
 
 TEST_F(PrintPages, EachTargetIsAPageWithItsPicturesAtPrintedSize) {
@@ -63,7 +65,9 @@ TEST_F(PrintPages, EachTargetIsAPageWithItsPicturesAtPrintedSize) {
   for (const auto& problem : problems) ADD_FAILURE() << problem;
   const int margin = PrintPixels(kPrintMarginMetres);
   // 300 dpi: 1 cm is 118.11 pixels.
-  const auto cm = [](double centimetres) { return static_cast<int>(std::lround(centimetres / 2.54 * 300)); };
+  const auto cm = [](double centimetres) {
+    return static_cast<int>(std::lround(centimetres / 2.54 * 300));
+  };
 
   struct Placed {
     cv::Rect area;
@@ -113,13 +117,18 @@ TEST_F(PrintPages, ProblemsAreReported) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {"missing picture", R"({"datasetName": "Bad", "dataset": {"targets": [{"name": "T", "images": [
-          {"path": "Images/none.jpg", "size": 0.03, "scale": [1, 1, 1]}]}]}})", "no PNG or JPEG picture"},
+      {"missing picture",
+       R"({"datasetName": "Bad", "dataset": {"targets": [{"name": "T", "images": [
+          {"path": "Images/none.jpg", "size": 0.03, "scale": [1, 1, 1]}]}]}})",
+       "no PNG or JPEG picture"},
       {"no width", R"({"datasetName": "Bad", "dataset": {"targets": [{"name": "T", "images": [
-          {"path": "Images/a.jpg", "size": 0.03}]}]}})", "no physical width"},
+          {"path": "Images/a.jpg", "size": 0.03}]}]}})",
+       "no physical width"},
       {"climbs out", R"({"datasetName": "Bad", "dataset": {"targets": [{"name": "T", "images": [
-          {"path": "../a.jpg", "size": 0.03, "scale": [1, 1, 1]}]}]}})", "leads out"},
-      {"no pictures", R"({"datasetName": "Bad", "dataset": {"targets": [{"name": "T"}]}})", "no pictures"},
+          {"path": "../a.jpg", "size": 0.03, "scale": [1, 1, 1]}]}]}})",
+       "leads out"},
+      {"no pictures", R"({"datasetName": "Bad", "dataset": {"targets": [{"name": "T"}]}})",
+       "no pictures"},
       {"broken document", "{", "Bad.json"},
   };
   for (const Case& c : cases) {

@@ -29,7 +29,8 @@ int DecodedFrames(const std::filesystem::path& file) {
     AVCodecContext* codec = avcodec_alloc_context3(decoder);
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
-    if (avcodec_parameters_to_context(codec, format->streams[video]->codecpar) >= 0 && avcodec_open2(codec, decoder, nullptr) >= 0) {
+    if (avcodec_parameters_to_context(codec, format->streams[video]->codecpar) >= 0 &&
+        avcodec_open2(codec, decoder, nullptr) >= 0) {
       frames = 0;
       while (av_read_frame(format, packet) >= 0) {
         if (packet->stream_index == video) avcodec_send_packet(codec, packet);
@@ -65,7 +66,8 @@ TEST(SampleMediaTest, VideosAreTheSameEveryTimeAndPlayBack) {
   testing_support::TemporaryFolder folder;
   ASSERT_TRUE(WriteSampleVideo(folder / "a.mp4", "Clip", 160, 120, 10, 12));
   ASSERT_TRUE(WriteSampleVideo(folder / "b.mp4", "Clip", 160, 120, 10, 12));
-  EXPECT_EQ(platform::ReadFileBytes(folder / "a.mp4").Value(), platform::ReadFileBytes(folder / "b.mp4").Value());
+  EXPECT_EQ(platform::ReadFileBytes(folder / "a.mp4").Value(),
+            platform::ReadFileBytes(folder / "b.mp4").Value());
   EXPECT_EQ(DecodedFrames(folder / "a.mp4"), 12);
   EXPECT_FALSE(WriteSampleVideo(folder / "odd.mp4", "Clip", 161, 120, 10, 12));
 
@@ -98,7 +100,8 @@ TEST(SampleMediaTest, TheListedFilesAreWritten) {
   EXPECT_TRUE(platform::FileExists(folder / "Images/p.jpg"));
   EXPECT_EQ(DecodedFrames(folder / "Media/v.mp4"), 3);
 
-  ASSERT_TRUE(platform::WriteTextFile(folder / "generated.json", R"({"pictures": [{"file": "../p.jpg", "label": "P"}]})"));
+  ASSERT_TRUE(platform::WriteTextFile(folder / "generated.json",
+                                      R"({"pictures": [{"file": "../p.jpg", "label": "P"}]})"));
   const auto problems = WriteSampleMedia(folder.path());
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_NE(problems[0].find("leads out"), std::string::npos);

@@ -7,10 +7,10 @@
 
 #include "app/all_types.h"
 #include "app/scene_catalog.h"
+#include "content/startup/initializer.h"
 #include "content_store/records/scene_utilities.h"
 #include "content_store/registry/asset_bundle_manager.h"
 #include "content_store/registry/serializer.h"
-#include "content/startup/initializer.h"
 #include "content_tree_fixture.h"
 #include "engine/engine.h"
 #include "engine/ui/button.h"
@@ -19,8 +19,8 @@
 #include "guide/guide_element.h"
 #include "platform/storage/file_system.h"
 #include "support/fake_device.h"
-#include "support/memory_settings_store.h"
 #include "support/fake_web_service.h"
+#include "support/memory_settings_store.h"
 #include "support/temporary_folder.h"
 
 namespace app {
@@ -50,9 +50,12 @@ class StartupSceneTest : public ::testing::Test {
     const SceneCatalog catalog = SceneCatalog::Read(scenes);
     ASSERT_EQ(catalog.error, "");
     ASSERT_EQ(catalog.names, (std::vector<std::string>{"Startup", "Main", "AR"}));
-    engine = std::make_unique<engine::Engine>(platform::Services{
-        .web = &web, .settings = &store, .device = &device, .persistentDataPath = storage.path(),
-        .streamingAssetsPath = testing_content::SourceDir() / "assets"});
+    engine = std::make_unique<engine::Engine>(
+        platform::Services{.web = &web,
+                           .settings = &store,
+                           .device = &device,
+                           .persistentDataPath = storage.path(),
+                           .streamingAssetsPath = testing_content::SourceDir() / "assets"});
     catalog.RegisterWith(*engine, scenes);
     ASSERT_EQ(engine->scenes().LoadSceneNow("Startup"), "");
   }
@@ -62,7 +65,9 @@ class StartupSceneTest : public ::testing::Test {
     EXPECT_NE(found, nullptr) << path;
     return found->gameObject();
   }
-  ElementStatus Splash(const std::string& name) const { return Object(name).GetComponent<GuideElement>()->status; }
+  ElementStatus Splash(const std::string& name) const {
+    return Object(name).GetComponent<GuideElement>()->status;
+  }
   bool InMainScene() const { return engine->scenes().GetActiveScene().name() == "Main"; }
 
   testing_support::TemporaryFolder storage;
@@ -81,7 +86,9 @@ TEST_F(StartupSceneTest, TheOfflineSplashesShowAndTheirButtonLoadsTheMainScene) 
     const std::string other = stored ? "NoContentSplash" : "NoInternetSplash";
     engine.reset();
     AssetBundleManager::ResetForTests();
-    if (stored) store.SetString(AssetBundleManager::INIT_FILE_KEY, Orvanta::SceneManagement::Serializer::SaveToString(InitFile{}));
+    if (stored)
+      store.SetString(AssetBundleManager::INIT_FILE_KEY,
+                      Orvanta::SceneManagement::Serializer::SaveToString(InitFile{}));
     Start();
     engine->RunFrames(60);
 
@@ -95,8 +102,13 @@ TEST_F(StartupSceneTest, TheOfflineSplashesShowAndTheirButtonLoadsTheMainScene) 
     EXPECT_EQ(Splash(shown), ElementStatus::Hidden);
     ASSERT_TRUE(engine->RunUntil([&] { return InMainScene(); }, 120));
     engine->Tick(1.0 / 60);
-    const engine::Text* overview = engine->Find("Canvas")->transform().Find("Registry")->gameObject().GetComponent<engine::Text>();
-    EXPECT_NE(overview->text().find(stored ? "Start-up document: minimum version none" : "Start-up document: none stored"),
+    const engine::Text* overview = engine->Find("Canvas")
+                                       ->transform()
+                                       .Find("Registry")
+                                       ->gameObject()
+                                       .GetComponent<engine::Text>();
+    EXPECT_NE(overview->text().find(stored ? "Start-up document: minimum version none"
+                                           : "Start-up document: none stored"),
               std::string::npos)
         << overview->text();
   }
@@ -108,7 +120,8 @@ TEST(ShippedSceneTextsTest, EveryTextIsLocalizedInEveryLanguage) {
   std::vector<std::set<std::string>> languages;
   for (const char* file : {"english.json", "german.json", "romanian.json"}) {
     const auto json = nlohmann::json::parse(
-        platform::ReadTextFile(testing_content::SourceDir() / "assets/LanguageData" / file).Value());
+        platform::ReadTextFile(testing_content::SourceDir() / "assets/LanguageData" / file)
+            .Value());
     std::set<std::string> keys;
     for (const auto& item : json.at("items")) keys.insert(item.at("key").get<std::string>());
     languages.push_back(std::move(keys));
@@ -116,17 +129,20 @@ TEST(ShippedSceneTextsTest, EveryTextIsLocalizedInEveryLanguage) {
   int texts = 0;
   for (const char* scene : {"Startup.json", "Main.json"}) {
     std::vector<nlohmann::json> pending =
-        nlohmann::json::parse(platform::ReadTextFile(testing_content::SourceDir() / "scenes" / scene).Value())
+        nlohmann::json::parse(
+            platform::ReadTextFile(testing_content::SourceDir() / "scenes" / scene).Value())
             .at("objects");
     while (!pending.empty()) {
       const nlohmann::json object = std::move(pending.back());
       pending.pop_back();
-      for (const auto& child : object.value("children", nlohmann::json::array())) pending.push_back(child);
+      for (const auto& child : object.value("children", nlohmann::json::array()))
+        pending.push_back(child);
       std::set<std::string> types;
       std::string key;
       for (const auto& component : object.value("components", nlohmann::json::array())) {
         types.insert(component.at("type").get<std::string>());
-        if (component.at("type") == "LocalizedText") key = component.at("fields").at("key").get<std::string>();
+        if (component.at("type") == "LocalizedText")
+          key = component.at("fields").at("key").get<std::string>();
       }
       if (!types.contains("Text") || types.contains("RegistryOverview")) continue;
       ++texts;
@@ -144,9 +160,12 @@ TEST_F(StartupSceneTest, GermanTextsAndTheLanguageButtonsSwitchThem) {
   device.language = platform::SystemLanguage::German;
   Start();
   engine->RunFrames(60);
-  const auto textOf = [&](const std::string& path) { return Object(path).GetComponent<engine::Text>()->text(); };
+  const auto textOf = [&](const std::string& path) {
+    return Object(path).GetComponent<engine::Text>()->text();
+  };
   ASSERT_EQ(Splash("NoContentSplash"), ElementStatus::Shown);
-  EXPECT_EQ(textOf("NoContentSplash/Message").rfind("Keine Internetverbindung", 0), 0u) << textOf("NoContentSplash/Message");
+  EXPECT_EQ(textOf("NoContentSplash/Message").rfind("Keine Internetverbindung", 0), 0u)
+      << textOf("NoContentSplash/Message");
   EXPECT_EQ(textOf("NoContentSplash/ContinueButton/TextOf ContinueButton"), "Weiter");
 
   Object("NoContentSplash/ContinueButton").GetComponent<engine::Button>()->Click();
@@ -154,19 +173,23 @@ TEST_F(StartupSceneTest, GermanTextsAndTheLanguageButtonsSwitchThem) {
   engine->RunFrames(5);
   EXPECT_EQ(textOf("Languages/Prompt"), "Wähle deine Sprache");
   EXPECT_EQ(textOf("Languages/GermanButton/TextOf GermanButton"), "Deutsch");
-  EXPECT_NE(engine->Find("Canvas")->transform().Find("Languages/GermanButton/SelectionMarker"), nullptr);
+  EXPECT_NE(engine->Find("Canvas")->transform().Find("Languages/GermanButton/SelectionMarker"),
+            nullptr);
 
   const struct {
     const char* button;
     const char* prompt;
-  } switches[] = {{"EnglishButton", "Choose your language"}, {"RomanianButton", "Alege limba"},
+  } switches[] = {{"EnglishButton", "Choose your language"},
+                  {"RomanianButton", "Alege limba"},
                   {"GermanButton", "Wähle deine Sprache"}};
   for (const auto& [button, prompt] : switches) {
     SCOPED_TRACE(button);
     Object(std::string("Languages/") + button).GetComponent<engine::Button>()->Click();
     engine->RunFrames(10);
     EXPECT_EQ(textOf("Languages/Prompt"), prompt);
-    EXPECT_NE(engine->Find("Canvas")->transform().Find("Languages/" + std::string(button) + "/SelectionMarker"), nullptr);
+    EXPECT_NE(engine->Find("Canvas")->transform().Find("Languages/" + std::string(button) +
+                                                       "/SelectionMarker"),
+              nullptr);
   }
 }
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "backends/store/sqlite_settings_store.h"
 #include "content_store/registry/asset_bundle_manager.h"
 #include "content_store/registry/serializer.h"
-#include "backends/store/sqlite_settings_store.h"
 #include "support/temporary_folder.h"
 
 namespace app {

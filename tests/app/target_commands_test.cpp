@@ -13,12 +13,14 @@ namespace app {
 namespace {
 
 std::filesystem::path SamplePicture(const char* name) {
-  return std::filesystem::path(std::getenv("ORVANTA_SOURCE_DIR")) / "examples/sample-content/Images/Targets" / name;
+  return std::filesystem::path(std::getenv("ORVANTA_SOURCE_DIR")) /
+         "examples/sample-content/Images/Targets" / name;
 }
 
 platform::Result<platform::TargetDescription> ReadDescription(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
   return platform::TargetDescription::Read(bytes);
 }
 
@@ -34,8 +36,11 @@ int Compile(const TargetCompileOptions& options, std::string* err = nullptr) {
 
 TEST(TargetCompile, WritesOneDescriptionOrAFolderOfThem) {
   testing_support::TemporaryFolder folder;
-  ASSERT_EQ(Compile({.pictures = {SamplePicture("Magazine/cover.jpg")}, .output = folder.path() / "cover.target",
-                     .name = "Cover", .scale = 0.21f, .uid = "c1"}),
+  ASSERT_EQ(Compile({.pictures = {SamplePicture("Magazine/cover.jpg")},
+                     .output = folder.path() / "cover.target",
+                     .name = "Cover",
+                     .scale = 0.21f,
+                     .uid = "c1"}),
             0);
   auto one = ReadDescription(folder.path() / "cover.target");
   ASSERT_TRUE(one) << one.Error();
@@ -43,7 +48,10 @@ TEST(TargetCompile, WritesOneDescriptionOrAFolderOfThem) {
   EXPECT_EQ(one.Value().uid, "c1");
   EXPECT_FLOAT_EQ(one.Value().scale, 0.21f);
 
-  ASSERT_EQ(Compile({.pictures = {SamplePicture("Poster/left.jpg"), SamplePicture("Poster/right.jpg")}, .output = folder.path() / "poster"}), 0);
+  ASSERT_EQ(
+      Compile({.pictures = {SamplePicture("Poster/left.jpg"), SamplePicture("Poster/right.jpg")},
+               .output = folder.path() / "poster"}),
+      0);
   auto right = ReadDescription(folder.path() / "poster" / "right.target");
   ASSERT_TRUE(right) << right.Error();
   EXPECT_EQ(right.Value().name, "right");
@@ -58,11 +66,17 @@ TEST(TargetCompile, FailuresNameWhatFailed) {
     const char* error;
   };
   const Case cases[] = {
-      {{.pictures = {folder.path() / "missing.jpg"}, .output = folder.path() / "a.target"}, "cannot read"},
-      {{.pictures = {folder.path() / "text.jpg"}, .output = folder.path() / "a.target"}, "text.jpg"},
-      {{.pictures = {SamplePicture("Poster/left.jpg"), SamplePicture("Poster/right.jpg")}, .output = folder.path() / "p", .name = "x"},
+      {{.pictures = {folder.path() / "missing.jpg"}, .output = folder.path() / "a.target"},
+       "cannot read"},
+      {{.pictures = {folder.path() / "text.jpg"}, .output = folder.path() / "a.target"},
+       "text.jpg"},
+      {{.pictures = {SamplePicture("Poster/left.jpg"), SamplePicture("Poster/right.jpg")},
+        .output = folder.path() / "p",
+        .name = "x"},
        "--name"},
-      {{.pictures = {SamplePicture("Poster/left.jpg")}, .output = folder.path() / "no/such/dir/a.target"}, "cannot write"},
+      {{.pictures = {SamplePicture("Poster/left.jpg")},
+        .output = folder.path() / "no/such/dir/a.target"},
+       "cannot write"},
   };
   for (const Case& c : cases) {
     std::string err;
@@ -81,11 +95,13 @@ TEST(HostPlatformTracking, WiresTheCameraAndTrackerOrSaysWhyNot) {
   HostPlatform webcam({.dataDir = folder.path() / "b", .camera = "webcam:/dev/no-such-video"});
   EXPECT_NE(webcam.error().find("webcam:/dev/no-such-video"), std::string::npos) << webcam.error();
 
-  HostPlatform scripted({.dataDir = folder.path() / "c", .tracker = "scripted:" + (folder.path() / "none.json").string()});
+  HostPlatform scripted({.dataDir = folder.path() / "c",
+                         .tracker = "scripted:" + (folder.path() / "none.json").string()});
   EXPECT_NE(scripted.error().find("none.json"), std::string::npos) << scripted.error();
 
   std::ofstream(folder.path() / "timeline.json") << R"({"targets": {"cover": [{"frame": 0}]}})";
-  HostPlatform timeline({.dataDir = folder.path() / "d", .camera = "synthetic:" + SamplePicture("Magazine/cover.jpg").string(),
+  HostPlatform timeline({.dataDir = folder.path() / "d",
+                         .camera = "synthetic:" + SamplePicture("Magazine/cover.jpg").string(),
                          .tracker = "scripted:" + (folder.path() / "timeline.json").string()});
   ASSERT_EQ(timeline.error(), "");
   ASSERT_NE(timeline.services().camera, nullptr);

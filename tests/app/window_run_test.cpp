@@ -1,7 +1,6 @@
 // orvanta run --window under Xvfb: a click by mouse position reaches a button, and the window
 // shows what a headless run draws.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -14,7 +13,9 @@
 namespace app::testing_cli {
 namespace {
 
-bool OnPath(const std::string& tool) { return std::system(("command -v " + tool + " > /dev/null 2>&1").c_str()) == 0; }
+bool OnPath(const std::string& tool) {
+  return std::system(("command -v " + tool + " > /dev/null 2>&1").c_str()) == 0;
+}
 
 platform::Image Decode(const std::filesystem::path& file) {
   const std::string bytes = ReadWhole(file);
@@ -29,22 +30,24 @@ TEST(WindowRun, AClickByMousePositionReachesTheButtonAndTheWindowShowsTheHeadles
     if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
   testing_support::TemporaryFolder folder;
 
-  const ProcessResult headless = RunOrvanta({"run", "--size", "360x640", "--data", (folder / "headless").string(),
-                                             "--offline", "--frames", "60", "--screenshot",
-                                             (folder / "headless.png").string()});
+  const ProcessResult headless =
+      RunOrvanta({"run", "--size", "360x640", "--data", (folder / "headless").string(), "--offline",
+                  "--frames", "60", "--screenshot", (folder / "headless.png").string()});
   ASSERT_EQ(headless.exitCode, 0) << headless.err;
 
   // The offline splash's Continue button: centred, its middle at a fifth of the height.
   const int clickX = 180, clickY = 640 - 128;
-  const std::string script = (std::filesystem::path(__FILE__).parent_path() / "window_click.sh").string();
-  const std::string command = "xvfb-run -a -s '-screen 0 640x800x24' " + script + " " + OrvantaBinary().string() +
-                              " " + (folder / "window").string() + " " + folder.path().string() + " " +
-                              std::to_string(clickX) + " " + std::to_string(clickY) + " 2> " +
-                              (folder / "script.err").string();
+  const std::string script =
+      (std::filesystem::path(__FILE__).parent_path() / "window_click.sh").string();
+  const std::string command = "xvfb-run -a -s '-screen 0 640x800x24' " + script + " " +
+                              OrvantaBinary().string() + " " + (folder / "window").string() + " " +
+                              folder.path().string() + " " + std::to_string(clickX) + " " +
+                              std::to_string(clickY) + " 2> " + (folder / "script.err").string();
   const int status = std::system(command.c_str());
   const std::string log = ReadWhole(folder / "run.log");
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-      << "status " << status << "\n" << ReadWhole(folder / "script.err") << log;
+      << "status " << status << "\n"
+      << ReadWhole(folder / "script.err") << log;
   // The click went through the button to the initializer, which loaded the main scene.
   EXPECT_NE(log.find("Scene loaded: Main"), std::string::npos) << log;
 

@@ -19,10 +19,11 @@ namespace {
 constexpr double kFrame = 0.05;
 
 TEST(RecordingTimeTest, MinutesWithoutALeadingZeroAndSecondsWithTwoDigits) {
-  const std::pair<double, const char*> cases[] = {
-      {0, "0:00"}, {0.02, "0:00"}, {7.9, "0:07"}, {9.9, "0:09"}, {60, "1:00"}, {65.4, "1:05"}, {600, "10:00"},
-      {750.2, "12:30"}};
-  for (const auto& [seconds, shown] : cases) EXPECT_EQ(FormatRecordingTime(seconds), shown) << seconds;
+  const std::pair<double, const char*> cases[] = {{0, "0:00"},    {0.02, "0:00"},  {7.9, "0:07"},
+                                                  {9.9, "0:09"},  {60, "1:00"},    {65.4, "1:05"},
+                                                  {600, "10:00"}, {750.2, "12:30"}};
+  for (const auto& [seconds, shown] : cases)
+    EXPECT_EQ(FormatRecordingTime(seconds), shown) << seconds;
 }
 
 // The button with its three events counted and a label.
@@ -102,7 +103,8 @@ TEST_F(CaptureButtonTest, TheLabelCountsUpAndTheRecordingStopsPastTheLimit) {
 }
 
 std::shared_ptr<engine::Sprite> MakeSprite(const char* name) {
-  auto sprite = engine::Sprite::Create(std::make_shared<engine::Texture2D>(4, 4), {0, 0, 4, 4}, {0.5f, 0.5f});
+  auto sprite =
+      engine::Sprite::Create(std::make_shared<engine::Texture2D>(4, 4), {0, 0, 4, 4}, {0.5f, 0.5f});
   sprite->name = name;
   return sprite;
 }
@@ -121,7 +123,8 @@ TEST(CameraButtonAnimationTest, PulsesTheRecordingSpriteUntilStoppedThenShowsThe
 
   animation->StartRecording(1);
   auto shown = [&] { return image->sprite()->name; };
-  std::vector<std::pair<double, std::string>> expected{{0.5, "record"}, {1.5, "previous"}, {2.3, "record"}};
+  std::vector<std::pair<double, std::string>> expected{
+      {0.5, "record"}, {1.5, "previous"}, {2.3, "record"}};
   double now = 0;
   for (const auto& [at, name] : expected) {
     engine.RunFor(at - now, 0.1);

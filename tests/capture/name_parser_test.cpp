@@ -22,14 +22,16 @@ TEST(NameParserTest, ExpandsTheSixTokensWithFixedWidthsAndLeavesTheRest) {
     const char* expected;
   } cases[] = {
       {"{year}{month}{day}_{hour}{minute}{second}", At(2021, 3, 5, 9, 4, 7), "20210305_090407"},
-      {"{year}{month}{day}_{hour}{minute}{second}", At(2021, 11, 14, 23, 59, 30), "20211114_235930"},
+      {"{year}{month}{day}_{hour}{minute}{second}", At(2021, 11, 14, 23, 59, 30),
+       "20211114_235930"},
       {"Orvanta", At(2021, 3, 5, 9, 4, 7), "Orvanta"},
       {"{week}-{year}", At(2021, 3, 5, 9, 4, 7), "{week}-2021"},
       {"{day}.{day}", At(2021, 3, 5, 9, 4, 7), "05.05"},
       {"{hour}h{second}", At(2021, 3, 5, 0, 0, 0), "00h00"},
       {"{month}", At(2021, 10, 5, 9, 4, 7), "10"},
   };
-  for (const auto& c : cases) EXPECT_EQ(NameParser::ParseSymbols(c.pattern, c.at), c.expected) << c.pattern;
+  for (const auto& c : cases)
+    EXPECT_EQ(NameParser::ParseSymbols(c.pattern, c.at), c.expected) << c.pattern;
 }
 
 }  // namespace

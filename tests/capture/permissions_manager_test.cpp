@@ -47,7 +47,8 @@ TEST_P(PermissionsManagerTest, AsksOnceAtStartForWhatIsWantedAndNotGranted) {
   engine.RunFrames(3);
 
   // Every start queries all four, whether wanted or not, microphone first.
-  EXPECT_EQ(permissions.checks, (std::vector<std::string>{kMicrophone, kCamera, kLocation, kStorage}));
+  EXPECT_EQ(permissions.checks,
+            (std::vector<std::string>{kMicrophone, kCamera, kLocation, kStorage}));
   EXPECT_EQ(permissions.requests, c.expectedRequests);
   EXPECT_EQ(log->Messages(platform::LogLevel::Info), c.expectedLines);
 }
@@ -70,12 +71,21 @@ INSTANTIATE_TEST_SUITE_P(
              {},
              {},
              {}},
-        Case{"OnlyStorageRefused", {.storage = true}, {}, {{kStorage, D}}, {{kStorage}}, {"Permission state: Denied"}},
-        Case{"UnwantedMissingPermissionsDoNotAsk", {.location = true}, {{kLocation, G}}, {}, {}, {}},
+        Case{"OnlyStorageRefused",
+             {.storage = true},
+             {},
+             {{kStorage, D}},
+             {{kStorage}},
+             {"Permission state: Denied"}},
+        Case{
+            "UnwantedMissingPermissionsDoNotAsk", {.location = true}, {{kLocation, G}}, {}, {}, {}},
         Case{"AllInOneRequestInOrder",
              {.camera = true, .microphone = true, .location = true, .storage = true},
              {},
-             {{kCamera, G}, {kMicrophone, G}, {kLocation, PermissionStatus::ShouldAsk}, {kStorage, G}},
+             {{kCamera, G},
+              {kMicrophone, G},
+              {kLocation, PermissionStatus::ShouldAsk},
+              {kStorage, G}},
              {{kCamera, kMicrophone, kLocation, kStorage}},
              {"We have permission to access!Granted", "We have permission to access!Granted",
               "Permission state: ShouldAsk", "We have permission to access!Granted"}}),
@@ -102,7 +112,8 @@ TEST(PermissionsManagerKindsTest, TheKindByKindFormWaitsForEachGrantInTurn) {
   EXPECT_FALSE(ended);
   permissions.states[kCamera] = G;
   engine.RunFrames(2);
-  EXPECT_EQ(permissions.requests, (std::vector<std::vector<std::string>>{{kCamera}, {kMicrophone}}));
+  EXPECT_EQ(permissions.requests,
+            (std::vector<std::vector<std::string>>{{kCamera}, {kMicrophone}}));
   permissions.states[kMicrophone] = G;
   engine.RunFrames(2);
   EXPECT_TRUE(ended);

@@ -26,11 +26,11 @@ class PhotoCaptureTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ORVANTA_REQUIRE_GRAPHICS();
-    engine = std::make_unique<engine::Engine>(platform::Services{
-        .imageCodec = &codec,
-        .graphics = testing_support::SharedHeadlessGraphics().device(),
-        .gallery = &gallery,
-        .persistentDataPath = folder.path()});
+    engine = std::make_unique<engine::Engine>(
+        platform::Services{.imageCodec = &codec,
+                           .graphics = testing_support::SharedHeadlessGraphics().device(),
+                           .gallery = &gallery,
+                           .persistentDataPath = folder.path()});
     engine->screen().SetResolution(40, 30);
     auto* camera = engine->CreateGameObject("camera").AddComponent<engine::Camera>();
     camera->clearFlags = engine::CameraClearFlags::SolidColor;
@@ -41,7 +41,8 @@ class PhotoCaptureTest : public ::testing::Test {
     photo = capture.AddComponent<CapturePhotoWithPreview>();
     preview = engine->CreateGameObject("preview").AddComponent<engine::RawImage>();
     photo->previewPanel = preview;
-    photo->OnCaptureEnd.AddListener([this] { pathsSeenAtCaptureEnd.push_back(photo->FileLocation()); });
+    photo->OnCaptureEnd.AddListener(
+        [this] { pathsSeenAtCaptureEnd.push_back(photo->FileLocation()); });
     engine->RunFrames(1);
   }
   void RunUntilCaptured() {

@@ -39,8 +39,11 @@ TEST(VideoManagerSizeTest, TheWidthComesFromTheResolutionAndTheHeightKeepsTheScr
 TEST(VideoManagerAudioTypeTest, OnlyIndicesZeroToThreeChangeTheType) {
   engine::Engine engine;
   auto* manager = engine.CreateGameObject("video").AddComponent<VideoManager>();
-  const std::pair<int, AudioType> cases[] = {
-      {3, AudioType::all}, {4, AudioType::all}, {-1, AudioType::all}, {1, AudioType::inGameAudio}, {0, AudioType::noAudio}};
+  const std::pair<int, AudioType> cases[] = {{3, AudioType::all},
+                                             {4, AudioType::all},
+                                             {-1, AudioType::all},
+                                             {1, AudioType::inGameAudio},
+                                             {0, AudioType::noAudio}};
   for (const auto& [index, expected] : cases) {
     manager->ChangeAudioType(index);
     EXPECT_EQ(manager->audioType, expected) << index;
@@ -52,12 +55,12 @@ class VideoManagerRecordingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ORVANTA_REQUIRE_GRAPHICS();
-    engine = std::make_unique<engine::Engine>(platform::Services{
-        .graphics = testing_support::SharedHeadlessGraphics().device(),
-        .permissions = &permissions,
-        .recorders = &recorders,
-        .gallery = &gallery,
-        .persistentDataPath = folder.path()});
+    engine = std::make_unique<engine::Engine>(
+        platform::Services{.graphics = testing_support::SharedHeadlessGraphics().device(),
+                           .permissions = &permissions,
+                           .recorders = &recorders,
+                           .gallery = &gallery,
+                           .persistentDataPath = folder.path()});
     engine->screen().SetResolution(240, 320);
     auto& cameraObject = engine->CreateGameObject("camera");
     cameraObject.SetTag("MainCamera");
@@ -128,7 +131,8 @@ TEST_F(VideoManagerRecordingTest, RecordsTheCameraViewWithInGameSoundThenSavesIn
   EXPECT_TRUE(platform::FileExists(manager->FileLocation()));
 }
 
-TEST_F(VideoManagerRecordingTest, WithoutSoundTheFileHasNoAudioAndAMicrophoneModeAsksForThePermission) {
+TEST_F(VideoManagerRecordingTest,
+       WithoutSoundTheFileHasNoAudioAndAMicrophoneModeAsksForThePermission) {
   Record(0.5);
   auto probe = testing_support::ProbeMedia(manager->FileLocation());
   ASSERT_TRUE(probe);
@@ -136,7 +140,8 @@ TEST_F(VideoManagerRecordingTest, WithoutSoundTheFileHasNoAudioAndAMicrophoneMod
 
   // No microphone on this platform: asked for, logged, and the recording still finishes.
   manager->ChangeAudioType(2);
-  permissions.answersOnRequest[std::string(platform::kMicrophonePermission)] = platform::PermissionStatus::Denied;
+  permissions.answersOnRequest[std::string(platform::kMicrophonePermission)] =
+      platform::PermissionStatus::Denied;
   Record(0.5);
   EXPECT_EQ(permissions.requests.size(), 1u);
   EXPECT_TRUE(log->Contains("Permission state: Denied"));

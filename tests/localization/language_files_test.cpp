@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 using platform::SystemLanguage;
@@ -30,10 +29,16 @@ TEST(LanguageFilesTest, VersionTextIsADecimalIntegerWithSpaceAround) {
       {"+", std::nullopt},
       {"+-1", std::nullopt},
       // A byte-order mark, as editors save it, stands before everything else.
-      {"\xEF\xBB\xBF" "5\r\n", 5},
+      {"\xEF\xBB\xBF"
+       "5\r\n",
+       5},
       {"\xEF\xBB\xBF", std::nullopt},
-      {" \xEF\xBB\xBF" "5", std::nullopt},
-      {"\xEF\xBB" "5", std::nullopt}};
+      {" \xEF\xBB\xBF"
+       "5",
+       std::nullopt},
+      {"\xEF\xBB"
+       "5",
+       std::nullopt}};
   for (const auto& [text, expected] : cases)
     EXPECT_EQ(ParseVersion(text), expected) << '"' << text << '"';
   EXPECT_EQ(VersionText(7), "7");

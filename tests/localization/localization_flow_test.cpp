@@ -397,7 +397,9 @@ TEST_F(LocalizationFlowTest, VersionTextThatIsNoNumber) {
 TEST_F(LocalizationFlowTest, AServedVersionWithAByteOrderMarkStillUpdates) {
   const std::string newer = LanguageJson("German", {{"greeting", "Servus"}});
   world.Serve("german.json", newer);
-  world.Serve("german.json.version", "\xEF\xBB\xBF" "3\r\n");
+  world.Serve("german.json.version",
+              "\xEF\xBB\xBF"
+              "3\r\n");
   LocalizationManager& manager = StartGermanAndEnglish();
 
   ASSERT_TRUE(world.RunUntil([&] { return world.reloads == 3; }));

@@ -13,15 +13,15 @@
 #include <utility>
 #include <vector>
 
+#include "backends/web/curl_web_service.h"
 #include "content_store/records/scene_utilities.h"
 #include "engine/engine.h"
 #include "localization/localization_data.h"
 #include "localization/localization_manager.h"
 #include "platform/capture_log_sink.h"
-#include "support/fake_device.h"
 #include "platform/json/json_mapper.h"
 #include "platform/log.h"
-#include "backends/web/curl_web_service.h"
+#include "support/fake_device.h"
 #include "support/fake_web_service.h"
 #include "support/temporary_folder.h"
 #include "support/test_web_server.h"

@@ -20,7 +20,8 @@ engine::Rect InkBounds(const engine::CapturedFrame& frame) {
   for (int y = 0; y < frame.height; ++y)
     for (int x = 0; x < frame.width; ++x)
       if (frame.pixels[static_cast<std::size_t>(y) * frame.width + x].r > 64) {
-        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1),
+        y1 = std::max(y1, y + 1);
       }
   if (x1 < 0) return {};
   return engine::Rect::MinMaxRect(float(x0), float(y0), float(x1), float(y1));
@@ -39,8 +40,8 @@ TEST(LocalizedTextPixels, TheInkStaysInsideTheRectangleAndFollowsTheLanguage) {
   world.device.language = SystemLanguage::German;
   engine::Engine& engine = world.Engine();
   engine.screen().SetResolution(160, 60);
-  LocalizationManager& manager = world.AddManager({SystemLanguage::English, SystemLanguage::German},
-                                                  SystemLanguage::English);
+  LocalizationManager& manager =
+      world.AddManager({SystemLanguage::English, SystemLanguage::German}, SystemLanguage::English);
 
   engine::GameObject& canvas = engine.CreateGameObject("Canvas");
   canvas.AddComponent<engine::Canvas>();
@@ -59,8 +60,8 @@ TEST(LocalizedTextPixels, TheInkStaysInsideTheRectangleAndFollowsTheLanguage) {
 
   auto frame = [&] {
     engine::CapturedFrame captured;
-    engine.system<engine::RenderSystem>().CaptureScreen(engine::CaptureSource::Screen,
-                                                        [&](const engine::CapturedFrame& f) { captured = f; });
+    engine.system<engine::RenderSystem>().CaptureScreen(
+        engine::CaptureSource::Screen, [&](const engine::CapturedFrame& f) { captured = f; });
     engine.Tick(1.0 / 60);
     engine.system<engine::RenderSystem>().FinishCaptures();
     return captured;

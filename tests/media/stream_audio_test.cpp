@@ -34,7 +34,9 @@ class StreamAudioTest : public MediaFixture {
     return *sound;
   }
 
-  bool Playing(const StreamAudio& sound) const { return sound.audioSource && sound.audioSource->isPlaying(); }
+  bool Playing(const StreamAudio& sound) const {
+    return sound.audioSource && sound.audioSource->isPlaying();
+  }
 
   testing_support::TestWebServer server{SampleClips::folder()};
   std::string path;
@@ -66,7 +68,8 @@ TEST_F(StreamAudioTest, CopiesOfTheSameContentShareOneStreamThatResumesWhereItPa
   StreamAudio& first = Sound("shared");
   StreamAudio& second = Sound("shared");
   engine.Tick(kTick);
-  EXPECT_TRUE(Logged("<color=green> We have static AudiosStream for object content in trackable content</color>"));
+  EXPECT_TRUE(Logged(
+      "<color=green> We have static AudiosStream for object content in trackable content</color>"));
   EXPECT_EQ(StreamAudio::staticStreamingAudioSources().at("shared").get(), &first);
 
   listeners[0]->ImageFound.Invoke();

@@ -13,9 +13,11 @@ namespace {
 
 TEST(VideoPlayerTimerTest, PrettyTimeFormat) {
   const std::pair<double, const char*> cases[] = {
-      {0, "00:00"}, {61.9, "01:01"}, {59 * 60 + 59, "59:59"}, {3600, "01:00:00"}, {3723, "01:02:03"}, {36000, "10:00:00"},
+      {0, "00:00"},       {61.9, "01:01"},    {59 * 60 + 59, "59:59"},
+      {3600, "01:00:00"}, {3723, "01:02:03"}, {36000, "10:00:00"},
   };
-  for (const auto& [seconds, text] : cases) EXPECT_EQ(VideoPlayerTimer::PrettyTimeFormat(seconds), text) << seconds;
+  for (const auto& [seconds, text] : cases)
+    EXPECT_EQ(VideoPlayerTimer::PrettyTimeFormat(seconds), text) << seconds;
 }
 
 // The recorder as the setter sees it: a scene type with ChangeAudioType(int).
@@ -63,7 +65,8 @@ TEST_F(VideoCompanionsTest, FoundAgainWithoutAutoResumeKeepsTheVideoPausedWithTh
   plane.SetActive(true);
   engine.Tick(kTick);
   controls->Play();
-  ASSERT_TRUE(Settle([&] { return controller->VideoPlayer() && controller->VideoPlayer()->isPlaying(); }));
+  ASSERT_TRUE(
+      Settle([&] { return controller->VideoPlayer() && controller->VideoPlayer()->isPlaying(); }));
   EXPECT_FALSE(play.activeSelf());
   listener->ImageLost.Invoke();
   EXPECT_FALSE(controller->VideoPlayer()->isPlaying());
@@ -85,7 +88,8 @@ TEST_F(VideoCompanionsTest, AListenerWithoutControlsMakesBasicOnesAndPlaysOnATar
   engine.Tick(kTick);
   EXPECT_TRUE(Logged("No playback controls available. Creating simple playback controls."));
   EXPECT_NE(plane.GetComponent<BasicPlaybackControls>(), nullptr);
-  EXPECT_TRUE(Settle([&] { return controller->VideoPlayer() && controller->VideoPlayer()->isPlaying(); }));
+  EXPECT_TRUE(
+      Settle([&] { return controller->VideoPlayer() && controller->VideoPlayer()->isPlaying(); }));
 }
 
 TEST_F(VideoCompanionsTest, ThePlaneRisesToItsHeightAndTheShadowGrows) {

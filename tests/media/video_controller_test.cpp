@@ -66,7 +66,10 @@ TEST_F(VideoControllerTest, CommandsGivenWhilePreparingAreCarriedOutWhenItEnds) 
   const Case cases[] = {
       {"play alone", {}, true, "pause"},
       {"pause", {&CollidersPlaybackControls::Pause}, false, "pause"},
-      {"pause then play: the last wins", {&CollidersPlaybackControls::Pause, &CollidersPlaybackControls::Play}, true, "pause"},
+      {"pause then play: the last wins",
+       {&CollidersPlaybackControls::Pause, &CollidersPlaybackControls::Play},
+       true,
+       "pause"},
       {"stop", {&CollidersPlaybackControls::Stop}, false, "pause"},
   };
   for (const Case& c : cases) {
@@ -121,7 +124,8 @@ TEST_F(VideoControllerTest, ControlsShowTheStateOfTheirVideo) {
   EXPECT_EQ(prepared, 1);
 }
 
-TEST_F(VideoControllerTest, ThePlayerDestroyedByTheRegisterIsMadeAgainAndRegisteredUnderANewNumber) {
+TEST_F(VideoControllerTest,
+       ThePlayerDestroyedByTheRegisterIsMadeAgainAndRegisteredUnderANewNumber) {
   auto* manager = engine.CreateGameObject("targets").AddComponent<TargetManager>();
   AddControls();
   controller->videoToPlay = SampleClip();
@@ -197,7 +201,8 @@ TEST_F(VideoControllerTest, ThePlaneKeepsTheVideosAspectRatioAndTheButtonsTheirS
     controller->videoToPlay = SampleClip();
     if (c.textureWidth) {
       auto* player = plane->AddComponent<engine::VideoPlayer>();
-      player->targetTexture = std::make_shared<engine::RenderTexture>(c.textureWidth, c.textureHeight);
+      player->targetTexture =
+          std::make_shared<engine::RenderTexture>(c.textureWidth, c.textureHeight);
     }
     if (!controls) AddControls();
     controls->Play();

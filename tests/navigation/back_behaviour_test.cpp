@@ -21,7 +21,8 @@ class BackBehaviourTest : public ::testing::Test {
     BackBehaviour::ResetForTests();
     engine->scenes().Register("Start", [this](engine::Engine& e, engine::Scene& scene) {
       e.scenes().Create("Back", &scene).AddComponent<BackBehaviour>();
-      if (secondHandlerInStart) e.scenes().Create("Back again", &scene).AddComponent<BackBehaviour>();
+      if (secondHandlerInStart)
+        e.scenes().Create("Back again", &scene).AddComponent<BackBehaviour>();
       return std::string();
     });
     engine->scenes().Register("Screen", [this](engine::Engine& e, engine::Scene& scene) {
@@ -45,7 +46,8 @@ class BackBehaviourTest : public ::testing::Test {
   }
 
   // A button whose click counts into `clicks` under `label` (a screen's close action).
-  engine::Button& CountingButton(engine::Engine& e, engine::Scene* scene, const std::string& label) {
+  engine::Button& CountingButton(engine::Engine& e, engine::Scene* scene,
+                                 const std::string& label) {
     auto* button = e.scenes().Create(label, scene).AddComponent<engine::Button>();
     button->onClick.AddListener([this, label] { clicks.push_back(label); });
     return *button;
@@ -68,7 +70,8 @@ TEST_F(BackBehaviourTest, TheFirstHandlerMarksTheStartSceneAndSurvivesSceneChang
 
   Load("Screen");
   ASSERT_NE(BackBehaviour::instance, nullptr);
-  EXPECT_EQ(BackBehaviour::instance->gameObject().scene()->name(), engine::SceneManager::kPersistentSceneName);
+  EXPECT_EQ(BackBehaviour::instance->gameObject().scene()->name(),
+            engine::SceneManager::kPersistentSceneName);
 }
 
 TEST_F(BackBehaviourTest, ASecondHandlerDestroysItselfAndLeavesTheStackAlone) {
@@ -97,7 +100,8 @@ TEST_F(BackBehaviourTest, WithAnEmptyStackElsewhereTheBackKeyOnlyLogs) {
   Load("Screen");
   PressBack();
   EXPECT_FALSE(engine->application().quitRequested());
-  EXPECT_TRUE(log->Contains("Reahed the end of the back stack. And we are not in the starting scene: Start"));
+  EXPECT_TRUE(log->Contains(
+      "Reahed the end of the back stack. And we are not in the starting scene: Start"));
   EXPECT_EQ(engine->scenes().GetActiveScene().name(), "Screen");
 }
 
@@ -149,9 +153,12 @@ TEST_F(BackBehaviourTest, RemovingFromAnEmptyStackOnlyWarns) {
 
 TEST_F(BackBehaviourTest, TheStackOutlivesSceneChangesAndAnEntryOfAGoneSceneIsNotRun) {
   Start();
-  buildScreen = [this](engine::Engine& e, engine::Scene& scene) { CountingButton(e, &scene, "Gone"); };
+  buildScreen = [this](engine::Engine& e, engine::Scene& scene) {
+    CountingButton(e, &scene, "Gone");
+  };
   Load("Screen");
-  BackBehaviour::instance->RegisterBackBehaviour(engine->Find("Gone")->GetComponent<engine::Button>());
+  BackBehaviour::instance->RegisterBackBehaviour(
+      engine->Find("Gone")->GetComponent<engine::Button>());
   buildScreen = nullptr;
   Load("Screen");
 

@@ -88,7 +88,9 @@ TEST_F(StateManagerTest, AnUnknownStateWarnsAndKeepsTheCanvas) {
     engine->RunFrames(1);
     EXPECT_EQ(Shown(), "tracking ") << wrong;
   }
-  EXPECT_EQ(std::ranges::count(log->Messages(platform::LogLevel::Warning), std::string("State doesn't exist or is null")), 2);
+  EXPECT_EQ(std::ranges::count(log->Messages(platform::LogLevel::Warning),
+                               std::string("State doesn't exist or is null")),
+            2);
 }
 
 TEST_F(StateManagerTest, AStateChosenBeforeStartGivesWayToScanning) {

@@ -11,7 +11,8 @@ namespace testing_support {
 bool RunCurl(std::vector<std::string> args);
 
 inline double MillisecondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
 }
 
 }  // namespace testing_support

@@ -13,10 +13,11 @@ inline platform::HeadlessGraphics& SharedHeadlessGraphics() {
 }
 
 // Skips the test, saying why, when EGL cannot start at all on this machine.
-#define ORVANTA_REQUIRE_GRAPHICS()                                                               \
-  do {                                                                                           \
-    if (!::testing_support::SharedHeadlessGraphics().device())                                  \
-      GTEST_SKIP() << "No OpenGL ES device: " << ::testing_support::SharedHeadlessGraphics().error(); \
+#define ORVANTA_REQUIRE_GRAPHICS()                                         \
+  do {                                                                     \
+    if (!::testing_support::SharedHeadlessGraphics().device())             \
+      GTEST_SKIP() << "No OpenGL ES device: "                              \
+                   << ::testing_support::SharedHeadlessGraphics().error(); \
   } while (false)
 
 }  // namespace testing_support

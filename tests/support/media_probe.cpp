@@ -27,7 +27,8 @@ std::optional<std::string> RunAndRead(const std::vector<std::string>& argv) {
   close(pipeEnds[1]);
   std::string out;
   char buffer[65536];
-  for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+    out.append(buffer, static_cast<std::size_t>(n));
   close(pipeEnds[0]);
   int status = 0;
   waitpid(child, &status, 0);
@@ -36,8 +37,8 @@ std::optional<std::string> RunAndRead(const std::vector<std::string>& argv) {
 }
 
 std::optional<nlohmann::json> ProbeMedia(const std::filesystem::path& file) {
-  auto out = RunAndRead({"ffprobe", "-v", "error", "-print_format", "json", "-show_streams", "-show_format",
-                         file.string()});
+  auto out = RunAndRead({"ffprobe", "-v", "error", "-print_format", "json", "-show_streams",
+                         "-show_format", file.string()});
   if (!out) return std::nullopt;
   auto parsed = nlohmann::json::parse(*out, nullptr, false);
   if (parsed.is_discarded()) return std::nullopt;
@@ -52,8 +53,8 @@ const nlohmann::json* FindStream(const nlohmann::json& probe, const std::string&
 }
 
 std::vector<float> DecodeFirstChannel(const std::filesystem::path& file, int sampleRate) {
-  auto out = RunAndRead({"ffmpeg", "-v", "error", "-i", file.string(), "-vn", "-af", "pan=mono|c0=c0", "-ar",
-                         std::to_string(sampleRate), "-f", "f32le", "-"});
+  auto out = RunAndRead({"ffmpeg", "-v", "error", "-i", file.string(), "-vn", "-af",
+                         "pan=mono|c0=c0", "-ar", std::to_string(sampleRate), "-f", "f32le", "-"});
   std::vector<float> samples;
   if (!out) return samples;
   samples.resize(out->size() / sizeof(float));

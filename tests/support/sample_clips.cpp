@@ -15,11 +15,14 @@
 namespace testing_support {
 namespace {
 
-std::filesystem::path Made(const std::string& name, const std::function<platform::Result<bool>(const std::filesystem::path&)>& make) {
+std::filesystem::path Made(
+    const std::string& name,
+    const std::function<platform::Result<bool>(const std::filesystem::path&)>& make) {
   static std::map<std::string, std::filesystem::path> made;
   if (auto found = made.find(name); found != made.end()) return found->second;
   const std::filesystem::path file = SampleClips::folder() / name;
-  if (auto written = make(file); !written) ADD_FAILURE() << "cannot make " << name << ": " << written.Error();
+  if (auto written = make(file); !written)
+    ADD_FAILURE() << "cannot make " << name << ": " << written.Error();
   return made[name] = file;
 }
 
@@ -32,16 +35,22 @@ const std::filesystem::path& SampleClips::folder() {
 
 const std::filesystem::path& SampleClips::Video() {
   static const auto file = Made("numbered.mp4", [](const std::filesystem::path& path) {
-    return platform::WriteNumberedClip(path, {.width = 128, .height = 96, .framesPerSecond = kFramesPerSecond,
-                                              .frameCount = kFrameCount, .toneFrequency = kTone});
+    return platform::WriteNumberedClip(path, {.width = 128,
+                                              .height = 96,
+                                              .framesPerSecond = kFramesPerSecond,
+                                              .frameCount = kFrameCount,
+                                              .toneFrequency = kTone});
   });
   return file;
 }
 
 const std::filesystem::path& SampleClips::SilentVideo() {
   static const auto file = Made("silent.mp4", [](const std::filesystem::path& path) {
-    return platform::WriteNumberedClip(path, {.width = 128, .height = 96, .framesPerSecond = kFramesPerSecond,
-                                              .frameCount = kFrameCount, .toneFrequency = 0.0});
+    return platform::WriteNumberedClip(path, {.width = 128,
+                                              .height = 96,
+                                              .framesPerSecond = kFramesPerSecond,
+                                              .frameCount = kFrameCount,
+                                              .toneFrequency = 0.0});
   });
   return file;
 }
@@ -50,12 +59,17 @@ const std::filesystem::path& SampleClips::Tone(const char* extension) {
   static std::map<std::string, std::filesystem::path> files;
   auto& file = files[extension];
   if (file.empty()) {
-    file = Made(std::string("tone") + extension, [](const std::filesystem::path& path) -> platform::Result<bool> {
-      auto writer = platform::MediaFileWriter::Create(path, {.sampleRate = 44'100, .channels = 1});
-      if (!writer) return platform::Result<bool>::Failure(writer.Error());
-      if (auto added = writer.Value()->AddSound(platform::Tone(kTone, 0.5, 44'100, 1.0)); !added) return added;
-      return writer.Value()->Finish();
-    });
+    file =
+        Made(std::string("tone") + extension,
+             [](const std::filesystem::path& path) -> platform::Result<bool> {
+               auto writer =
+                   platform::MediaFileWriter::Create(path, {.sampleRate = 44'100, .channels = 1});
+               if (!writer) return platform::Result<bool>::Failure(writer.Error());
+               if (auto added = writer.Value()->AddSound(platform::Tone(kTone, 0.5, 44'100, 1.0));
+                   !added)
+                 return added;
+               return writer.Value()->Finish();
+             });
   }
   return file;
 }
@@ -67,10 +81,13 @@ int ReadFrameNumber(std::span<const engine::Color32> pixels, int width, int heig
     const cv::Rect block = platform::FrameNumberCode::Block(bit, width, height);
     const int x = block.x + block.width / 2;
     const int rowFromTop = block.y + block.height / 2;
-    const engine::Color32 pixel = pixels[static_cast<std::size_t>(height - 1 - rowFromTop) * width + x];
+    const engine::Color32 pixel =
+        pixels[static_cast<std::size_t>(height - 1 - rowFromTop) * width + x];
     const int level = (pixel.r + pixel.g + pixel.b) / 3;
-    if (level > 200) number |= 1 << bit;
-    else if (level > 55) return -1;
+    if (level > 200)
+      number |= 1 << bit;
+    else if (level > 55)
+      return -1;
   }
   return number;
 }
@@ -94,7 +111,8 @@ ToneReading ReadTone(std::span<const float> samples, int channels, int channel, 
   std::size_t lastRise = 0;
   for (std::size_t i = 0; i < frames; ++i) {
     const double value = samples[i * channels + channel];
-    if (value < -margin) below = true;
+    if (value < -margin)
+      below = true;
     else if (below && value > margin) {
       below = false;
       if (rises++ == 0) firstRise = i;
@@ -102,7 +120,8 @@ ToneReading ReadTone(std::span<const float> samples, int channels, int channel, 
     }
   }
   if (rises > 1)
-    reading.frequency = (rises - 1) * static_cast<double>(sampleRate) / static_cast<double>(lastRise - firstRise);
+    reading.frequency =
+        (rises - 1) * static_cast<double>(sampleRate) / static_cast<double>(lastRise - firstRise);
   return reading;
 }
 

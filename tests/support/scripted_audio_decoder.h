@@ -14,7 +14,8 @@ class ScriptedAudioDecoder : public platform::AudioDecoder {
  public:
   explicit ScriptedAudioDecoder(platform::DecodedAudio result) : result_(std::move(result)) {}
 
-  platform::Result<platform::DecodedAudio> Decode(std::span<const std::uint8_t> file) const override {
+  platform::Result<platform::DecodedAudio> Decode(
+      std::span<const std::uint8_t> file) const override {
     files_.emplace_back(file.begin(), file.end());
     return platform::Result<platform::DecodedAudio>::Success(result_);
   }

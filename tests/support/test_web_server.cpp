@@ -186,7 +186,7 @@ class TestWebServer::Impl {
     response.set_content_provider(
         content->size(), "application/octet-stream",
         [this, content, sent, hold, path = request.path](std::size_t offset, std::size_t length,
-                                                           httplib::DataSink& sink) {
+                                                         httplib::DataSink& sink) {
           if (offset >= sent) return false;  // hangs up short of the announced length
           if (offset >= hold && !WaitForRelease(path)) return false;
           const std::size_t end = offset < hold ? std::min(hold, sent) : sent;

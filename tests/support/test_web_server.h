@@ -13,10 +13,10 @@ namespace testing_support {
 // A misbehaviour of the server for one path. The parts combine: a delay comes first, then
 // the drop, the status or the cut body.
 struct Fault {
-  std::chrono::milliseconds delay{0};   // wait this long before answering
-  bool drop = false;                    // close the connection without any answer
-  int status = 0;                       // answer this status and a short body instead
-  std::optional<std::size_t> cutAfter;  // send this many body bytes, announcing all of them
+  std::chrono::milliseconds delay{0};    // wait this long before answering
+  bool drop = false;                     // close the connection without any answer
+  int status = 0;                        // answer this status and a short body instead
+  std::optional<std::size_t> cutAfter;   // send this many body bytes, announcing all of them
   std::optional<std::size_t> holdAfter;  // send this many body bytes, then wait for Release
 
   static Fault Delay(std::chrono::milliseconds delay) { return {.delay = delay}; }

@@ -37,8 +37,9 @@ cv::Mat SamplePicture(const std::string& relativePath) {
 
 std::vector<std::pair<std::string, cv::Mat>> SampleTargetPictures() {
   std::vector<std::pair<std::string, cv::Mat>> out;
-  for (const char* path : {"Targets/Magazine/cover.jpg", "Targets/Magazine/recipe.jpg", "Targets/Poster/left.jpg",
-                           "Targets/Poster/middle.jpg", "Targets/Poster/right.jpg"})
+  for (const char* path :
+       {"Targets/Magazine/cover.jpg", "Targets/Magazine/recipe.jpg", "Targets/Poster/left.jpg",
+        "Targets/Poster/middle.jpg", "Targets/Poster/right.jpg"})
     out.emplace_back(std::filesystem::path(path).stem().string(), SamplePicture(path));
   return out;
 }
@@ -52,37 +53,48 @@ std::vector<std::pair<std::string, cv::Mat>> SampleDistractorPictures() {
 
 cv::Mat GeneratedPicture(unsigned seed, int width, int height) {
   cv::RNG rng(seed * 2654435761u + 1u);
-  cv::Mat page(height, width, CV_8UC3, cv::Scalar(rng.uniform(150, 255), rng.uniform(150, 255), rng.uniform(150, 255)));
-  const auto colour = [&] { return cv::Scalar(rng.uniform(0, 255), rng.uniform(0, 255), rng.uniform(0, 255)); };
+  cv::Mat page(height, width, CV_8UC3,
+               cv::Scalar(rng.uniform(150, 255), rng.uniform(150, 255), rng.uniform(150, 255)));
+  const auto colour = [&] {
+    return cv::Scalar(rng.uniform(0, 255), rng.uniform(0, 255), rng.uniform(0, 255));
+  };
   // Blocks of colour as a layout, then shapes and lines of text over them.
   for (int i = 0; i < 8; ++i) {
     const cv::Point a(rng.uniform(0, width), rng.uniform(0, height));
-    cv::rectangle(page, a, a + cv::Point(rng.uniform(30, width / 2), rng.uniform(30, height / 3)), colour(), cv::FILLED);
+    cv::rectangle(page, a, a + cv::Point(rng.uniform(30, width / 2), rng.uniform(30, height / 3)),
+                  colour(), cv::FILLED);
   }
   for (int i = 0; i < 50; ++i) {
     const cv::Point c(rng.uniform(0, width), rng.uniform(0, height));
-    if (rng.uniform(0, 2)) cv::circle(page, c, rng.uniform(4, 40), colour(), rng.uniform(0, 2) ? cv::FILLED : 3, cv::LINE_AA);
+    if (rng.uniform(0, 2))
+      cv::circle(page, c, rng.uniform(4, 40), colour(), rng.uniform(0, 2) ? cv::FILLED : 3,
+                 cv::LINE_AA);
     else {
       std::vector<cv::Point> tri{c, c + cv::Point(rng.uniform(-50, 50), rng.uniform(-50, 50)),
                                  c + cv::Point(rng.uniform(-50, 50), rng.uniform(-50, 50))};
       cv::fillConvexPoly(page, tri, colour(), cv::LINE_AA);
     }
   }
-  static const char* kWords[] = {"ORVANTA", "page", "recipe", "travel", "2026", "news", "spring", "map", "story", "photo"};
+  static const char* kWords[] = {"ORVANTA", "page",   "recipe", "travel", "2026",
+                                 "news",    "spring", "map",    "story",  "photo"};
   for (int line = 0; line < 14; ++line) {
     std::string text;
-    for (int w = rng.uniform(2, 5); w > 0; --w) text += std::string(kWords[rng.uniform(0, 10)]) + " ";
-    cv::putText(page, text, {rng.uniform(0, width / 3), rng.uniform(20, height)}, cv::FONT_HERSHEY_SIMPLEX,
-                rng.uniform(0.5, 1.2), colour(), rng.uniform(1, 3), cv::LINE_AA);
+    for (int w = rng.uniform(2, 5); w > 0; --w)
+      text += std::string(kWords[rng.uniform(0, 10)]) + " ";
+    cv::putText(page, text, {rng.uniform(0, width / 3), rng.uniform(20, height)},
+                cv::FONT_HERSHEY_SIMPLEX, rng.uniform(0.5, 1.2), colour(), rng.uniform(1, 3),
+                cv::LINE_AA);
   }
   return page;
 }
 
-std::vector<std::shared_ptr<ImageTarget>> MakeTargets(const TrackingLibrary& library,
-                                                      const std::vector<std::pair<std::string, cv::Mat>>& pictures, double width) {
+std::vector<std::shared_ptr<ImageTarget>> MakeTargets(
+    const TrackingLibrary& library, const std::vector<std::pair<std::string, cv::Mat>>& pictures,
+    double width) {
   std::vector<std::shared_ptr<ImageTarget>> targets;
   for (const auto& [name, picture] : pictures) {
-    auto target = library.CreateImageTarget({.image = ImageOf(picture), .name = name, .scale = static_cast<float>(width)});
+    auto target = library.CreateImageTarget(
+        {.image = ImageOf(picture), .name = name, .scale = static_cast<float>(width)});
     if (target) targets.push_back(target.Value());
   }
   return targets;
@@ -129,8 +141,11 @@ SequenceRun RunSequence(const SyntheticRenderer& renderer, Tracker& tracker) {
           if (pages[p].truth.name != target.name()) continue;
           pages[p].tracked = true;
           pages[p].corners =
-              CornersFromPose(instance.pose, target.scale(), target.scale() * target.aspectRatio(), renderer.intrinsics());
-          if (pages[p].truth.present && CornerError(pages[p]) > 0.25 * std::sqrt(scene.width * scene.height)) ++run.misplacedFrames;
+              CornersFromPose(instance.pose, target.scale(), target.scale() * target.aspectRatio(),
+                              renderer.intrinsics());
+          if (pages[p].truth.present &&
+              CornerError(pages[p]) > 0.25 * std::sqrt(scene.width * scene.height))
+            ++run.misplacedFrames;
         }
       }
     } else if (!run.frames.empty()) {
@@ -148,7 +163,8 @@ SequenceRun RunSequence(const SyntheticRenderer& renderer, Tracker& tracker) {
 double CornerError(const PageObservation& observation) {
   if (observation.corners.size() != 4 || observation.truth.corners.size() != 4) return 1e9;
   double sum = 0;
-  for (int i = 0; i < 4; ++i) sum += cv::norm(observation.corners[i] - observation.truth.corners[i]);
+  for (int i = 0; i < 4; ++i)
+    sum += cv::norm(observation.corners[i] - observation.truth.corners[i]);
   return sum / 4;
 }
 

@@ -16,7 +16,8 @@ namespace platform {
 // Pictures for tracking tests and benchmarks: the sample content's target pictures, pictures
 // generated here (magazine-like pages: blocks of colour, shapes, text), and the sample's other
 // pictures, which are never targets.
-cv::Mat SamplePicture(const std::string& relativePath);  // under examples/sample-content/Images, as RGB
+cv::Mat SamplePicture(
+    const std::string& relativePath);  // under examples/sample-content/Images, as RGB
 std::vector<std::pair<std::string, cv::Mat>> SampleTargetPictures();
 std::vector<std::pair<std::string, cv::Mat>> SampleDistractorPictures();
 cv::Mat GeneratedPicture(unsigned seed, int width = 420, int height = 560);
@@ -25,9 +26,9 @@ cv::Mat GeneratedPicture(unsigned seed, int width = 420, int height = 560);
 std::shared_ptr<const Image> ImageOf(const cv::Mat& rgb);
 
 // Loads each picture into the library as an image target, `width` units wide.
-std::vector<std::shared_ptr<ImageTarget>> MakeTargets(const TrackingLibrary& library,
-                                                      const std::vector<std::pair<std::string, cv::Mat>>& pictures,
-                                                      double width = 0.2);
+std::vector<std::shared_ptr<ImageTarget>> MakeTargets(
+    const TrackingLibrary& library, const std::vector<std::pair<std::string, cv::Mat>>& pictures,
+    double width = 0.2);
 
 // What a tracker reported about one page in one frame, beside the truth.
 struct PageObservation {

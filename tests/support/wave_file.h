@@ -6,7 +6,8 @@
 namespace testing_support {
 
 // 16-bit PCM WAVE of the given samples.
-inline std::vector<std::uint8_t> WaveFile(const std::vector<std::int16_t>& samples, int channels, int rate) {
+inline std::vector<std::uint8_t> WaveFile(const std::vector<std::int16_t>& samples, int channels,
+                                          int rate) {
   std::vector<std::uint8_t> out;
   auto put = [&](std::uint32_t value, int size) {
     for (int i = 0; i < size; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));

@@ -32,28 +32,32 @@ class TrackingWorld : public ::testing::Test {
     auto parsed = platform::ScriptedTimeline::FromJson(timeline);
     ASSERT_TRUE(parsed) << parsed.Error();
     library = std::make_unique<platform::ScriptedTrackingLibrary>(std::move(parsed).Value());
-    engine = std::make_unique<engine::Engine>(platform::Services{.web = &web,
-                                                                 .analytics = &analytics,
-                                                                 .imageCodec = &codec,
-                                                                 .tracking = library.get(),
-                                                                 .camera = camera,
-                                                                 .persistentDataPath = storage.path(),
-                                                                 .streamingAssetsPath = storage.path()});
+    engine =
+        std::make_unique<engine::Engine>(platform::Services{.web = &web,
+                                                            .analytics = &analytics,
+                                                            .imageCodec = &codec,
+                                                            .tracking = library.get(),
+                                                            .camera = camera,
+                                                            .persistentDataPath = storage.path(),
+                                                            .streamingAssetsPath = storage.path()});
   }
 
   // A 16 x 12 picture served at file://<storage>/<name>; returns its absolute path.
   std::string ServePicture(const std::string& name) {
     platform::Image image{.width = 16, .height = 12};
-    for (int i = 0; i < 16 * 12; ++i) image.rgba.insert(image.rgba.end(), {std::uint8_t(i), std::uint8_t(3 * i), 90, 255});
+    for (int i = 0; i < 16 * 12; ++i)
+      image.rgba.insert(image.rgba.end(), {std::uint8_t(i), std::uint8_t(3 * i), 90, 255});
     auto png = codec.EncodePng(image);
     EXPECT_TRUE(png);
     const std::string path = (storage / name).string();
-    web.SetResponse("file://" + path, {.body = std::string(png.Value().begin(), png.Value().end())});
+    web.SetResponse("file://" + path,
+                    {.body = std::string(png.Value().begin(), png.Value().end())});
     return path;
   }
 
   ImageTrackerBehaviour& Tracker() {
-    if (!tracker) tracker = engine->CreateGameObject("ImageTracker").AddComponent<ImageTrackerBehaviour>();
+    if (!tracker)
+      tracker = engine->CreateGameObject("ImageTracker").AddComponent<ImageTrackerBehaviour>();
     return *tracker;
   }
 
@@ -71,7 +75,8 @@ class TrackingWorld : public ::testing::Test {
 
   // Runs until every controller's target is loaded into the tracker, then starts the tracker.
   void LoadAndStart(std::size_t controllers) {
-    ASSERT_TRUE(engine->RunUntil([&] { return Tracker().LoadedControllers().size() == controllers; }, 30, kFrame));
+    ASSERT_TRUE(engine->RunUntil(
+        [&] { return Tracker().LoadedControllers().size() == controllers; }, 30, kFrame));
     ASSERT_TRUE(Tracker().StartTracker());
   }
   // Runs at least one frame, and on until the AR engine has handed on camera frame `index`.
@@ -79,7 +84,8 @@ class TrackingWorld : public ::testing::Test {
   void RunToCameraFrame(long long index) {
     auto& ar = engine->system<tracking::ArEngine>();
     engine->Tick(kFrame);
-    ASSERT_TRUE(engine->RunUntil([&] { return ar.currentFrame() && ar.currentFrame()->index >= index; }, 600, kFrame));
+    ASSERT_TRUE(engine->RunUntil(
+        [&] { return ar.currentFrame() && ar.currentFrame()->index >= index; }, 600, kFrame));
   }
 
   std::shared_ptr<platform::CaptureLogSink> log = std::make_shared<platform::CaptureLogSink>();

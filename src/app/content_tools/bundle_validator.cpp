@@ -16,7 +16,9 @@ namespace {
 // The backends outlive the engine that points at them.
 struct ValidationEngine {
   explicit ValidationEngine(std::filesystem::path shippedAssets)
-      : engine({.imageCodec = &imageCodec, .modelImporter = &modelImporter, .streamingAssetsPath = std::move(shippedAssets)}) {}
+      : engine({.imageCodec = &imageCodec,
+                .modelImporter = &modelImporter,
+                .streamingAssetsPath = std::move(shippedAssets)}) {}
   platform::OpenCvImageCodec imageCodec;
   platform::GltfModelImporter modelImporter;
   engine::Engine engine;
@@ -30,10 +32,15 @@ BundleValidator EngineBundleValidator(std::filesystem::path shippedAssets) {
     std::vector<std::string> problems;
     const auto& objects = contents.objects();
     if (objects.empty() || objects.front().kind != bundles::BundleObjectKind::Template)
-      problems.push_back(fmt::format("bundle {}: the first object is no template (the content loader builds the first object)", bundleName));
+      problems.push_back(fmt::format(
+          "bundle {}: the first object is no template (the content loader builds the first object)",
+          bundleName));
     engine::Engine& engine = validation->engine;
-    bundles::BundleObjectLoader loader(
-        contents, {engine, &validation->imageCodec, engine.services().audioDecoder, {}, std::string(bundleName)});
+    bundles::BundleObjectLoader loader(contents, {engine,
+                                                  &validation->imageCodec,
+                                                  engine.services().audioDecoder,
+                                                  {},
+                                                  std::string(bundleName)});
     for (const auto& object : objects) {
       auto made = loader.Load(object.name);
       for (std::size_t start = 0; !made && start < made.Error().size();) {

@@ -9,16 +9,16 @@
 #include <set>
 
 #include "app/content_tools/content_paths.h"
+#include "backends/codec/opencv_image_codec.h"
 #include "content_store/bundles/asset_bundle_manifest.h"
-#include "content_store/records/address_path.h"
 #include "content_store/bundles/bundle_format.h"
+#include "content_store/records/address_path.h"
 #include "content_store/records/data_set_info.h"
 #include "content_store/records/init_file.h"
 #include "content_store/records/news_file.h"
 #include "content_store/records/scene_utilities.h"
 #include "localization/language_files.h"
 #include "localization/localization_data.h"
-#include "backends/codec/opencv_image_codec.h"
 #include "platform/json/json_mapper.h"
 
 namespace app {
@@ -34,12 +34,13 @@ std::string_view AsText(const std::vector<std::uint8_t>& bytes) {
 }
 
 // Settings-store keys the registry uses itself; a dataset of that name would overwrite them.
-constexpr std::array<std::string_view, 4> kRegistryKeys = {"AssetBundlesManager", "DatasetManager", "InitFile",
-                                                           "NewsFile"};
+constexpr std::array<std::string_view, 4> kRegistryKeys = {"AssetBundlesManager", "DatasetManager",
+                                                           "InitFile", "NewsFile"};
 
 class Checker {
  public:
-  Checker(ContentSource& source, const BundleValidator& validateBundle, std::vector<std::string>* warnings)
+  Checker(ContentSource& source, const BundleValidator& validateBundle,
+          std::vector<std::string>* warnings)
       : source_(source), validateBundle_(validateBundle), warnings_(warnings) {}
 
   std::vector<std::string> Run() {
@@ -62,8 +63,9 @@ class Checker {
   }
   void WarnIfEncoded(std::string_view where, std::string_view what, std::string_view path) {
     if (warnings_ && Orvanta::SceneManagement::NeedsAddressEncoding(path))
-      warnings_->push_back(fmt::format("{}: {} \"{}\" needs percent-encoding in addresses (as \"{}\")", where,
-                                       what, path, Orvanta::SceneManagement::EncodeAddressPath(path)));
+      warnings_->push_back(
+          fmt::format("{}: {} \"{}\" needs percent-encoding in addresses (as \"{}\")", where, what,
+                      path, Orvanta::SceneManagement::EncodeAddressPath(path)));
   }
   // Reports the problem for a step that then has no result.
   std::nullopt_t NoResult(std::string_view where, std::string_view what) {
@@ -77,7 +79,8 @@ class Checker {
     FetchResult fetched = source_.Fetch(path);
     if (fetched.status == FetchResult::Status::Found) return std::move(fetched.bytes);
     Problem(where, fmt::format("{} \"{}\" {} ({})", what, path,
-                               fetched.status == FetchResult::Status::Missing ? "is missing" : "cannot be fetched",
+                               fetched.status == FetchResult::Status::Missing ? "is missing"
+                                                                              : "cannot be fetched",
                                fetched.error));
     return std::nullopt;
   }
@@ -87,8 +90,10 @@ class Checker {
     const auto bytes = Fetch(where.empty() ? path : where, path, "document");
     if (!bytes) return std::nullopt;
     auto record = platform::FromJson<T>(AsText(*bytes));
-    if (record.IsError()) Problem(path, record.Error());
-    else if (record.IsNoRecord()) Problem(path, "the document is empty");
+    if (record.IsError())
+      Problem(path, record.Error());
+    else if (record.IsNoRecord())
+      Problem(path, "the document is empty");
     return std::move(record).TakeRecord();
   }
 
@@ -96,7 +101,8 @@ class Checker {
   bool CheckPath(std::string_view where, std::string_view what, std::string_view path) {
     WarnIfEncoded(where, what, path);
     if (paths::StaysInside(path)) return true;
-    Problem(where, fmt::format("{} \"{}\" leads out of the server tree and the device folder", what, path));
+    Problem(where, fmt::format("{} \"{}\" leads out of the server tree and the device folder", what,
+                               path));
     return false;
   }
 
@@ -104,7 +110,8 @@ class Checker {
     if (path.empty()) return Problem(where, fmt::format("{} has no path", what));
     if (!CheckPath(where, what, path)) return;
     const auto bytes = Fetch(where, path, what);
-    if (bytes && !codec_.Decode(*bytes)) Problem(where, fmt::format("{} \"{}\" is no PNG or JPEG picture", what, path));
+    if (bytes && !codec_.Decode(*bytes))
+      Problem(where, fmt::format("{} \"{}\" is no PNG or JPEG picture", what, path));
   }
 
   void CheckInitFile(const InitFile& init) {
@@ -115,23 +122,28 @@ class Checker {
     if (init.pathsToAllDatasets.empty()) Problem(where, "pathsToAllDatasets names no dataset");
     for (const std::string& loaded : init.pathsToLoadedDatasets)
       if (std::ranges::find(init.pathsToAllDatasets, loaded) == init.pathsToAllDatasets.end())
-        Problem(where, fmt::format("loaded dataset \"{}\" is not among pathsToAllDatasets", loaded));
+        Problem(where,
+                fmt::format("loaded dataset \"{}\" is not among pathsToAllDatasets", loaded));
     for (const std::string& name : init.pathsToAllDatasets)
       if (std::ranges::find(kRegistryKeys, name) != kRegistryKeys.end())
-        Problem(where, fmt::format("dataset name \"{}\" is a key the registry keeps its own records under", name));
+        Problem(where,
+                fmt::format("dataset name \"{}\" is a key the registry keeps its own records under",
+                            name));
   }
 
   std::optional<bundles::AssetBundleManifest> Manifest() {
     const std::string path = paths::ManifestPath();
     const auto bytes = Fetch(path, path, "manifest bundle");
     if (!bytes) return std::nullopt;
-    auto contents = bundles::DecodeBundle(std::make_shared<const std::vector<std::uint8_t>>(*bytes));
+    auto contents =
+        bundles::DecodeBundle(std::make_shared<const std::vector<std::uint8_t>>(*bytes));
     if (!contents) return NoResult(path, contents.Error());
     const auto* object = contents.Value().Find(bundles::AssetBundleManifest::kObjectName);
     if (!object || object->kind != bundles::BundleObjectKind::Manifest)
       return NoResult(path, "the bundle holds no manifest object \"AssetBundleManifest\"");
     const auto data = contents.Value().DataOf(*object);
-    auto manifest = bundles::AssetBundleManifest::FromJson({reinterpret_cast<const char*>(data.data()), data.size()});
+    auto manifest = bundles::AssetBundleManifest::FromJson(
+        {reinterpret_cast<const char*>(data.data()), data.size()});
     if (!manifest) return NoResult(path, manifest.Error());
     return std::move(manifest).Value();
   }
@@ -139,14 +151,17 @@ class Checker {
   void CheckDataset(const std::string& name) {
     const std::string path = paths::DatasetDocument(name);
     if (name.empty() || name.find('/') != std::string::npos || !paths::StaysInside(path))
-      return Problem(paths::kInitFile, fmt::format("dataset name \"{}\" is no plain file name", name));
+      return Problem(paths::kInitFile,
+                     fmt::format("dataset name \"{}\" is no plain file name", name));
     WarnIfEncoded(paths::kInitFile, "dataset name", name);
     const auto info = Document<DataSetInfo>(path, paths::kInitFile);
     if (!info) return;
     if (info->datasetName.empty()) Problem(path, "datasetName is empty");
-    if (info->title.empty() || info->title.find('/') != std::string::npos || info->title.find('\\') != std::string::npos ||
+    if (info->title.empty() || info->title.find('/') != std::string::npos ||
+        info->title.find('\\') != std::string::npos ||
         !paths::StaysInside("StreamingAssets/Images/" + info->title + ".png"))
-      Problem(path, fmt::format("title \"{}\" cannot name the module picture on the device", info->title));
+      Problem(path, fmt::format("title \"{}\" cannot name the module picture on the device",
+                                info->title));
     CheckPicture(path, "module picture", info->imagePath);
     if (info->dataset.targets.empty()) Problem(path, "the dataset has no targets");
     for (const auto& target : info->dataset.targets) {
@@ -161,16 +176,21 @@ class Checker {
   void CheckBundle(std::string_view where, const std::string& key) {
     WarnIfEncoded(where, "bundle key", key);
     if (!manifest_) return;  // reported once already
-    if (!manifest_->Contains(key)) return Problem(where, fmt::format("bundle \"{}\" is not in the manifest", key));
+    if (!manifest_->Contains(key))
+      return Problem(where, fmt::format("bundle \"{}\" is not in the manifest", key));
     const std::string path = paths::BundlePath(key);
     const auto bytes = Fetch(where, path, "bundle");
     if (!bytes) return;
     if (bundles::VersionHash::Of(*bytes) != manifest_->GetAssetBundleHash(key))
-      Problem(path, "the bundle does not match its version hash in the manifest (a stale manifest keeps old "
-                    "versions in the devices' caches)");
-    auto contents = bundles::DecodeBundle(std::make_shared<const std::vector<std::uint8_t>>(*bytes));
+      Problem(
+          path,
+          "the bundle does not match its version hash in the manifest (a stale manifest keeps old "
+          "versions in the devices' caches)");
+    auto contents =
+        bundles::DecodeBundle(std::make_shared<const std::vector<std::uint8_t>>(*bytes));
     if (!contents) return Problem(path, contents.Error());
-    for (const std::string& problem : validateBundle_(contents.Value(), key)) Problem(path, problem);
+    for (const std::string& problem : validateBundle_(contents.Value(), key))
+      Problem(path, problem);
   }
 
   void CheckNews(const std::string& path) {
@@ -187,20 +207,26 @@ class Checker {
       const std::string versionPath = paths::LanguagePath(VersionFileName(file));
       FetchResult language = source_.Fetch(path);
       FetchResult version = source_.Fetch(versionPath);
-      if (language.status == FetchResult::Status::Missing && version.status == FetchResult::Status::Missing) continue;
+      if (language.status == FetchResult::Status::Missing &&
+          version.status == FetchResult::Status::Missing)
+        continue;
       if (language.status != FetchResult::Status::Found) {
         Problem(path, fmt::format("the language file is {} ({})",
-                                  language.status == FetchResult::Status::Missing ? "missing" : "unreachable",
+                                  language.status == FetchResult::Status::Missing ? "missing"
+                                                                                  : "unreachable",
                                   language.error));
-      } else if (auto data = platform::FromJson<LocalizationData>(AsText(language.bytes)); data.IsError()) {
+      } else if (auto data = platform::FromJson<LocalizationData>(AsText(language.bytes));
+                 data.IsError()) {
         Problem(path, data.Error());
       } else if (!data.HasRecord()) {
         Problem(path, "the document is empty");
       }
       if (version.status != FetchResult::Status::Found)
-        Problem(versionPath, fmt::format("the version file is {} ({})",
-                                         version.status == FetchResult::Status::Missing ? "missing" : "unreachable",
-                                         version.error));
+        Problem(
+            versionPath,
+            fmt::format("the version file is {} ({})",
+                        version.status == FetchResult::Status::Missing ? "missing" : "unreachable",
+                        version.error));
       else if (!ParseVersion(AsText(version.bytes)))
         Problem(versionPath, fmt::format("\"{}\" is no version number", AsText(version.bytes)));
     }

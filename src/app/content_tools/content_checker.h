@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/content_tools/content_source.h"
 #include "app/content_tools/bundle_validator.h"
+#include "app/content_tools/content_source.h"
 
 namespace app {
 

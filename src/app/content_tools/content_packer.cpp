@@ -1,7 +1,5 @@
 #include "app/content_tools/content_packer.h"
 
-#include "app/content_tools/sample_media.h"
-
 #include <fmt/format.h>
 #include <unistd.h>
 
@@ -14,21 +12,21 @@
 #include "app/content_tools/content_checker.h"
 #include "app/content_tools/content_paths.h"
 #include "app/content_tools/sample_media.h"
+#include "backends/codec/opencv_image_codec.h"
+#include "backends/model/gltf_model_importer.h"
 #include "content_store/bundles/asset_bundle_manifest.h"
 #include "content_store/bundles/bundle_format.h"
 #include "content_store/bundles/sprite_data.h"
+#include "content_store/records/data_set_info.h"
+#include "content_store/records/init_file.h"
+#include "content_store/records/news_file.h"
 #include "engine/assets/asset_decoding.h"
 #include "engine/assets/files_beside.h"
 #include "engine/assets/material_file.h"
 #include "engine/assets/mesh_file.h"
 #include "engine/assets/model_parts.h"
-#include "backends/model/gltf_model_importer.h"
-#include "content_store/records/data_set_info.h"
-#include "content_store/records/init_file.h"
-#include "content_store/records/news_file.h"
 #include "localization/language_files.h"
 #include "localization/localization_data.h"
-#include "backends/codec/opencv_image_codec.h"
 #include "platform/json/json_mapper.h"
 #include "platform/storage/file_system.h"
 #include "platform/storage/path_containment.h"
@@ -53,35 +51,43 @@ struct GeneratedPicture {
   std::uint32_t seed = 0;
   int width = 0;
   int height = 0;
-  static constexpr auto kJsonFields = std::make_tuple(
-      platform::JsonField("label", &GeneratedPicture::label), platform::JsonField("seed", &GeneratedPicture::seed),
-      platform::JsonField("width", &GeneratedPicture::width), platform::JsonField("height", &GeneratedPicture::height));
+  static constexpr auto kJsonFields =
+      std::make_tuple(platform::JsonField("label", &GeneratedPicture::label),
+                      platform::JsonField("seed", &GeneratedPicture::seed),
+                      platform::JsonField("width", &GeneratedPicture::width),
+                      platform::JsonField("height", &GeneratedPicture::height));
 };
 
 struct ObjectDescription {
   std::string name;
   std::string kind;
-  std::string file;  // under the authoring folder
+  std::string file;                         // under the authoring folder
   std::optional<GeneratedPicture> picture;  // in place of the file
   std::optional<std::array<float, 4>> rect;
   std::optional<std::array<float, 2>> pivot;
   std::optional<float> pixelsPerUnit;
-  static constexpr auto kJsonFields = std::make_tuple(
-      platform::JsonField("name", &ObjectDescription::name), platform::JsonField("kind", &ObjectDescription::kind),
-      platform::JsonField("file", &ObjectDescription::file), platform::JsonField("picture", &ObjectDescription::picture),
-      platform::JsonField("rect", &ObjectDescription::rect),
-      platform::JsonField("pivot", &ObjectDescription::pivot),
-      platform::JsonField("pixelsPerUnit", &ObjectDescription::pixelsPerUnit));
+  static constexpr auto kJsonFields =
+      std::make_tuple(platform::JsonField("name", &ObjectDescription::name),
+                      platform::JsonField("kind", &ObjectDescription::kind),
+                      platform::JsonField("file", &ObjectDescription::file),
+                      platform::JsonField("picture", &ObjectDescription::picture),
+                      platform::JsonField("rect", &ObjectDescription::rect),
+                      platform::JsonField("pivot", &ObjectDescription::pivot),
+                      platform::JsonField("pixelsPerUnit", &ObjectDescription::pixelsPerUnit));
 };
 
-constexpr std::string_view kAuthoringKinds = "template, texture, sprite, model, material, audio, video, font, text";
+constexpr std::string_view kAuthoringKinds =
+    "template, texture, sprite, model, material, audio, video, font, text";
 
 struct BundleDescription {
   std::vector<ObjectDescription> objects;
-  static constexpr auto kJsonFields = std::make_tuple(platform::JsonField("objects", &BundleDescription::objects));
+  static constexpr auto kJsonFields =
+      std::make_tuple(platform::JsonField("objects", &BundleDescription::objects));
 };
 
-std::string_view AsText(const Bytes& bytes) { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
+std::string_view AsText(const Bytes& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
 
 class Packer {
  public:
@@ -99,7 +105,9 @@ class Packer {
   }
 
  private:
-  void Problem(std::string_view where, std::string_view what) { problems_.push_back(fmt::format("{}: {}", where, what)); }
+  void Problem(std::string_view where, std::string_view what) {
+    problems_.push_back(fmt::format("{}: {}", where, what));
+  }
   // Reports the problem for a step that then has no result.
   std::nullopt_t NoResult(std::string_view where, std::string_view what) {
     Problem(where, what);
@@ -109,7 +117,8 @@ class Packer {
   // The authoring file's bytes; nothing after a problem was reported.
   std::optional<Bytes> Read(std::string_view where, const std::string& path) {
     const auto file = platform::ResolveInside(src_, path);
-    if (!file) return NoResult(where, fmt::format("\"{}\" leads out of the authoring folder", path));
+    if (!file)
+      return NoResult(where, fmt::format("\"{}\" leads out of the authoring folder", path));
     auto bytes = platform::ReadFileBytes(*file);
     if (!bytes) return NoResult(where, fmt::format("\"{}\": {}", path, bytes.Error()));
     return std::move(bytes).Value();
@@ -117,7 +126,8 @@ class Packer {
 
   void Write(std::string_view where, const std::string& path, const Bytes& bytes) {
     const auto file = platform::ResolveInside(staging_, path);
-    if (!file || !platform::CreateFolder(file->parent_path()) || !platform::WriteFileBytes(*file, bytes))
+    if (!file || !platform::CreateFolder(file->parent_path()) ||
+        !platform::WriteFileBytes(*file, bytes))
       Problem(where, fmt::format("\"{}\" cannot be written to the server tree", path));
   }
 
@@ -132,7 +142,8 @@ class Packer {
   void CopyPicture(std::string_view where, const std::string& path) {
     if (path.empty()) return;
     const auto bytes = Copy(where, path);
-    if (bytes && !codec_.Decode(*bytes)) Problem(where, fmt::format("\"{}\" is no PNG or JPEG picture", path));
+    if (bytes && !codec_.Decode(*bytes))
+      Problem(where, fmt::format("\"{}\" is no PNG or JPEG picture", path));
   }
 
   template <class T>
@@ -140,8 +151,10 @@ class Packer {
     const auto bytes = Copy(path, path);
     if (!bytes) return std::nullopt;
     auto record = platform::FromJson<T>(AsText(*bytes));
-    if (record.IsError()) Problem(path, record.Error());
-    else if (record.IsNoRecord()) Problem(path, "the document is empty");
+    if (record.IsError())
+      Problem(path, record.Error());
+    else if (record.IsNoRecord())
+      Problem(path, "the document is empty");
     return std::move(record).TakeRecord();
   }
 
@@ -157,26 +170,32 @@ class Packer {
   }
 
   void PackBundle(const std::string& datasetName, const std::string& targetName) {
-    const std::string descriptionPath = "Bundles/" + datasetName + "/" + targetName + "/bundle.json";
+    const std::string descriptionPath =
+        "Bundles/" + datasetName + "/" + targetName + "/bundle.json";
     const std::string key = paths::BundleKey(datasetName, targetName);
-    if (std::ranges::find(manifest_, key, &bundles::AssetBundleManifest::Entry::name) != manifest_.end())
-      return Problem(descriptionPath, fmt::format("a second target whose bundle would be \"{}\"", key));
+    if (std::ranges::find(manifest_, key, &bundles::AssetBundleManifest::Entry::name) !=
+        manifest_.end())
+      return Problem(descriptionPath,
+                     fmt::format("a second target whose bundle would be \"{}\"", key));
     const auto text = Read(descriptionPath, descriptionPath);
     if (!text) return;
     auto description = platform::FromJson<BundleDescription>(AsText(*text));
     if (!description.HasRecord())
-      return Problem(descriptionPath, description.IsError() ? description.Error() : "the document is empty");
+      return Problem(descriptionPath,
+                     description.IsError() ? description.Error() : "the document is empty");
 
     std::vector<bundles::BundleEntry> entries;
     for (const ObjectDescription& object : description.Value().objects) {
       const std::string where = fmt::format("{}: object \"{}\"", descriptionPath, object.name);
-      if (auto data = ObjectData(where, object)) AddObjects(where, object, std::move(*data), entries);
+      if (auto data = ObjectData(where, object))
+        AddObjects(where, object, std::move(*data), entries);
     }
     auto bundle = bundles::EncodeBundle(entries);
     if (!bundle) return Problem(descriptionPath, bundle.Error());
     auto contents = bundles::DecodeBundle(std::make_shared<const Bytes>(bundle.Value()));
     if (!contents) return Problem(descriptionPath, contents.Error());
-    for (const std::string& problem : validateBundle_(contents.Value(), key)) Problem(descriptionPath, problem);
+    for (const std::string& problem : validateBundle_(contents.Value(), key))
+      Problem(descriptionPath, problem);
     Write(descriptionPath, paths::BundlePath(key), bundle.Value());
     manifest_.push_back({key, bundles::VersionHash::Of(bundle.Value())});
   }
@@ -198,7 +217,9 @@ class Packer {
     if (object.kind == "model") return AddModel(where, object, data, entries);
     if (object.kind == "sprite") {
       bundles::SpriteData sprite{.texture = object.name + "#texture"};
-      if (object.rect) sprite.rect = engine::Rect{(*object.rect)[0], (*object.rect)[1], (*object.rect)[2], (*object.rect)[3]};
+      if (object.rect)
+        sprite.rect = engine::Rect{(*object.rect)[0], (*object.rect)[1], (*object.rect)[2],
+                                   (*object.rect)[3]};
       if (object.pivot) sprite.pivot = {(*object.pivot)[0], (*object.pivot)[1]};
       if (object.pixelsPerUnit) sprite.pixelsPerUnit = *object.pixelsPerUnit;
       const std::string json = bundles::WriteSpriteData(sprite);
@@ -208,7 +229,8 @@ class Packer {
     }
     const auto kind = bundles::KindFromName(object.kind);
     if (!kind || *kind == Kind::Manifest || *kind == Kind::Mesh)
-      return Problem(where, fmt::format("\"{}\" is no object kind ({})", object.kind, kAuthoringKinds));
+      return Problem(where,
+                     fmt::format("\"{}\" is no object kind ({})", object.kind, kAuthoringKinds));
     entries.push_back({object.name, *kind, std::move(data)});
   }
 
@@ -232,15 +254,19 @@ class Packer {
       const platform::ImportedMaterial& material = imported.materials[i];
       const std::string texture = material.baseColorImage < 0
                                       ? std::string()
-                                      : partName(engine::ModelPart::Kind::Texture, static_cast<std::size_t>(material.baseColorImage));
+                                      : partName(engine::ModelPart::Kind::Texture,
+                                                 static_cast<std::size_t>(material.baseColorImage));
       const auto& c = material.baseColor;
-      const std::string json =
-          engine::WriteMaterialFile(engine::kModelShader, material.transparent ? engine::kTransparentQueue : engine::Material::kGeometryQueue,
-                                    engine::Color{c[0], c[1], c[2], c[3]}, texture);
-      entries.push_back({partName(engine::ModelPart::Kind::Material, i), Kind::Material, Bytes(json.begin(), json.end())});
+      const std::string json = engine::WriteMaterialFile(
+          engine::kModelShader,
+          material.transparent ? engine::kTransparentQueue : engine::Material::kGeometryQueue,
+          engine::Color{c[0], c[1], c[2], c[3]}, texture);
+      entries.push_back({partName(engine::ModelPart::Kind::Material, i), Kind::Material,
+                         Bytes(json.begin(), json.end())});
     }
     for (std::size_t i = 0; i < imported.images.size(); ++i)
-      entries.push_back({partName(engine::ModelPart::Kind::Texture, i), Kind::Texture, imported.images[i].bytes});
+      entries.push_back(
+          {partName(engine::ModelPart::Kind::Texture, i), Kind::Texture, imported.images[i].bytes});
   }
 
   void PackNews(const std::string& path) {
@@ -251,8 +277,8 @@ class Packer {
     const bundles::AssetBundleManifest manifest(manifest_);
     const std::string json = manifest.ToJson();
     auto bundle = bundles::EncodeBundle(std::vector<bundles::BundleEntry>{
-        {std::string(bundles::AssetBundleManifest::kObjectName), bundles::BundleObjectKind::Manifest,
-         Bytes(json.begin(), json.end())}});
+        {std::string(bundles::AssetBundleManifest::kObjectName),
+         bundles::BundleObjectKind::Manifest, Bytes(json.begin(), json.end())}});
     Write("manifest", paths::ManifestPath(), bundle.Value());
   }
 
@@ -266,10 +292,12 @@ class Packer {
       const std::string path = paths::LanguagePath(file);
       if (const auto bytes = Copy(path, path)) {
         auto data = platform::FromJson<LocalizationData>(AsText(*bytes));
-        if (!data.HasRecord()) Problem(path, data.IsError() ? data.Error() : "the document is empty");
+        if (!data.HasRecord())
+          Problem(path, data.IsError() ? data.Error() : "the document is empty");
       }
       const std::string versionPath = paths::LanguagePath(VersionFileName(file));
-      if (const auto version = Copy(versionPath, versionPath); version && !ParseVersion(AsText(*version)))
+      if (const auto version = Copy(versionPath, versionPath);
+          version && !ParseVersion(AsText(*version)))
         Problem(versionPath, "no version number");
     }
   }
@@ -286,31 +314,38 @@ class Packer {
 
 bool LooksPacked(const fs::path& out) {
   std::error_code ec;
-  return !fs::exists(out, ec) || fs::is_empty(out, ec) || platform::FileExists(out / paths::kInitFile);
+  return !fs::exists(out, ec) || fs::is_empty(out, ec) ||
+         platform::FileExists(out / paths::kInitFile);
 }
 
 }  // namespace
 
-std::vector<std::string> PackContent(const fs::path& src, const fs::path& out, const BundleValidator& validateBundle) {
+std::vector<std::string> PackContent(const fs::path& src, const fs::path& out,
+                                     const BundleValidator& validateBundle) {
   if (!fs::is_directory(src)) return {fmt::format("{}: no such authoring folder", src.string())};
   if (!LooksPacked(out))
-    return {fmt::format("{}: holds something other than a packed content tree; not replaced", out.string())};
+    return {fmt::format("{}: holds something other than a packed content tree; not replaced",
+                        out.string())};
 
   const fs::path target = fs::absolute(out).lexically_normal();
-  const fs::path staging = target.parent_path() / fmt::format(".{}.packing-{}", target.filename().string(), ::getpid());
+  const fs::path staging =
+      target.parent_path() / fmt::format(".{}.packing-{}", target.filename().string(), ::getpid());
   std::error_code ec;
   fs::remove_all(staging, ec);
-  if (!platform::CreateFolder(staging)) return {fmt::format("{}: cannot be created", staging.string())};
+  if (!platform::CreateFolder(staging))
+    return {fmt::format("{}: cannot be created", staging.string())};
 
   std::vector<std::string> problems = Packer(src, staging, validateBundle).Run();
   if (problems.empty()) {
     FolderContentSource packed(staging);
-    for (std::string& problem : CheckContent(packed, validateBundle)) problems.push_back("packed tree: " + problem);
+    for (std::string& problem : CheckContent(packed, validateBundle))
+      problems.push_back("packed tree: " + problem);
   }
   if (problems.empty()) {
     fs::remove_all(target, ec);
     fs::rename(staging, target, ec);
-    if (ec) problems.push_back(fmt::format("{}: cannot be replaced: {}", target.string(), ec.message()));
+    if (ec)
+      problems.push_back(fmt::format("{}: cannot be replaced: {}", target.string(), ec.message()));
   }
   fs::remove_all(staging, ec);
   return problems;

@@ -19,7 +19,8 @@ class ContentServer::Impl {
   }
 };
 
-ContentServer::ContentServer(std::filesystem::path root, int port) : impl_(std::make_unique<Impl>()) {
+ContentServer::ContentServer(std::filesystem::path root, int port)
+    : impl_(std::make_unique<Impl>()) {
   if (!std::filesystem::is_directory(root)) {
     error_ = root.string() + " is not a folder";
     return;

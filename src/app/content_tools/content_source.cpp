@@ -11,8 +11,10 @@ namespace app {
 
 FetchResult FolderContentSource::Fetch(std::string_view path) {
   const auto file = platform::ResolveInside(root_, path);
-  if (!file) return {.status = FetchResult::Status::Failed, .error = "the path leads out of the tree"};
-  if (!platform::FileExists(*file)) return {.status = FetchResult::Status::Missing, .error = "no such file"};
+  if (!file)
+    return {.status = FetchResult::Status::Failed, .error = "the path leads out of the tree"};
+  if (!platform::FileExists(*file))
+    return {.status = FetchResult::Status::Missing, .error = "no such file"};
   auto bytes = platform::ReadFileBytes(*file);
   if (!bytes) return {.status = FetchResult::Status::Failed, .error = bytes.Error()};
   return {.status = FetchResult::Status::Found, .bytes = std::move(bytes).Value()};
@@ -25,8 +27,10 @@ FetchResult HttpContentSource::Fetch(std::string_view path) {
     web_.Poll();
     if (!request->isDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  if (request->responseCode() == 404) return {.status = FetchResult::Status::Missing, .error = request->error()};
-  if (!request->error().empty()) return {.status = FetchResult::Status::Failed, .error = request->error()};
+  if (request->responseCode() == 404)
+    return {.status = FetchResult::Status::Missing, .error = request->error()};
+  if (!request->error().empty())
+    return {.status = FetchResult::Status::Failed, .error = request->error()};
   const auto bytes = request->bytes();
   return {.status = FetchResult::Status::Found, .bytes = {bytes.begin(), bytes.end()}};
 }

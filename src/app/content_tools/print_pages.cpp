@@ -33,25 +33,29 @@ struct PlacedPicture {
 };
 
 std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
 }
 
 void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+  for (int shift = 24; shift >= 0; shift -= 8)
+    out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
 // OpenCV writes no resolution, so the pHYs chunk goes in after the header chunk (8 bytes of
 // signature, 25 of IHDR), where the format wants it.
 std::vector<std::uint8_t> WithPrintResolution(const std::vector<std::uint8_t>& png) {
-  const auto pixelsPerMetre = static_cast<std::uint32_t>(std::lround(kPrintDotsPerInch / kMetresPerInch));
+  const auto pixelsPerMetre =
+      static_cast<std::uint32_t>(std::lround(kPrintDotsPerInch / kMetresPerInch));
   std::vector<std::uint8_t> chunk;
   PutBigEndian(chunk, 9);
   for (char c : std::string_view("pHYs")) chunk.push_back(static_cast<std::uint8_t>(c));
   PutBigEndian(chunk, pixelsPerMetre);
   PutBigEndian(chunk, pixelsPerMetre);
   chunk.push_back(1);  // unit: metre
-  PutBigEndian(chunk, static_cast<std::uint32_t>(crc32(0, chunk.data() + 4, static_cast<uInt>(chunk.size() - 4))));
+  PutBigEndian(chunk, static_cast<std::uint32_t>(
+                          crc32(0, chunk.data() + 4, static_cast<uInt>(chunk.size() - 4))));
   constexpr std::size_t kAfterHeader = 33;
   std::vector<std::uint8_t> out(png.begin(), png.begin() + kAfterHeader);
   out.insert(out.end(), chunk.begin(), chunk.end());
@@ -83,29 +87,40 @@ class PageWriter {
     auto text = platform::ReadTextFile(document);
     if (!text) return Problem(document.string(), text.Error());
     auto info = platform::FromJson<DataSetInfo>(text.Value());
-    if (!info.HasRecord()) return Problem(document.string(), info.IsError() ? info.Error() : "empty document");
+    if (!info.HasRecord())
+      return Problem(document.string(), info.IsError() ? info.Error() : "empty document");
     for (const TargetInfo& target : info.Value().dataset.targets) WritePage(info.Value(), target);
   }
 
   std::optional<PlacedPicture> Place(const std::string& where, const ImageTargetInfo& image) {
     const auto file = platform::ResolveInside(source_, image.path);
-    if (!file) return Problem(where, fmt::format("\"{}\" leads out of the authoring folder", image.path)), std::nullopt;
+    if (!file)
+      return Problem(where, fmt::format("\"{}\" leads out of the authoring folder", image.path)),
+             std::nullopt;
     const auto& r = image.rotation;
     if (r[0] != 0 || r[1] != 0 || r[2] != 0)
-      return Problem(where, fmt::format("\"{}\" is rotated, which pages do not lay out", image.path)), std::nullopt;
+      return Problem(where,
+                     fmt::format("\"{}\" is rotated, which pages do not lay out", image.path)),
+             std::nullopt;
     cv::Mat pixels = cv::imread(file->string(), cv::IMREAD_COLOR);
-    if (pixels.empty()) return Problem(where, fmt::format("\"{}\" is no PNG or JPEG picture", image.path)), std::nullopt;
+    if (pixels.empty())
+      return Problem(where, fmt::format("\"{}\" is no PNG or JPEG picture", image.path)),
+             std::nullopt;
     const double width = static_cast<double>(image.size) * image.scale[0];
-    if (!(width > 0)) return Problem(where, fmt::format("\"{}\" has no physical width", image.path)), std::nullopt;
-    return PlacedPicture{pixels, image.position[0], image.position[1], width, width * pixels.rows / pixels.cols};
+    if (!(width > 0))
+      return Problem(where, fmt::format("\"{}\" has no physical width", image.path)), std::nullopt;
+    return PlacedPicture{pixels, image.position[0], image.position[1], width,
+                         width * pixels.rows / pixels.cols};
   }
 
   void WritePage(const DataSetInfo& info, const TargetInfo& target) {
     const std::string where = fmt::format("{} / {}", info.datasetName, target.name);
     std::vector<PlacedPicture> pictures;
     for (const ImageTargetInfo& image : target.images)
-      if (auto placed = Place(where, image)) pictures.push_back(std::move(*placed));
-      else return;
+      if (auto placed = Place(where, image))
+        pictures.push_back(std::move(*placed));
+      else
+        return;
     if (pictures.empty()) return Problem(where, "the target has no pictures");
 
     double left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;
@@ -116,12 +131,12 @@ class PageWriter {
       top = std::max(top, p.centreY + p.height / 2);
     }
     const int margin = PrintPixels(kPrintMarginMetres);
-    cv::Mat page(PrintPixels(top - bottom) + 2 * margin, PrintPixels(right - left) + 2 * margin, CV_8UC3,
-                 cv::Scalar(255, 255, 255));
+    cv::Mat page(PrintPixels(top - bottom) + 2 * margin, PrintPixels(right - left) + 2 * margin,
+                 CV_8UC3, cv::Scalar(255, 255, 255));
     for (const PlacedPicture& p : pictures) {
       const cv::Rect area(margin + PrintPixels(p.centreX - p.width / 2 - left),
-                          margin + PrintPixels(top - (p.centreY + p.height / 2)), PrintPixels(p.width),
-                          PrintPixels(p.height));
+                          margin + PrintPixels(top - (p.centreY + p.height / 2)),
+                          PrintPixels(p.width), PrintPixels(p.height));
       // Nearest keeps every source pixel a flat block: the features the tracker learnt from the
       // picture stay as they were, and the file compresses to a fraction of a smooth upscale.
       cv::Mat scaled;
@@ -135,20 +150,24 @@ class PageWriter {
       placed &= cv::Scalar(0xF8, 0xF8, 0xF8);
     }
     const std::string caption =
-        fmt::format("{} - {}: {:.0f} x {:.0f} mm, print at 100 % ({} dpi)", info.datasetName, target.name,
-                    (right - left) * 1000, (top - bottom) * 1000, kPrintDotsPerInch);
+        fmt::format("{} - {}: {:.0f} x {:.0f} mm, print at 100 % ({} dpi)", info.datasetName,
+                    target.name, (right - left) * 1000, (top - bottom) * 1000, kPrintDotsPerInch);
     const double fontScale = margin * 0.6 / 22.0;
-    cv::putText(page, caption, cv::Point(margin, page.rows - margin / 4), cv::FONT_HERSHEY_SIMPLEX, fontScale,
-                cv::Scalar(90, 90, 90), 2, cv::LINE_AA);
+    cv::putText(page, caption, cv::Point(margin, page.rows - margin / 4), cv::FONT_HERSHEY_SIMPLEX,
+                fontScale, cv::Scalar(90, 90, 90), 2, cv::LINE_AA);
 
     std::vector<std::uint8_t> png;
     if (!cv::imencode(".png", page, png, {cv::IMWRITE_PNG_COMPRESSION, 9}))
       return Problem(where, "the page cannot be encoded");
-    const std::filesystem::path file = output_ / (Lower(info.datasetName + "-" + target.name) + ".png");
-    if (!platform::WriteFileBytes(file, WithPrintResolution(png))) Problem(where, file.string() + ": cannot be written");
+    const std::filesystem::path file =
+        output_ / (Lower(info.datasetName + "-" + target.name) + ".png");
+    if (!platform::WriteFileBytes(file, WithPrintResolution(png)))
+      Problem(where, file.string() + ": cannot be written");
   }
 
-  void Problem(const std::string& where, const std::string& what) { problems_.push_back(where + ": " + what); }
+  void Problem(const std::string& where, const std::string& what) {
+    problems_.push_back(where + ": " + what);
+  }
 
   std::filesystem::path source_;
   std::filesystem::path output_;
@@ -157,7 +176,9 @@ class PageWriter {
 
 }  // namespace
 
-int PrintPixels(double metres) { return static_cast<int>(std::lround(metres / kMetresPerInch * kPrintDotsPerInch)); }
+int PrintPixels(double metres) {
+  return static_cast<int>(std::lround(metres / kMetresPerInch * kPrintDotsPerInch));
+}
 
 std::vector<std::string> WritePrintPages(const std::filesystem::path& authoringFolder,
                                          const std::filesystem::path& outputFolder) {

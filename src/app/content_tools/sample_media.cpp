@@ -6,8 +6,8 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include "backends/media/numbered_clip.h"
 #include "app/content_tools/sample_model.h"
+#include "backends/media/numbered_clip.h"
 #include "platform/json/json_mapper.h"
 #include "platform/storage/file_system.h"
 #include "platform/storage/path_containment.h"
@@ -15,9 +15,13 @@
 namespace app {
 namespace {
 
-cv::Scalar RandomColour(cv::RNG& rng) { return {rng.uniform(0.0, 255.0), rng.uniform(0.0, 255.0), rng.uniform(0.0, 255.0)}; }
+cv::Scalar RandomColour(cv::RNG& rng) {
+  return {rng.uniform(0.0, 255.0), rng.uniform(0.0, 255.0), rng.uniform(0.0, 255.0)};
+}
 
-cv::Point RandomPoint(cv::RNG& rng, int width, int height) { return {rng.uniform(0, width), rng.uniform(0, height)}; }
+cv::Point RandomPoint(cv::RNG& rng, int width, int height) {
+  return {rng.uniform(0, width), rng.uniform(0, height)};
+}
 
 // Corners and edges at every scale: what a feature tracker needs to find a page again.
 void DrawShapes(cv::Mat& canvas, cv::RNG& rng, int count) {
@@ -28,17 +32,25 @@ void DrawShapes(cv::Mat& canvas, cv::RNG& rng, int count) {
     const cv::Scalar colour = RandomColour(rng);
     const int thickness = rng.uniform(0, 3) == 0 ? cv::FILLED : rng.uniform(1, 5);
     switch (rng.uniform(0, 4)) {
-      case 0: cv::circle(canvas, RandomPoint(rng, w, h), rng.uniform(3, big), colour, thickness, cv::LINE_AA); break;
+      case 0:
+        cv::circle(canvas, RandomPoint(rng, w, h), rng.uniform(3, big), colour, thickness,
+                   cv::LINE_AA);
+        break;
       case 1: {
         const cv::Point a = RandomPoint(rng, w, h);
-        cv::rectangle(canvas, a, a + cv::Point(rng.uniform(4, big), rng.uniform(4, big)), colour, thickness);
+        cv::rectangle(canvas, a, a + cv::Point(rng.uniform(4, big), rng.uniform(4, big)), colour,
+                      thickness);
         break;
       }
-      case 2: cv::line(canvas, RandomPoint(rng, w, h), RandomPoint(rng, w, h), colour, rng.uniform(1, 4), cv::LINE_AA); break;
+      case 2:
+        cv::line(canvas, RandomPoint(rng, w, h), RandomPoint(rng, w, h), colour, rng.uniform(1, 4),
+                 cv::LINE_AA);
+        break;
       default: {
         std::vector<cv::Point> corners;
         const cv::Point centre = RandomPoint(rng, w, h);
-        for (int k = rng.uniform(3, 7); k > 0; --k) corners.push_back(centre + cv::Point(rng.uniform(-big, big), rng.uniform(-big, big)));
+        for (int k = rng.uniform(3, 7); k > 0; --k)
+          corners.push_back(centre + cv::Point(rng.uniform(-big, big), rng.uniform(-big, big)));
         cv::fillPoly(canvas, std::vector{corners}, colour, cv::LINE_AA);
       }
     }
@@ -46,8 +58,10 @@ void DrawShapes(cv::Mat& canvas, cv::RNG& rng, int count) {
 }
 
 void DrawLabel(cv::Mat& canvas, const std::string& label, double scale, cv::Point origin) {
-  cv::putText(canvas, label, origin, cv::FONT_HERSHEY_DUPLEX, scale, {0, 0, 0}, static_cast<int>(scale * 6), cv::LINE_AA);
-  cv::putText(canvas, label, origin, cv::FONT_HERSHEY_DUPLEX, scale, {255, 255, 255}, static_cast<int>(scale * 2), cv::LINE_AA);
+  cv::putText(canvas, label, origin, cv::FONT_HERSHEY_DUPLEX, scale, {0, 0, 0},
+              static_cast<int>(scale * 6), cv::LINE_AA);
+  cv::putText(canvas, label, origin, cv::FONT_HERSHEY_DUPLEX, scale, {255, 255, 255},
+              static_cast<int>(scale * 2), cv::LINE_AA);
 }
 
 // Shapes drifting over a background that shifts colour, with the label: the picture under each
@@ -60,8 +74,10 @@ void DrawVideoBackground(cv::Mat& frame, const std::string& label, int index, in
   cv::RNG rng(12345);  // the same shapes every frame, moved by the phase
   for (int i = 0; i < 12; ++i) {
     const cv::Point start = RandomPoint(rng, width, height);
-    const cv::Point drift(static_cast<int>(rng.uniform(-1.0, 1.0) * width * phase), static_cast<int>(rng.uniform(-1.0, 1.0) * height * phase));
-    cv::circle(frame, start + drift, rng.uniform(6, std::max(7, height / 6)), RandomColour(rng), cv::FILLED, cv::LINE_AA);
+    const cv::Point drift(static_cast<int>(rng.uniform(-1.0, 1.0) * width * phase),
+                          static_cast<int>(rng.uniform(-1.0, 1.0) * height * phase));
+    cv::circle(frame, start + drift, rng.uniform(6, std::max(7, height / 6)), RandomColour(rng),
+               cv::FILLED, cv::LINE_AA);
   }
   DrawLabel(frame, label, height / 160.0, {width / 10, height * 9 / 10});
 }
@@ -72,10 +88,12 @@ struct PictureSpec {
   std::uint32_t seed = 1;
   int width = 640;
   int height = 480;
-  static constexpr auto kJsonFields = std::make_tuple(
-      platform::JsonField("file", &PictureSpec::file), platform::JsonField("label", &PictureSpec::label),
-      platform::JsonField("seed", &PictureSpec::seed), platform::JsonField("width", &PictureSpec::width),
-      platform::JsonField("height", &PictureSpec::height));
+  static constexpr auto kJsonFields =
+      std::make_tuple(platform::JsonField("file", &PictureSpec::file),
+                      platform::JsonField("label", &PictureSpec::label),
+                      platform::JsonField("seed", &PictureSpec::seed),
+                      platform::JsonField("width", &PictureSpec::width),
+                      platform::JsonField("height", &PictureSpec::height));
 };
 
 struct VideoSpec {
@@ -85,11 +103,13 @@ struct VideoSpec {
   int height = 240;
   int framesPerSecond = 15;
   int frameCount = 30;
-  static constexpr auto kJsonFields = std::make_tuple(
-      platform::JsonField("file", &VideoSpec::file), platform::JsonField("label", &VideoSpec::label),
-      platform::JsonField("width", &VideoSpec::width), platform::JsonField("height", &VideoSpec::height),
-      platform::JsonField("framesPerSecond", &VideoSpec::framesPerSecond),
-      platform::JsonField("frameCount", &VideoSpec::frameCount));
+  static constexpr auto kJsonFields =
+      std::make_tuple(platform::JsonField("file", &VideoSpec::file),
+                      platform::JsonField("label", &VideoSpec::label),
+                      platform::JsonField("width", &VideoSpec::width),
+                      platform::JsonField("height", &VideoSpec::height),
+                      platform::JsonField("framesPerSecond", &VideoSpec::framesPerSecond),
+                      platform::JsonField("frameCount", &VideoSpec::frameCount));
 };
 
 struct SoundSpec {
@@ -97,9 +117,11 @@ struct SoundSpec {
   double frequency = 440.0;
   double seconds = 2.0;
   int sampleRate = 44'100;
-  static constexpr auto kJsonFields = std::make_tuple(
-      platform::JsonField("file", &SoundSpec::file), platform::JsonField("frequency", &SoundSpec::frequency),
-      platform::JsonField("seconds", &SoundSpec::seconds), platform::JsonField("sampleRate", &SoundSpec::sampleRate));
+  static constexpr auto kJsonFields =
+      std::make_tuple(platform::JsonField("file", &SoundSpec::file),
+                      platform::JsonField("frequency", &SoundSpec::frequency),
+                      platform::JsonField("seconds", &SoundSpec::seconds),
+                      platform::JsonField("sampleRate", &SoundSpec::sampleRate));
 };
 
 struct ModelSpec {
@@ -109,7 +131,8 @@ struct ModelSpec {
   float edge = 0.1f;
   int pictureSize = 256;
   static constexpr auto kJsonFields = std::make_tuple(
-      platform::JsonField("file", &ModelSpec::file), platform::JsonField("label", &ModelSpec::label),
+      platform::JsonField("file", &ModelSpec::file),
+      platform::JsonField("label", &ModelSpec::label),
       platform::JsonField("seed", &ModelSpec::seed), platform::JsonField("edge", &ModelSpec::edge),
       platform::JsonField("pictureSize", &ModelSpec::pictureSize));
 };
@@ -119,18 +142,21 @@ struct GeneratedFiles {
   std::vector<VideoSpec> videos;
   std::vector<SoundSpec> sounds;
   std::vector<ModelSpec> models;
-  static constexpr auto kJsonFields = std::make_tuple(platform::JsonField("pictures", &GeneratedFiles::pictures),
-                                                      platform::JsonField("videos", &GeneratedFiles::videos),
-                                                      platform::JsonField("sounds", &GeneratedFiles::sounds),
-                                                      platform::JsonField("models", &GeneratedFiles::models));
+  static constexpr auto kJsonFields =
+      std::make_tuple(platform::JsonField("pictures", &GeneratedFiles::pictures),
+                      platform::JsonField("videos", &GeneratedFiles::videos),
+                      platform::JsonField("sounds", &GeneratedFiles::sounds),
+                      platform::JsonField("models", &GeneratedFiles::models));
 };
 
 }  // namespace
 
-platform::Result<std::vector<std::uint8_t>> MakeSamplePicture(const std::string& label, std::uint32_t seed, int width,
+platform::Result<std::vector<std::uint8_t>> MakeSamplePicture(const std::string& label,
+                                                              std::uint32_t seed, int width,
                                                               int height) {
   using R = platform::Result<std::vector<std::uint8_t>>;
-  if (width < 16 || height < 16 || width > 8192 || height > 8192) return R::Failure("picture size out of range");
+  if (width < 16 || height < 16 || width > 8192 || height > 8192)
+    return R::Failure("picture size out of range");
   cv::RNG rng(seed);
   cv::Mat canvas(height, width, CV_8UC3);
   canvas.setTo(RandomColour(rng));
@@ -141,25 +167,35 @@ platform::Result<std::vector<std::uint8_t>> MakeSamplePicture(const std::string&
   canvas -= grain * 0.5;
   DrawLabel(canvas, label, height / 200.0, {width / 12, height * 3 / 5});
   std::vector<std::uint8_t> jpeg;
-  if (!cv::imencode(".jpg", canvas, jpeg, {cv::IMWRITE_JPEG_QUALITY, 88})) return R::Failure("JPEG encoding failed");
+  if (!cv::imencode(".jpg", canvas, jpeg, {cv::IMWRITE_JPEG_QUALITY, 88}))
+    return R::Failure("JPEG encoding failed");
   return R::Success(std::move(jpeg));
 }
 
-platform::Result<bool> WriteSampleVideo(const std::filesystem::path& file, const std::string& label, int width,
-                                        int height, int framesPerSecond, int frameCount) {
-  if (framesPerSecond < 1 || frameCount < 1) return platform::Result<bool>::Failure("video rate or length out of range");
+platform::Result<bool> WriteSampleVideo(const std::filesystem::path& file, const std::string& label,
+                                        int width, int height, int framesPerSecond,
+                                        int frameCount) {
+  if (framesPerSecond < 1 || frameCount < 1)
+    return platform::Result<bool>::Failure("video rate or length out of range");
   return platform::WriteNumberedClip(
-      file, {.width = width, .height = height, .framesPerSecond = framesPerSecond, .frameCount = frameCount},
+      file,
+      {.width = width,
+       .height = height,
+       .framesPerSecond = framesPerSecond,
+       .frameCount = frameCount},
       [&](cv::Mat& frame, int index) { DrawVideoBackground(frame, label, index, frameCount); });
 }
 
-platform::Result<bool> WriteSampleTone(const std::filesystem::path& file, double frequency, double seconds,
-                                       int sampleRate) {
+platform::Result<bool> WriteSampleTone(const std::filesystem::path& file, double frequency,
+                                       double seconds, int sampleRate) {
   using R = platform::Result<bool>;
-  if (frequency <= 0.0 || seconds <= 0.0 || sampleRate < 8'000) return R::Failure("tone frequency, length or rate out of range");
+  if (frequency <= 0.0 || seconds <= 0.0 || sampleRate < 8'000)
+    return R::Failure("tone frequency, length or rate out of range");
   auto writer = platform::MediaFileWriter::Create(file, {.sampleRate = sampleRate, .channels = 1});
   if (!writer) return R::Failure(writer.Error());
-  if (auto added = writer.Value()->AddSound(platform::Tone(frequency, 0.5, sampleRate, seconds)); !added) return added;
+  if (auto added = writer.Value()->AddSound(platform::Tone(frequency, 0.5, sampleRate, seconds));
+      !added)
+    return added;
   return writer.Value()->Finish();
 }
 
@@ -168,26 +204,32 @@ std::vector<std::string> WriteSampleMedia(const std::filesystem::path& authoring
   auto text = platform::ReadTextFile(listFile);
   if (!text) return {listFile.string() + ": " + text.Error()};
   auto list = platform::FromJson<GeneratedFiles>(text.Value());
-  if (!list.HasRecord()) return {listFile.string() + ": " + (list.IsError() ? list.Error() : "empty document")};
+  if (!list.HasRecord())
+    return {listFile.string() + ": " + (list.IsError() ? list.Error() : "empty document")};
 
   std::vector<std::string> problems;
   auto destination = [&](const std::string& path) -> std::optional<std::filesystem::path> {
     auto file = platform::ResolveInside(authoringFolder, path);
-    if (!file) problems.push_back(fmt::format("{}: \"{}\" leads out of the authoring folder", listFile.string(), path));
+    if (!file)
+      problems.push_back(
+          fmt::format("{}: \"{}\" leads out of the authoring folder", listFile.string(), path));
     return file;
   };
   for (const PictureSpec& picture : list.Value().pictures) {
     const auto file = destination(picture.file);
     if (!file) continue;
     auto jpeg = MakeSamplePicture(picture.label, picture.seed, picture.width, picture.height);
-    if (!jpeg) problems.push_back(picture.file + ": " + jpeg.Error());
-    else if (!platform::CreateFolder(file->parent_path()) || !platform::WriteFileBytes(*file, jpeg.Value()))
+    if (!jpeg)
+      problems.push_back(picture.file + ": " + jpeg.Error());
+    else if (!platform::CreateFolder(file->parent_path()) ||
+             !platform::WriteFileBytes(*file, jpeg.Value()))
       problems.push_back(picture.file + ": cannot be written");
   }
   for (const VideoSpec& video : list.Value().videos) {
     const auto file = destination(video.file);
     if (!file) continue;
-    auto written = WriteSampleVideo(*file, video.label, video.width, video.height, video.framesPerSecond, video.frameCount);
+    auto written = WriteSampleVideo(*file, video.label, video.width, video.height,
+                                    video.framesPerSecond, video.frameCount);
     if (!written) problems.push_back(video.file + ": " + written.Error());
   }
   for (const SoundSpec& sound : list.Value().sounds) {

@@ -13,26 +13,29 @@ namespace app {
 
 // A JPEG picture full of detail to track: overlapping shapes in many colours, lines, grain and
 // the label written large, all drawn from `seed`.
-platform::Result<std::vector<std::uint8_t>> MakeSamplePicture(const std::string& label, std::uint32_t seed, int width,
+platform::Result<std::vector<std::uint8_t>> MakeSamplePicture(const std::string& label,
+                                                              std::uint32_t seed, int width,
                                                               int height);
 
 // An H.264 video with an AAC 440 Hz tone in an MP4 file: shapes moving over a coloured
 // background with the label, and each frame's number as a block code and in digits
 // (platform::FrameNumberCode). Written to `file` (replaced).
-platform::Result<bool> WriteSampleVideo(const std::filesystem::path& file, const std::string& label, int width,
-                                        int height, int framesPerSecond, int frameCount);
+platform::Result<bool> WriteSampleVideo(const std::filesystem::path& file, const std::string& label,
+                                        int width, int height, int framesPerSecond, int frameCount);
 
 // A sine tone at half of full scale, mono; the container (.wav, .ogg, .mp3, .m4a) follows the
 // file's extension.
-platform::Result<bool> WriteSampleTone(const std::filesystem::path& file, double frequency, double seconds,
-                                       int sampleRate);
+platform::Result<bool> WriteSampleTone(const std::filesystem::path& file, double frequency,
+                                       double seconds, int sampleRate);
 
 // Makes every file that "generated.json" in the authoring folder lists:
-//   {"pictures": [{"file": "Images/cover.jpg", "label": "Cover", "seed": 1, "width": 640, "height": 480}],
+//   {"pictures": [{"file": "Images/cover.jpg", "label": "Cover", "seed": 1, "width": 640, "height":
+//   480}],
 //    "videos": [{"file": "Media/sample.mp4", "label": "Sample", "width": 320, "height": 240,
 //                "framesPerSecond": 15, "frameCount": 30}],
 //    "sounds": [{"file": "Media/tone.wav", "frequency": 440, "seconds": 2, "sampleRate": 44100}],
-//    "models": [{"file": "Models/cube.gltf", "label": "Cube", "seed": 1, "edge": 0.1, "pictureSize": 256}]}
+//    "models": [{"file": "Models/cube.gltf", "label": "Cube", "seed": 1, "edge": 0.1,
+//    "pictureSize": 256}]}
 // (models: WriteSampleModel).
 // Returns one line per problem; empty on success.
 std::vector<std::string> WriteSampleMedia(const std::filesystem::path& authoringFolder);

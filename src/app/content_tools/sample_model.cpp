@@ -43,8 +43,9 @@ ojson View(std::size_t offset, std::size_t length, int target) {
 
 }  // namespace
 
-platform::Result<SampleModelFiles> MakeSampleModel(const std::string& name, const std::string& label,
-                                                   std::uint32_t seed, float edge, int pictureSize) {
+platform::Result<SampleModelFiles> MakeSampleModel(const std::string& name,
+                                                   const std::string& label, std::uint32_t seed,
+                                                   float edge, int pictureSize) {
   using R = platform::Result<SampleModelFiles>;
   auto picture = MakeSamplePicture(label, seed, pictureSize, pictureSize);
   if (!picture) return R::Failure(picture.Error());
@@ -57,7 +58,8 @@ platform::Result<SampleModelFiles> MakeSampleModel(const std::string& name, cons
     const Face& face = kFaces[f];
     for (std::size_t c = 0; c < 4; ++c) {
       for (int axis = 0; axis < 3; ++axis) {
-        PutFloat(positions, h * (face.normal[axis] + kCorners[c][0] * face.u[axis] + kCorners[c][1] * face.v[axis]));
+        PutFloat(positions, h * (face.normal[axis] + kCorners[c][0] * face.u[axis] +
+                                 kCorners[c][1] * face.v[axis]));
         PutFloat(normals, face.normal[axis]);
       }
       PutFloat(uvs, kUvs[c][0]);
@@ -89,20 +91,29 @@ platform::Result<SampleModelFiles> MakeSampleModel(const std::string& name, cons
       {"meshes",
        {{{"name", label},
          {"primitives",
-          {{{"attributes", {{"POSITION", 0}, {"NORMAL", 1}, {"TEXCOORD_0", 2}}}, {"indices", 3}, {"material", 0}}}}}}},
+          {{{"attributes", {{"POSITION", 0}, {"NORMAL", 1}, {"TEXCOORD_0", 2}}},
+            {"indices", 3},
+            {"material", 0}}}}}}},
       {"materials",
        {{{"name", label},
          {"pbrMetallicRoughness",
-          {{"baseColorFactor", {1.0, 0.9, 0.8, 1.0}}, {"baseColorTexture", {{"index", 0}}}, {"metallicFactor", 0.0}}}}}},
+          {{"baseColorFactor", {1.0, 0.9, 0.8, 1.0}},
+           {"baseColorTexture", {{"index", 0}}},
+           {"metallicFactor", 0.0}}}}}},
       {"textures", {{{"source", 0}}}},
       {"images", {{{"uri", name + ".jpg"}}}},
       {"buffers", {{{"uri", name + ".bin"}, {"byteLength", files.buffer.size()}}}},
       {"bufferViews",
        {View(0, positions.size(), kArrayBuffer), View(normalsAt, normals.size(), kArrayBuffer),
-        View(uvsAt, uvs.size(), kArrayBuffer), View(indicesAt, indices.size(), kElementArrayBuffer)}},
+        View(uvsAt, uvs.size(), kArrayBuffer),
+        View(indicesAt, indices.size(), kElementArrayBuffer)}},
       {"accessors",
-       {{{"bufferView", 0}, {"componentType", kFloat}, {"count", vertices}, {"type", "VEC3"},
-         {"min", {-h, -h, -h}}, {"max", {h, h, h}}},
+       {{{"bufferView", 0},
+         {"componentType", kFloat},
+         {"count", vertices},
+         {"type", "VEC3"},
+         {"min", {-h, -h, -h}},
+         {"max", {h, h, h}}},
         {{"bufferView", 1}, {"componentType", kFloat}, {"count", vertices}, {"type", "VEC3"}},
         {{"bufferView", 2}, {"componentType", kFloat}, {"count", vertices}, {"type", "VEC2"}},
         {{"bufferView", 3}, {"componentType", kUnsignedShort}, {"count", 36}, {"type", "SCALAR"}}}},
@@ -111,8 +122,9 @@ platform::Result<SampleModelFiles> MakeSampleModel(const std::string& name, cons
   return R::Success(std::move(files));
 }
 
-platform::Result<bool> WriteSampleModel(const std::filesystem::path& gltfFile, const std::string& label,
-                                        std::uint32_t seed, float edge, int pictureSize) {
+platform::Result<bool> WriteSampleModel(const std::filesystem::path& gltfFile,
+                                        const std::string& label, std::uint32_t seed, float edge,
+                                        int pictureSize) {
   using R = platform::Result<bool>;
   const std::string name = gltfFile.stem().string();
   auto files = MakeSampleModel(name, label, seed, edge, pictureSize);

@@ -17,11 +17,13 @@ struct SampleModelFiles {
   std::vector<std::uint8_t> buffer;
   std::vector<std::uint8_t> picture;
 };
-platform::Result<SampleModelFiles> MakeSampleModel(const std::string& name, const std::string& label,
-                                                   std::uint32_t seed, float edge, int pictureSize);
+platform::Result<SampleModelFiles> MakeSampleModel(const std::string& name,
+                                                   const std::string& label, std::uint32_t seed,
+                                                   float edge, int pictureSize);
 
 // Writes the three files under the folder of `gltfFile`.
-platform::Result<bool> WriteSampleModel(const std::filesystem::path& gltfFile, const std::string& label,
-                                        std::uint32_t seed, float edge, int pictureSize);
+platform::Result<bool> WriteSampleModel(const std::filesystem::path& gltfFile,
+                                        const std::string& label, std::uint32_t seed, float edge,
+                                        int pictureSize);
 
 }  // namespace app

@@ -24,7 +24,8 @@ class RenderFrameReader : public FrameReader {
  private:
   engine::RenderSystem& renderer_;
   // Shared with the read-back in flight, which may be handed over after this reader is gone.
-  std::shared_ptr<std::optional<platform::Image>> arrived_ = std::make_shared<std::optional<platform::Image>>();
+  std::shared_ptr<std::optional<platform::Image>> arrived_ =
+      std::make_shared<std::optional<platform::Image>>();
 };
 
 }  // namespace app

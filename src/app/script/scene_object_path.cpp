@@ -6,7 +6,8 @@ namespace app {
 
 engine::GameObject* FindObjectByPath(engine::Engine& engine, std::string_view path) {
   const std::string_view rootName = path.substr(0, path.find('/'));
-  const std::string_view rest = rootName.size() < path.size() ? path.substr(rootName.size() + 1) : std::string_view();
+  const std::string_view rest =
+      rootName.size() < path.size() ? path.substr(rootName.size() + 1) : std::string_view();
   engine::GameObject* found = nullptr;
   engine.scenes().ForEachLoadedScene([&](const engine::Scene& scene) {
     for (engine::GameObject* root : scene.GetRootGameObjects()) {

@@ -180,19 +180,24 @@ ScriptPlayer::Outcome ScriptPlayer::Key(const ScriptStep& step) {
 
 ScriptPlayer::Outcome ScriptPlayer::Wait(const ScriptStep& step) {
   const nlohmann::json& a = step.arguments;
-  if (a.contains("frames")) return engine_.time().frameCount() - stepFrame_ >= a["frames"].get<long long>() ? Outcome::Done : Outcome::Wait;
-  return engine_.time().time() - stepTime_ >= a["seconds"].get<double>() ? Outcome::Done : Outcome::Wait;
+  if (a.contains("frames"))
+    return engine_.time().frameCount() - stepFrame_ >= a["frames"].get<long long>() ? Outcome::Done
+                                                                                    : Outcome::Wait;
+  return engine_.time().time() - stepTime_ >= a["seconds"].get<double>() ? Outcome::Done
+                                                                         : Outcome::Wait;
 }
 
 ScriptPlayer::Outcome ScriptPlayer::WaitFor(const ScriptStep& step, bool satisfied) {
   if (satisfied) return Outcome::Done;
   const double timeout = step.arguments.value("timeout", kDefaultTimeout);
-  if (engine_.time().time() - stepTime_ >= timeout) return Fail(fmt::format("still waiting after {} s", timeout));
+  if (engine_.time().time() - stepTime_ >= timeout)
+    return Fail(fmt::format("still waiting after {} s", timeout));
   return Outcome::Wait;
 }
 
 ScriptPlayer::Outcome ScriptPlayer::AwaitFrame(std::optional<platform::Image>& frame) {
-  if (!hooks_.frames || !hooks_.frames->drawing()) return Fail("no frame is available: this run draws no pixels");
+  if (!hooks_.frames || !hooks_.frames->drawing())
+    return Fail("no frame is available: this run draws no pixels");
   if (!frameRequested_) {
     hooks_.frames->RequestFrame();
     frameRequested_ = true;
@@ -203,7 +208,8 @@ ScriptPlayer::Outcome ScriptPlayer::AwaitFrame(std::optional<platform::Image>& f
     frameRequested_ = false;
     return Outcome::Done;
   }
-  if (engine_.time().time() - stepTime_ >= kFrameTimeout) return Fail("the asked-for frame never arrived");
+  if (engine_.time().time() - stepTime_ >= kFrameTimeout)
+    return Fail("the asked-for frame never arrived");
   return Outcome::Wait;
 }
 
@@ -213,7 +219,8 @@ ScriptPlayer::Outcome ScriptPlayer::Screenshot(const ScriptStep& step) {
   if (!engine_.services().imageCodec) return Fail("no image codec to write the picture");
   auto png = engine_.services().imageCodec->EncodePng(*frame);
   if (!png) return Fail(png.Error());
-  const std::filesystem::path file = hooks_.outputFolder / step.arguments["file"].get<std::string>();
+  const std::filesystem::path file =
+      hooks_.outputFolder / step.arguments["file"].get<std::string>();
   if (!platform::WriteFileBytes(file, png.Value())) return Fail("cannot write " + file.string());
   platform::Log::Info("Screenshot written: " + file.string());
   return Outcome::Done;
@@ -221,11 +228,13 @@ ScriptPlayer::Outcome ScriptPlayer::Screenshot(const ScriptStep& step) {
 
 ScriptPlayer::Outcome ScriptPlayer::CheckActive(const ScriptStep& step) {
   const bool expected = step.arguments.value("active", true);
-  engine::GameObject* object = FindObjectByPath(engine_, step.arguments["object"].get<std::string>());
+  engine::GameObject* object =
+      FindObjectByPath(engine_, step.arguments["object"].get<std::string>());
   if (!object) return expected ? Fail("no object has this path") : Outcome::Done;
   const bool active = object->activeInHierarchy();
   if (active == expected) return Outcome::Done;
-  return Fail(fmt::format("{}, expected {}", active ? "active" : "inactive", expected ? "active" : "inactive"));
+  return Fail(fmt::format("{}, expected {}", active ? "active" : "inactive",
+                          expected ? "active" : "inactive"));
 }
 
 ScriptPlayer::Outcome ScriptPlayer::CheckLog(const ScriptStep& step) {
@@ -236,7 +245,8 @@ ScriptPlayer::Outcome ScriptPlayer::CheckLog(const ScriptStep& step) {
 }
 
 ScriptPlayer::Outcome ScriptPlayer::CheckText(const ScriptStep& step) {
-  engine::GameObject* object = FindObjectByPath(engine_, step.arguments["object"].get<std::string>());
+  engine::GameObject* object =
+      FindObjectByPath(engine_, step.arguments["object"].get<std::string>());
   if (!object) return Fail("no object has this path");
   auto* text = object->GetComponent<engine::TextGraphic>();
   if (!text) return Fail("the object has no text");
@@ -246,7 +256,8 @@ ScriptPlayer::Outcome ScriptPlayer::CheckText(const ScriptStep& step) {
 }
 
 ScriptPlayer::Outcome ScriptPlayer::CheckEnabled(const ScriptStep& step) {
-  engine::GameObject* object = FindObjectByPath(engine_, step.arguments["object"].get<std::string>());
+  engine::GameObject* object =
+      FindObjectByPath(engine_, step.arguments["object"].get<std::string>());
   if (!object) return Fail("no object has this path");
   const std::string typeName = step.arguments["component"].get<std::string>();
   const engine::TypeInfo* type = engine::TypeRegistry::Instance().Find(typeName);
@@ -262,7 +273,8 @@ ScriptPlayer::Outcome ScriptPlayer::CheckEnabled(const ScriptStep& step) {
   if (!component) return Fail("the object has no " + typeName);
   const bool expected = step.arguments.value("enabled", true);
   if (component->enabled() == expected) return Outcome::Done;
-  return Fail(fmt::format("{} is {}, expected {}", typeName, component->enabled() ? "enabled" : "disabled",
+  return Fail(fmt::format("{} is {}, expected {}", typeName,
+                          component->enabled() ? "enabled" : "disabled",
                           expected ? "enabled" : "disabled"));
 }
 
@@ -283,27 +295,32 @@ ScriptPlayer::Outcome ScriptPlayer::CheckPixel(const ScriptStep& step) {
   int worst = 0;
   for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(pixel[c] - (*colour)[c]));
   if ((worst <= tolerance) == wanted) return Outcome::Done;
-  return Fail(fmt::format("the pixel is #{:02X}{:02X}{:02X}, expected {}{} (tolerance {})", pixel[0], pixel[1], pixel[2],
-                          wanted ? "" : "anything but ", a["color"].get<std::string>(), tolerance));
+  return Fail(fmt::format("the pixel is #{:02X}{:02X}{:02X}, expected {}{} (tolerance {})",
+                          pixel[0], pixel[1], pixel[2], wanted ? "" : "anything but ",
+                          a["color"].get<std::string>(), tolerance));
 }
 
-std::optional<std::size_t> ScriptPlayer::FindLogLine(const std::string& fragment, std::size_t from) const {
+std::optional<std::size_t> ScriptPlayer::FindLogLine(const std::string& fragment,
+                                                     std::size_t from) const {
   const std::vector<platform::LogRecord> records = log_->Records();
   // The script's own step lines name the fragments it looks for.
   for (std::size_t i = from; i < records.size(); ++i)
-    if (!records[i].message.starts_with(kStepLinePrefix) && records[i].message.find(fragment) != std::string::npos)
+    if (!records[i].message.starts_with(kStepLinePrefix) &&
+        records[i].message.find(fragment) != std::string::npos)
       return i;
   return std::nullopt;
 }
 
 platform::Result<std::unique_ptr<ScriptPlayer>> LoadScriptPlayer(const std::filesystem::path& file,
-                                                                 engine::Engine& engine, ScriptHooks hooks) {
+                                                                 engine::Engine& engine,
+                                                                 ScriptHooks hooks) {
   using Loaded = platform::Result<std::unique_ptr<ScriptPlayer>>;
   auto text = platform::ReadTextFile(file);
   if (!text) return Loaded::Failure("script " + file.string() + ": " + text.Error());
   auto steps = ParseRunScript(text.Value());
   if (!steps) return Loaded::Failure("script " + file.string() + ":\n" + steps.Error());
-  return Loaded::Success(std::make_unique<ScriptPlayer>(std::move(steps).Value(), engine, std::move(hooks)));
+  return Loaded::Success(
+      std::make_unique<ScriptPlayer>(std::move(steps).Value(), engine, std::move(hooks)));
 }
 
 }  // namespace app

@@ -82,6 +82,7 @@ class ScriptPlayer {
 
 // Reads and parses the script file; the error names the file and every wrong line.
 platform::Result<std::unique_ptr<ScriptPlayer>> LoadScriptPlayer(const std::filesystem::path& file,
-                                                                 engine::Engine& engine, ScriptHooks hooks);
+                                                                 engine::Engine& engine,
+                                                                 ScriptHooks hooks);
 
 }  // namespace app

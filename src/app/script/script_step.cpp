@@ -4,7 +4,6 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
-
 #include <map>
 
 namespace app {
@@ -33,9 +32,14 @@ const std::map<std::string, std::vector<Argument>, std::less<>>& Actions() {
       {"check-active", {{"object", Kind::Text, true}, {"active", Kind::Bool, false}}},
       {"check-log", {{"contains", Kind::Text, true}, {"present", Kind::Bool, false}}},
       {"check-text", {{"object", Kind::Text, true}, {"equals", Kind::Text, true}}},
-      {"check-enabled", {{"object", Kind::Text, true}, {"component", Kind::Text, true}, {"enabled", Kind::Bool, false}}},
+      {"check-enabled",
+       {{"object", Kind::Text, true},
+        {"component", Kind::Text, true},
+        {"enabled", Kind::Bool, false}}},
       {"check-pixel",
-       {{"at", Kind::Point, true}, {"color", Kind::Text, true}, {"tolerance", Kind::Number, false},
+       {{"at", Kind::Point, true},
+        {"color", Kind::Text, true},
+        {"tolerance", Kind::Number, false},
         {"matches", Kind::Bool, false}}},
   };
   return actions;
@@ -43,20 +47,28 @@ const std::map<std::string, std::vector<Argument>, std::less<>>& Actions() {
 
 bool Fits(const json& value, Kind kind) {
   switch (kind) {
-    case Kind::Text: return value.is_string();
-    case Kind::Number: return value.is_number() && value.get<double>() >= 0;
-    case Kind::Bool: return value.is_boolean();
-    case Kind::Point: return value.is_array() && value.size() == 2 && value[0].is_number() && value[1].is_number();
+    case Kind::Text:
+      return value.is_string();
+    case Kind::Number:
+      return value.is_number() && value.get<double>() >= 0;
+    case Kind::Bool:
+      return value.is_boolean();
+    case Kind::Point:
+      return value.is_array() && value.size() == 2 && value[0].is_number() && value[1].is_number();
   }
   return false;
 }
 
 const char* KindName(Kind kind) {
   switch (kind) {
-    case Kind::Text: return "a text";
-    case Kind::Number: return "a number of at least 0";
-    case Kind::Bool: return "true or false";
-    case Kind::Point: return "a screen point [x, y]";
+    case Kind::Text:
+      return "a text";
+    case Kind::Number:
+      return "a number of at least 0";
+    case Kind::Bool:
+      return "true or false";
+    case Kind::Point:
+      return "a screen point [x, y]";
   }
   return "";
 }
@@ -67,15 +79,18 @@ platform::Result<ScriptStep> ParseStep(const json& object, int line) {
   };
   if (!object.is_object()) return failure("a step is a JSON object {\"do\": ACTION, ...}");
   const auto action = object.find("do");
-  if (action == object.end() || !action->is_string()) return failure("a step needs \"do\": the action");
+  if (action == object.end() || !action->is_string())
+    return failure("a step needs \"do\": the action");
   const auto known = Actions().find(action->get<std::string>());
-  if (known == Actions().end()) return failure(fmt::format("unknown action '{}'", action->get<std::string>()));
+  if (known == Actions().end())
+    return failure(fmt::format("unknown action '{}'", action->get<std::string>()));
 
   ScriptStep step{.line = line, .action = known->first, .arguments = object};
   for (const auto& [key, value] : object.items()) {
     if (key == "do") continue;
     if (key == "frame") {
-      if (!value.is_number_integer() || value.get<long long>() < 0) return failure("\"frame\" is a frame number");
+      if (!value.is_number_integer() || value.get<long long>() < 0)
+        return failure("\"frame\" is a frame number");
       step.frame = value.get<long long>();
       continue;
     }
@@ -85,8 +100,10 @@ platform::Result<ScriptStep> ParseStep(const json& object, int line) {
       continue;
     }
     const auto argument = std::ranges::find(known->second, key, &Argument::name);
-    if (argument == known->second.end()) return failure(fmt::format("'{}' takes no \"{}\"", step.action, key));
-    if (!Fits(value, argument->kind)) return failure(fmt::format("\"{}\" is {}", key, KindName(argument->kind)));
+    if (argument == known->second.end())
+      return failure(fmt::format("'{}' takes no \"{}\"", step.action, key));
+    if (!Fits(value, argument->kind))
+      return failure(fmt::format("\"{}\" is {}", key, KindName(argument->kind)));
   }
   for (const Argument& argument : known->second)
     if (argument.required && !object.contains(argument.name))
@@ -119,7 +136,9 @@ platform::Result<std::vector<ScriptStep>> ParseRunScript(std::string_view text) 
     start = end + 1;
     ++line;
     const auto first = content.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos || content.substr(first).starts_with("//") || content[first] == '#') continue;
+    if (first == std::string_view::npos || content.substr(first).starts_with("//") ||
+        content[first] == '#')
+      continue;
     const json object = json::parse(content, nullptr, false);
     if (object.is_discarded()) {
       errors.push_back(fmt::format("line {}: not a JSON object", line));
@@ -131,8 +150,11 @@ platform::Result<std::vector<ScriptStep>> ParseRunScript(std::string_view text) 
     else
       errors.push_back(step.Error());
   }
-  if (!errors.empty()) return platform::Result<std::vector<ScriptStep>>::Failure(fmt::format("{}", fmt::join(errors, "\n")));
-  if (steps.empty()) return platform::Result<std::vector<ScriptStep>>::Failure("the script has no steps");
+  if (!errors.empty())
+    return platform::Result<std::vector<ScriptStep>>::Failure(
+        fmt::format("{}", fmt::join(errors, "\n")));
+  if (steps.empty())
+    return platform::Result<std::vector<ScriptStep>>::Failure("the script has no steps");
   return platform::Result<std::vector<ScriptStep>>::Success(std::move(steps));
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <filesystem>
 #include <functional>
 
+#include "backends/backend_only.h"
 #include "platform/analytics/analytics.h"
 #include "platform/json/json_lines_file.h"
 

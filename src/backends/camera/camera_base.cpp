@@ -2,7 +2,8 @@
 
 namespace platform {
 
-std::shared_ptr<const CameraFrame> CameraBase::MakeFrame(const cv::Mat& rgb, long long index, double timestamp,
+std::shared_ptr<const CameraFrame> CameraBase::MakeFrame(const cv::Mat& rgb, long long index,
+                                                         double timestamp,
                                                          const CameraIntrinsics& intrinsics) {
   auto frame = std::make_shared<CameraFrame>();
   frame->index = index;

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <memory>
 #include <opencv2/core.hpp>
 #include <string>
 
+#include "backends/backend_only.h"
 #include "platform/tracking/camera_device.h"
 
 namespace platform {
@@ -24,7 +23,8 @@ class CameraBase : public CameraDevice {
 
  protected:
   // A frame holding a copy of an 8-bit RGB picture.
-  static std::shared_ptr<const CameraFrame> MakeFrame(const cv::Mat& rgb, long long index, double timestamp,
+  static std::shared_ptr<const CameraFrame> MakeFrame(const cv::Mat& rgb, long long index,
+                                                      double timestamp,
                                                       const CameraIntrinsics& intrinsics);
 
  private:

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "backends/backend_only.h"
 #include "backends/camera/camera_pacing.h"
 #include "platform/result.h"
 #include "platform/tracking/camera_device.h"
@@ -22,6 +21,7 @@ struct CameraSourceOptions {
 // Makes and opens the source SPEC names: webcam[:/dev/videoN], file:VIDEO, images:DIR,
 // synthetic:SPEC or none (no camera: a null device). A source that cannot open is an error
 // naming it.
-Result<std::unique_ptr<CameraDevice>> OpenCameraSource(const std::string& spec, const CameraSourceOptions& options);
+Result<std::unique_ptr<CameraDevice>> OpenCameraSource(const std::string& spec,
+                                                       const CameraSourceOptions& options);
 
 }  // namespace platform

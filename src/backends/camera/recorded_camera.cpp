@@ -7,15 +7,17 @@
 
 namespace platform {
 
-std::unique_ptr<RecordedCamera> RecordedCamera::Video(std::string name, std::filesystem::path file, CameraPacing pacing,
-                                                      double verticalFov) {
+std::unique_ptr<RecordedCamera> RecordedCamera::Video(std::string name, std::filesystem::path file,
+                                                      CameraPacing pacing, double verticalFov) {
   std::unique_ptr<RecordedCamera> camera(new RecordedCamera(std::move(name), pacing, verticalFov));
   camera->video_ = std::move(file);
   return camera;
 }
 
-std::unique_ptr<RecordedCamera> RecordedCamera::Pictures(std::string name, std::filesystem::path folder, CameraPacing pacing,
-                                                         double verticalFov, double imagesPerSecond) {
+std::unique_ptr<RecordedCamera> RecordedCamera::Pictures(std::string name,
+                                                         std::filesystem::path folder,
+                                                         CameraPacing pacing, double verticalFov,
+                                                         double imagesPerSecond) {
   std::unique_ptr<RecordedCamera> camera(new RecordedCamera(std::move(name), pacing, verticalFov));
   camera->folder_ = std::move(folder);
   camera->framesPerSecond_ = imagesPerSecond;
@@ -26,7 +28,8 @@ std::string RecordedCamera::Open() {
   read_ = 0;
   ahead_.reset();
   if (!video_.empty()) {
-    if (!std::filesystem::is_regular_file(video_)) return "camera " + Name() + ": no such video file";
+    if (!std::filesystem::is_regular_file(video_))
+      return "camera " + Name() + ": no such video file";
     if (!capture_.open(video_.string(), cv::CAP_FFMPEG) || !capture_.isOpened())
       return "camera " + Name() + ": the video cannot be read";
     framesPerSecond_ = capture_.get(cv::CAP_PROP_FPS);
@@ -36,8 +39,10 @@ std::string RecordedCamera::Open() {
     pictures_.clear();
     for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
       std::string extension = entry.path().extension().string();
-      std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
-      if (extension == ".png" || extension == ".jpg" || extension == ".jpeg") pictures_.push_back(entry.path());
+      std::transform(extension.begin(), extension.end(), extension.begin(),
+                     [](unsigned char c) { return std::tolower(c); });
+      if (extension == ".png" || extension == ".jpg" || extension == ".jpeg")
+        pictures_.push_back(entry.path());
     }
     if (ec) return "camera " + Name() + ": the folder cannot be read (" + ec.message() + ")";
     if (pictures_.empty()) return "camera " + Name() + ": the folder holds no PNG or JPEG pictures";
@@ -48,7 +53,8 @@ std::string RecordedCamera::Open() {
     Close();
     return "camera " + Name() + ": the first picture cannot be decoded";
   }
-  intrinsics_ = CameraIntrinsics::FromFieldOfView(ahead_->first.cols, ahead_->first.rows, verticalFov_);
+  intrinsics_ =
+      CameraIntrinsics::FromFieldOfView(ahead_->first.cols, ahead_->first.rows, verticalFov_);
   open_ = true;
   return {};
 }

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <filesystem>
 #include <opencv2/videoio.hpp>
 #include <optional>
 #include <vector>
 
+#include "backends/backend_only.h"
 #include "backends/camera/camera_base.h"
 #include "backends/camera/camera_pacing.h"
 
@@ -17,9 +16,11 @@ namespace platform {
 // (CameraPacing). The sequence ends with its last frame.
 class RecordedCamera : public CameraBase {
  public:
-  static std::unique_ptr<RecordedCamera> Video(std::string name, std::filesystem::path file, CameraPacing pacing, double verticalFov);
-  static std::unique_ptr<RecordedCamera> Pictures(std::string name, std::filesystem::path folder, CameraPacing pacing,
-                                                  double verticalFov, double imagesPerSecond = 30);
+  static std::unique_ptr<RecordedCamera> Video(std::string name, std::filesystem::path file,
+                                               CameraPacing pacing, double verticalFov);
+  static std::unique_ptr<RecordedCamera> Pictures(std::string name, std::filesystem::path folder,
+                                                  CameraPacing pacing, double verticalFov,
+                                                  double imagesPerSecond = 30);
 
   std::string Open() override;
   void Close() override;
@@ -28,7 +29,8 @@ class RecordedCamera : public CameraBase {
   CameraIntrinsics Intrinsics() const override { return intrinsics_; }
 
  private:
-  RecordedCamera(std::string name, CameraPacing pacing, double verticalFov) : CameraBase(std::move(name)), pacing_(pacing), verticalFov_(verticalFov) {}
+  RecordedCamera(std::string name, CameraPacing pacing, double verticalFov)
+      : CameraBase(std::move(name)), pacing_(pacing), verticalFov_(verticalFov) {}
   // The next recorded picture (RGB) and its time, or none at the end.
   std::optional<std::pair<cv::Mat, double>> Read();
 

@@ -5,13 +5,18 @@
 
 namespace platform {
 
-SyntheticCamera::SyntheticCamera(std::string name, SyntheticScene scene, CameraPacing pacing, std::filesystem::path truthFile)
-    : CameraBase(std::move(name)), renderer_(std::move(scene)), pacing_(pacing), truthFile_(std::move(truthFile)) {}
+SyntheticCamera::SyntheticCamera(std::string name, SyntheticScene scene, CameraPacing pacing,
+                                 std::filesystem::path truthFile)
+    : CameraBase(std::move(name)),
+      renderer_(std::move(scene)),
+      pacing_(pacing),
+      truthFile_(std::move(truthFile)) {}
 
 std::string SyntheticCamera::Open() {
   if (!truthFile_.empty()) {
     truth_.open(truthFile_, std::ios::trunc);
-    if (!truth_) return "camera " + Name() + ": cannot write the ground truth to " + truthFile_.string();
+    if (!truth_)
+      return "camera " + Name() + ": cannot write the ground truth to " + truthFile_.string();
   }
   open_ = true;
   next_ = 0;
@@ -44,7 +49,10 @@ void SyntheticCamera::WriteTruth(long long index, double timestamp) {
   if (!truth_.is_open()) return;
   nlohmann::json pages = nlohmann::json::array();
   for (const PageTruth& t : lastTruth_) {
-    nlohmann::json page{{"name", t.name}, {"present", t.present}, {"viewCoverage", t.viewCoverage}, {"inView", t.inView}};
+    nlohmann::json page{{"name", t.name},
+                        {"present", t.present},
+                        {"viewCoverage", t.viewCoverage},
+                        {"inView", t.inView}};
     if (t.present) {
       page["pose"] = t.pose.m;
       nlohmann::json corners = nlohmann::json::array();

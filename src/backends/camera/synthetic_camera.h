@@ -1,11 +1,10 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
+#include "backends/backend_only.h"
 #include "backends/camera/camera_base.h"
 #include "backends/camera/camera_pacing.h"
 #include "backends/camera/synthetic_renderer.h"
@@ -17,7 +16,8 @@ namespace platform {
 // The sequence ends after the scene's frame count.
 class SyntheticCamera : public CameraBase {
  public:
-  SyntheticCamera(std::string name, SyntheticScene scene, CameraPacing pacing, std::filesystem::path truthFile = {});
+  SyntheticCamera(std::string name, SyntheticScene scene, CameraPacing pacing,
+                  std::filesystem::path truthFile = {});
 
   std::string Open() override;
   void Close() override;

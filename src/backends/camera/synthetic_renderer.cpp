@@ -25,9 +25,17 @@ cv::Mat Clutter(int width, int height, unsigned seed) {
     const cv::Scalar colour(rng.uniform(40, 220), rng.uniform(40, 220), rng.uniform(40, 220));
     const cv::Point a(rng.uniform(0, width), rng.uniform(0, height));
     switch (rng.uniform(0, 3)) {
-      case 0: cv::circle(canvas, a, rng.uniform(4, big), colour, rng.uniform(0, 2) ? cv::FILLED : 2, cv::LINE_AA); break;
-      case 1: cv::rectangle(canvas, a, a + cv::Point(rng.uniform(6, big), rng.uniform(6, big)), colour, cv::FILLED); break;
-      default: cv::line(canvas, a, {rng.uniform(0, width), rng.uniform(0, height)}, colour, rng.uniform(1, 6), cv::LINE_AA);
+      case 0:
+        cv::circle(canvas, a, rng.uniform(4, big), colour, rng.uniform(0, 2) ? cv::FILLED : 2,
+                   cv::LINE_AA);
+        break;
+      case 1:
+        cv::rectangle(canvas, a, a + cv::Point(rng.uniform(6, big), rng.uniform(6, big)), colour,
+                      cv::FILLED);
+        break;
+      default:
+        cv::line(canvas, a, {rng.uniform(0, width), rng.uniform(0, height)}, colour,
+                 rng.uniform(1, 6), cv::LINE_AA);
     }
   }
   cv::GaussianBlur(canvas, canvas, cv::Size(), 1.5);
@@ -44,14 +52,17 @@ cv::Mat Sheet(const cv::Mat& picture) {
 bool InFront(const Pose& pose, double width, double height) {
   for (int sx : {-1, 1})
     for (int sy : {-1, 1})
-      if (pose(2, 0) * sx * width / 2 + pose(2, 1) * sy * height / 2 + pose(2, 3) < 0.02) return false;
+      if (pose(2, 0) * sx * width / 2 + pose(2, 1) * sy * height / 2 + pose(2, 3) < 0.02)
+        return false;
   return true;
 }
 
 double Overlap(const std::vector<cv::Point2f>& quad, const cv::Size& frame) {
-  const std::vector<cv::Point2f> view{{0, 0}, {static_cast<float>(frame.width), 0},
-                                      {static_cast<float>(frame.width), static_cast<float>(frame.height)},
-                                      {0, static_cast<float>(frame.height)}};
+  const std::vector<cv::Point2f> view{
+      {0, 0},
+      {static_cast<float>(frame.width), 0},
+      {static_cast<float>(frame.width), static_cast<float>(frame.height)},
+      {0, static_cast<float>(frame.height)}};
   std::vector<cv::Point2f> inside;
   std::vector<cv::Point2f> convex;
   cv::convexHull(quad, convex);
@@ -64,16 +75,22 @@ cv::Mat LineKernel(const cv::Point2d& motion) {
   cv::Mat kernel(size, size, CV_32F, cv::Scalar(0));
   const cv::Point2d centre(size / 2.0, size / 2.0);
   const cv::Point2d half = motion * 0.5;
-  cv::line(kernel, cv::Point(centre - half), cv::Point(centre + half), cv::Scalar(1), 1, cv::LINE_AA);
+  cv::line(kernel, cv::Point(centre - half), cv::Point(centre + half), cv::Scalar(1), 1,
+           cv::LINE_AA);
   return kernel / std::max(1e-6, cv::sum(kernel)[0]);
 }
 
 }  // namespace
 
 SyntheticRenderer::SyntheticRenderer(SyntheticScene scene)
-    : scene_(std::move(scene)), intrinsics_(CameraIntrinsics::FromFieldOfView(scene_.width, scene_.height, scene_.verticalFov)) {
-  if (scene_.background.empty()) background_ = Clutter(scene_.width, scene_.height, scene_.seed);
-  else cv::resize(scene_.background, background_, cv::Size(scene_.width, scene_.height), 0, 0, cv::INTER_AREA);
+    : scene_(std::move(scene)),
+      intrinsics_(
+          CameraIntrinsics::FromFieldOfView(scene_.width, scene_.height, scene_.verticalFov)) {
+  if (scene_.background.empty())
+    background_ = Clutter(scene_.width, scene_.height, scene_.seed);
+  else
+    cv::resize(scene_.background, background_, cv::Size(scene_.width, scene_.height), 0, 0,
+               cv::INTER_AREA);
   for (const SyntheticPage& page : scene_.pages) sheets_.push_back(Sheet(page.picture));
 }
 
@@ -98,14 +115,16 @@ std::vector<PageTruth> SyntheticRenderer::Truth(int frame) const {
   return truth;
 }
 
-void SyntheticRenderer::DrawPage(cv::Mat& canvas, const SyntheticPage& page, const cv::Mat& sheet, int frame) const {
+void SyntheticRenderer::DrawPage(cv::Mat& canvas, const SyntheticPage& page, const cv::Mat& sheet,
+                                 int frame) const {
   const double sheetWidth = page.width * (1 + 2 * kMargin);
   const double sheetHeight = page.Height() + 2 * page.width * kMargin;
   const Pose pose = page.PoseAt(frame);
   if (!InFront(pose, sheetWidth, sheetHeight)) return;
   const auto corners = CornersFromPose(pose, sheetWidth, sheetHeight, intrinsics_);
   const float w = static_cast<float>(sheet.cols), h = static_cast<float>(sheet.rows);
-  const cv::Mat homography = cv::getPerspectiveTransform(std::vector<cv::Point2f>{{0, 0}, {w, 0}, {w, h}, {0, h}}, corners);
+  const cv::Mat homography = cv::getPerspectiveTransform(
+      std::vector<cv::Point2f>{{0, 0}, {w, 0}, {w, h}, {0, h}}, corners);
   cv::Rect roi = cv::boundingRect(corners);
   roi.x -= 8;
   roi.y -= 8;
@@ -113,10 +132,12 @@ void SyntheticRenderer::DrawPage(cv::Mat& canvas, const SyntheticPage& page, con
   roi.height += 16;
   roi &= cv::Rect(0, 0, canvas.cols, canvas.rows);
   if (roi.area() == 0) return;
-  const cv::Mat toRoi = (cv::Mat_<double>(3, 3) << 1, 0, -roi.x, 0, 1, -roi.y, 0, 0, 1) * homography;
+  const cv::Mat toRoi =
+      (cv::Mat_<double>(3, 3) << 1, 0, -roi.x, 0, 1, -roi.y, 0, 0, 1) * homography;
   cv::Mat layer, alpha;
   cv::warpPerspective(sheet, layer, toRoi, roi.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT);
-  cv::warpPerspective(cv::Mat(sheet.size(), CV_8U, cv::Scalar(255)), alpha, toRoi, roi.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT);
+  cv::warpPerspective(cv::Mat(sheet.size(), CV_8U, cv::Scalar(255)), alpha, toRoi, roi.size(),
+                      cv::INTER_LINEAR, cv::BORDER_CONSTANT);
 
   // Motion blur: the page's image motion over the exposure.
   if (scene_.motionBlur > 0) {
@@ -124,7 +145,8 @@ void SyntheticRenderer::DrawPage(cv::Mat& canvas, const SyntheticPage& page, con
       const Pose p = page.PresentAt(f) ? page.PoseAt(f) : pose;
       return cv::Point2d(intrinsics_.fx * p(0, 3) / p(2, 3), -intrinsics_.fy * p(1, 3) / p(2, 3));
     };
-    const cv::Point2d motion = centreAt(frame + scene_.motionBlur / 2) - centreAt(frame - scene_.motionBlur / 2);
+    const cv::Point2d motion =
+        centreAt(frame + scene_.motionBlur / 2) - centreAt(frame - scene_.motionBlur / 2);
     if (cv::norm(motion) > 1.0) {
       const cv::Mat kernel = LineKernel(motion);
       cv::filter2D(layer, layer, -1, kernel);
@@ -138,8 +160,10 @@ void SyntheticRenderer::DrawPage(cv::Mat& canvas, const SyntheticPage& page, con
   const double angle = t * 0.7 + page.width * 10;
   const double diagonal = std::hypot(roi.width, roi.height);
   cv::Mat alongX(1, roi.width, CV_32F), alongY(roi.height, 1, CV_32F);
-  for (int x = 0; x < roi.width; ++x) alongX.at<float>(x) = static_cast<float>((x - roi.width / 2.0) * std::cos(angle) / diagonal);
-  for (int y = 0; y < roi.height; ++y) alongY.at<float>(y) = static_cast<float>((y - roi.height / 2.0) * std::sin(angle) / diagonal);
+  for (int x = 0; x < roi.width; ++x)
+    alongX.at<float>(x) = static_cast<float>((x - roi.width / 2.0) * std::cos(angle) / diagonal);
+  for (int y = 0; y < roi.height; ++y)
+    alongY.at<float>(y) = static_cast<float>((y - roi.height / 2.0) * std::sin(angle) / diagonal);
   cv::Mat shade = cv::repeat(alongX, roi.height, 1) + cv::repeat(alongY, 1, roi.width);
   shade.convertTo(shade, CV_32F, gain * scene_.lighting, gain);
   cv::Mat layerF, alphaF, target;
@@ -154,7 +178,8 @@ void SyntheticRenderer::DrawPage(cv::Mat& canvas, const SyntheticPage& page, con
   target.convertTo(canvas(roi), CV_8UC3);
 }
 
-void SyntheticRenderer::DrawOcclusion(cv::Mat& canvas, const SyntheticPage& page, int pageIndex, int frame) const {
+void SyntheticRenderer::DrawOcclusion(cv::Mat& canvas, const SyntheticPage& page, int pageIndex,
+                                      int frame) const {
   if (page.occlusion <= 0 || !page.PresentAt(frame)) return;
   const Pose pose = page.PoseAt(frame);
   if (!InFront(pose, page.width, page.Height())) return;
@@ -167,17 +192,20 @@ void SyntheticRenderer::DrawOcclusion(cv::Mat& canvas, const SyntheticPage& page
   const cv::Point2f centre = lower + (upper - lower) * 0.25f;
   const double radius = std::sqrt(page.occlusion * area / std::numbers::pi);
   const double angle = std::atan2(upper.y - lower.y, upper.x - lower.x) * 180 / std::numbers::pi;
-  cv::ellipse(canvas, cv::Point(centre), cv::Size(static_cast<int>(radius * 1.25), static_cast<int>(radius * 0.8)), angle, 0, 360,
-              cv::Scalar(196, 150, 122), cv::FILLED, cv::LINE_AA);
-  cv::ellipse(canvas, cv::Point(centre), cv::Size(static_cast<int>(radius * 0.9), static_cast<int>(radius * 0.5)), angle, 0, 360,
-              cv::Scalar(210, 166, 138), cv::FILLED, cv::LINE_AA);
+  cv::ellipse(canvas, cv::Point(centre),
+              cv::Size(static_cast<int>(radius * 1.25), static_cast<int>(radius * 0.8)), angle, 0,
+              360, cv::Scalar(196, 150, 122), cv::FILLED, cv::LINE_AA);
+  cv::ellipse(canvas, cv::Point(centre),
+              cv::Size(static_cast<int>(radius * 0.9), static_cast<int>(radius * 0.5)), angle, 0,
+              360, cv::Scalar(210, 166, 138), cv::FILLED, cv::LINE_AA);
 }
 
 RenderedFrame SyntheticRenderer::Render(int frame) const {
   RenderedFrame out{.rgb = background_.clone(), .truth = Truth(frame)};
   for (std::size_t i = 0; i < scene_.pages.size(); ++i)
     if (scene_.pages[i].PresentAt(frame)) DrawPage(out.rgb, scene_.pages[i], sheets_[i], frame);
-  for (std::size_t i = 0; i < scene_.pages.size(); ++i) DrawOcclusion(out.rgb, scene_.pages[i], static_cast<int>(i), frame);
+  for (std::size_t i = 0; i < scene_.pages.size(); ++i)
+    DrawOcclusion(out.rgb, scene_.pages[i], static_cast<int>(i), frame);
   if (scene_.opticalBlur > 0) cv::GaussianBlur(out.rgb, out.rgb, cv::Size(), scene_.opticalBlur);
   if (scene_.noise > 0) {
     cv::Mat noise(out.rgb.size(), CV_16SC3);

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <opencv2/core.hpp>
 #include <string>
 #include <vector>
 
+#include "backends/backend_only.h"
 #include "backends/camera/synthetic_scene.h"
 #include "platform/tracking/camera_intrinsics.h"
 #include "platform/tracking/pose.h"

@@ -15,7 +15,8 @@ struct KeyRecord {
   double frame = 0;
   std::array<double, 3> position{0, 0, 0.5};
   std::array<double, 3> rotation{0, 0, 0};
-  static constexpr auto kJsonFields = std::make_tuple(JsonField("frame", &KeyRecord::frame), JsonField("position", &KeyRecord::position),
+  static constexpr auto kJsonFields = std::make_tuple(JsonField("frame", &KeyRecord::frame),
+                                                      JsonField("position", &KeyRecord::position),
                                                       JsonField("rotation", &KeyRecord::rotation));
 };
 
@@ -25,10 +26,10 @@ struct PageRecord {
   double width = 0.2;
   double occlusion = 0;
   std::vector<KeyRecord> path;
-  static constexpr auto kJsonFields =
-      std::make_tuple(JsonField("picture", &PageRecord::picture), JsonField("name", &PageRecord::name),
-                      JsonField("width", &PageRecord::width), JsonField("occlusion", &PageRecord::occlusion),
-                      JsonField("path", &PageRecord::path));
+  static constexpr auto kJsonFields = std::make_tuple(
+      JsonField("picture", &PageRecord::picture), JsonField("name", &PageRecord::name),
+      JsonField("width", &PageRecord::width), JsonField("occlusion", &PageRecord::occlusion),
+      JsonField("path", &PageRecord::path));
 };
 
 struct SceneRecord {
@@ -44,11 +45,12 @@ struct SceneRecord {
   std::string background;
   std::vector<PageRecord> pages;
   static constexpr auto kJsonFields = std::make_tuple(
-      JsonField("width", &SceneRecord::width), JsonField("height", &SceneRecord::height), JsonField("fov", &SceneRecord::fov),
-      JsonField("fps", &SceneRecord::fps), JsonField("frames", &SceneRecord::frames), JsonField("seed", &SceneRecord::seed),
+      JsonField("width", &SceneRecord::width), JsonField("height", &SceneRecord::height),
+      JsonField("fov", &SceneRecord::fov), JsonField("fps", &SceneRecord::fps),
+      JsonField("frames", &SceneRecord::frames), JsonField("seed", &SceneRecord::seed),
       JsonField("noise", &SceneRecord::noise), JsonField("motionBlur", &SceneRecord::motionBlur),
-      JsonField("lighting", &SceneRecord::lighting), JsonField("background", &SceneRecord::background),
-      JsonField("pages", &SceneRecord::pages));
+      JsonField("lighting", &SceneRecord::lighting),
+      JsonField("background", &SceneRecord::background), JsonField("pages", &SceneRecord::pages));
 };
 
 Result<cv::Mat> ReadPicture(const std::filesystem::path& file) {
@@ -91,10 +93,13 @@ bool SyntheticPage::PresentAt(double frame) const {
 
 Pose SyntheticPage::PoseAt(double frame) const {
   if (path.empty()) return {};
-  auto next = std::upper_bound(path.begin(), path.end(), frame, [](double f, const PageKey& k) { return f < k.frame; });
+  auto next = std::upper_bound(path.begin(), path.end(), frame,
+                               [](double f, const PageKey& k) { return f < k.frame; });
   PageKey key;
-  if (next == path.begin()) key = path.front();
-  else if (next == path.end()) key = path.back();
+  if (next == path.begin())
+    key = path.front();
+  else if (next == path.end())
+    key = path.back();
   else {
     const PageKey& a = *(next - 1);
     const PageKey& b = *next;
@@ -102,47 +107,67 @@ Pose SyntheticPage::PoseAt(double frame) const {
     key = {frame, Lerp(a.position, b.position, t), Lerp(a.rotation, b.rotation, t)};
   }
   const auto f = [](const std::array<double, 3>& v) {
-    return std::array<float, 3>{static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
+    return std::array<float, 3>{static_cast<float>(v[0]), static_cast<float>(v[1]),
+                                static_cast<float>(v[2])};
   };
   return Pose::FromPositionEuler(f(key.position), f(key.rotation));
 }
 
 Result<SyntheticScene> SyntheticScene::FromJsonFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) return Result<SyntheticScene>::Failure("cannot read the synthetic scene " + file.string());
+  if (!in)
+    return Result<SyntheticScene>::Failure("cannot read the synthetic scene " + file.string());
   std::ostringstream text;
   text << in.rdbuf();
   auto record = platform::FromJson<SceneRecord>(text.str());
   if (!record.HasRecord())
-    return Result<SyntheticScene>::Failure(file.string() + ": " + (record.IsError() ? record.Error() : "empty scene"));
+    return Result<SyntheticScene>::Failure(file.string() + ": " +
+                                           (record.IsError() ? record.Error() : "empty scene"));
   const SceneRecord& r = record.Value();
   if (r.width < 16 || r.height < 16 || r.fov <= 1 || r.fov >= 170 || r.fps <= 0 || r.frames < 1)
-    return Result<SyntheticScene>::Failure(file.string() + ": the size, fov, fps or frame count is out of range");
-  SyntheticScene scene{.width = r.width, .height = r.height, .verticalFov = r.fov, .fps = r.fps, .frameCount = r.frames,
-                       .seed = r.seed, .noise = r.noise, .motionBlur = r.motionBlur, .lighting = r.lighting};
+    return Result<SyntheticScene>::Failure(file.string() +
+                                           ": the size, fov, fps or frame count is out of range");
+  SyntheticScene scene{.width = r.width,
+                       .height = r.height,
+                       .verticalFov = r.fov,
+                       .fps = r.fps,
+                       .frameCount = r.frames,
+                       .seed = r.seed,
+                       .noise = r.noise,
+                       .motionBlur = r.motionBlur,
+                       .lighting = r.lighting};
   const std::filesystem::path folder = file.parent_path();
   if (!r.background.empty()) {
     auto background = ReadPicture(folder / r.background);
-    if (!background) return Result<SyntheticScene>::Failure(file.string() + ": " + background.Error());
+    if (!background)
+      return Result<SyntheticScene>::Failure(file.string() + ": " + background.Error());
     scene.background = background.Value();
   }
   for (std::size_t i = 0; i < r.pages.size(); ++i) {
     const PageRecord& p = r.pages[i];
     auto picture = ReadPicture(folder / p.picture);
-    if (!picture) return Result<SyntheticScene>::Failure(file.string() + ": pages[" + std::to_string(i) + "]: " + picture.Error());
+    if (!picture)
+      return Result<SyntheticScene>::Failure(file.string() + ": pages[" + std::to_string(i) +
+                                             "]: " + picture.Error());
     if (p.path.empty() || p.width <= 0)
-      return Result<SyntheticScene>::Failure(file.string() + ": pages[" + std::to_string(i) + "] needs a width and a path");
-    SyntheticPage page{.name = p.name.empty() ? std::filesystem::path(p.picture).stem().string() : p.name,
-                       .picture = picture.Value(), .width = p.width, .occlusion = p.occlusion};
+      return Result<SyntheticScene>::Failure(file.string() + ": pages[" + std::to_string(i) +
+                                             "] needs a width and a path");
+    SyntheticPage page{
+        .name = p.name.empty() ? std::filesystem::path(p.picture).stem().string() : p.name,
+        .picture = picture.Value(),
+        .width = p.width,
+        .occlusion = p.occlusion};
     for (const KeyRecord& k : p.path) page.path.push_back({k.frame, k.position, k.rotation});
-    std::stable_sort(page.path.begin(), page.path.end(), [](const PageKey& a, const PageKey& b) { return a.frame < b.frame; });
+    std::stable_sort(page.path.begin(), page.path.end(),
+                     [](const PageKey& a, const PageKey& b) { return a.frame < b.frame; });
     scene.pages.push_back(std::move(page));
   }
   return Result<SyntheticScene>::Success(std::move(scene));
 }
 
 Result<SyntheticScene> SyntheticScene::FromSpec(std::string_view spec) {
-  if (spec.empty()) return Result<SyntheticScene>::Failure("synthetic: needs a scene file or a list of pictures");
+  if (spec.empty())
+    return Result<SyntheticScene>::Failure("synthetic: needs a scene file or a list of pictures");
   if (spec.ends_with(".json")) return FromJsonFile(std::filesystem::path(spec));
   std::vector<SyntheticPage> pages;
   std::size_t start = 0;

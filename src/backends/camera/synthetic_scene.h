@@ -1,7 +1,5 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <array>
 #include <filesystem>
 #include <memory>
@@ -10,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "backends/backend_only.h"
 #include "platform/result.h"
 #include "platform/tracking/pose.h"
 
@@ -28,7 +27,7 @@ struct PageKey {
 // view leaves it.
 struct SyntheticPage {
   std::string name;
-  cv::Mat picture;  // 8-bit RGB
+  cv::Mat picture;     // 8-bit RGB
   double width = 0.2;  // of the picture; the paper adds a margin around it
   std::vector<PageKey> path;
   // Part of the picture's area a moving hand-like shape hides (0: none).
@@ -47,11 +46,12 @@ struct SyntheticScene {
   double fps = 30;
   int frameCount = 300;
   unsigned seed = 1;
-  double noise = 3.0;           // sensor noise, standard deviation in grey levels
-  double motionBlur = 1.0;      // exposure as a part of the frame time (0: none)
-  double lighting = 0.25;       // amplitude of the brightness change over time, and of the shading across a page
-  double opticalBlur = 0.6;     // sigma of the lens blur, in pixels
-  cv::Mat background;           // 8-bit RGB, any size (stretched); empty: generated clutter
+  double noise = 3.0;       // sensor noise, standard deviation in grey levels
+  double motionBlur = 1.0;  // exposure as a part of the frame time (0: none)
+  double lighting =
+      0.25;  // amplitude of the brightness change over time, and of the shading across a page
+  double opticalBlur = 0.6;  // sigma of the lens blur, in pixels
+  cv::Mat background;        // 8-bit RGB, any size (stretched); empty: generated clutter
   std::vector<SyntheticPage> pages;
 
   // SPEC of `--camera synthetic:SPEC`: a JSON file (see docs/tracking.md), or a comma-separated

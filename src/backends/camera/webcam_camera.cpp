@@ -37,7 +37,8 @@ void WebcamCamera::Capture() {
   while (open_) {
     if (!capture_.read(bgr) || bgr.empty()) continue;
     cv::cvtColor(bgr, rgb, cv::COLOR_BGR2RGB);
-    const double time = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double time =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     auto frame = MakeFrame(rgb, count_++, time, intrinsics_);
     std::lock_guard lock(mutex_);
     newest_ = std::move(frame);

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <atomic>
 #include <mutex>
 #include <opencv2/videoio.hpp>
 #include <thread>
 
+#include "backends/backend_only.h"
 #include "backends/camera/camera_base.h"
 
 namespace platform {

@@ -18,10 +18,12 @@ std::optional<std::string> DesktopPermissions::PermissionFromName(std::string_vi
 }
 
 PermissionStatus DesktopPermissions::Check(std::string_view permission) const {
-  return denied_.contains(std::string(permission)) ? PermissionStatus::Denied : PermissionStatus::Granted;
+  return denied_.contains(std::string(permission)) ? PermissionStatus::Denied
+                                                   : PermissionStatus::Granted;
 }
 
-std::vector<PermissionStatus> DesktopPermissions::Request(const std::vector<std::string>& permissions) {
+std::vector<PermissionStatus> DesktopPermissions::Request(
+    const std::vector<std::string>& permissions) {
   std::vector<PermissionStatus> answers;
   for (const auto& permission : permissions) answers.push_back(Check(permission));
   return answers;

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 
+#include "backends/backend_only.h"
 #include "platform/capture/permissions.h"
 
 namespace platform {

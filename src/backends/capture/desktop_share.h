@@ -1,9 +1,8 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <filesystem>
 
+#include "backends/backend_only.h"
 #include "platform/capture/share_service.h"
 #include "platform/codec/image_codec.h"
 #include "platform/url/url_opener.h"
@@ -30,7 +29,8 @@ class DesktopShareService : public ShareService {
 // opening it opens the folder with the system handler.
 class FolderGallery : public Gallery {
  public:
-  FolderGallery(std::filesystem::path folder, UrlOpener& opener) : folder_(std::move(folder)), opener_(opener) {}
+  FolderGallery(std::filesystem::path folder, UrlOpener& opener)
+      : folder_(std::move(folder)), opener_(opener) {}
 
   // The user's pictures folder (XDG_PICTURES_DIR, else ~/Pictures) + "/Orvanta".
   static std::filesystem::path DefaultFolder();

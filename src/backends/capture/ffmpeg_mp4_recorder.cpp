@@ -47,8 +47,11 @@ class FfmpegMp4Recorder : public Mp4Recorder {
  public:
   FfmpegMp4Recorder(const Mp4RecorderSettings& settings, std::unique_ptr<Mp4Encoder> encoder,
                     std::filesystem::path partial, Mp4RecorderCompletion onFinish)
-      : settings_(settings), encoder_(std::move(encoder)), partial_(std::move(partial)),
-        onFinish_(std::move(onFinish)), worker_([this] { Work(); }) {}
+      : settings_(settings),
+        encoder_(std::move(encoder)),
+        partial_(std::move(partial)),
+        onFinish_(std::move(onFinish)),
+        worker_([this] { Work(); }) {}
 
   ~FfmpegMp4Recorder() override { Dispose(); }
 
@@ -60,7 +63,10 @@ class FfmpegMp4Recorder : public Mp4Recorder {
       return;
     }
     ++queuedFrames_;
-    jobs_.push_back(FrameJob{{frame.rgba.begin(), frame.rgba.end()}, frame.width, frame.height, frame.bottomRowFirst,
+    jobs_.push_back(FrameJob{{frame.rgba.begin(), frame.rgba.end()},
+                             frame.width,
+                             frame.height,
+                             frame.bottomRowFirst,
                              timestampNs});
     wake_.notify_one();
   }
@@ -101,7 +107,8 @@ class FfmpegMp4Recorder : public Mp4Recorder {
       Log::Error("Recording failed: " + error_);
     }
     if (droppedFrames_ > 0)
-      Log::Warning("The recorder fell behind and dropped " + std::to_string(droppedFrames_) + " frames");
+      Log::Warning("The recorder fell behind and dropped " + std::to_string(droppedFrames_) +
+                   " frames");
     result.error = error_;
     if (onFinish_) onFinish_(result);
   }
@@ -125,7 +132,8 @@ class FfmpegMp4Recorder : public Mp4Recorder {
       if (auto* frame = std::get_if<FrameJob>(&job)) {
         const auto slot = static_cast<std::int64_t>(
             std::llround(static_cast<double>(frame->timestampNs) * settings_.frameRate / 1e9));
-        done = encoder_->AddFrame({frame->rgba, frame->width, frame->height, frame->bottomRowFirst}, slot);
+        done = encoder_->AddFrame({frame->rgba, frame->width, frame->height, frame->bottomRowFirst},
+                                  slot);
       } else {
         auto& sound = std::get<SoundJob>(job);
         const auto position = static_cast<std::int64_t>(
@@ -153,7 +161,8 @@ class FfmpegMp4Recorder : public Mp4Recorder {
 }  // namespace
 
 std::unique_ptr<Mp4Recorder> FfmpegMp4RecorderFactory::Create(const Mp4RecorderSettings& settings,
-                                                              Mp4RecorderCompletion onFinish, std::string& error) {
+                                                              Mp4RecorderCompletion onFinish,
+                                                              std::string& error) {
   // The encoders' statistics would flood the terminal; failures come back as errors.
   av_log_set_level(AV_LOG_ERROR);
   std::error_code ec;
@@ -169,8 +178,8 @@ std::unique_ptr<Mp4Recorder> FfmpegMp4RecorderFactory::Create(const Mp4RecorderS
     std::filesystem::remove(partial, ec);
     return nullptr;
   }
-  return std::make_unique<FfmpegMp4Recorder>(settings, std::move(encoder).Value(), std::move(partial),
-                                             std::move(onFinish));
+  return std::make_unique<FfmpegMp4Recorder>(settings, std::move(encoder).Value(),
+                                             std::move(partial), std::move(onFinish));
 }
 
 }  // namespace platform

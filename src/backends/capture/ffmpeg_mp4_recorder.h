@@ -1,10 +1,9 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <memory>
 #include <string>
 
+#include "backends/backend_only.h"
 #include "platform/capture/mp4_recorder.h"
 
 namespace platform {
@@ -18,8 +17,8 @@ namespace platform {
 // mid-recording leaves nothing that looks finished.
 class FfmpegMp4RecorderFactory : public Mp4RecorderFactory {
  public:
-  std::unique_ptr<Mp4Recorder> Create(const Mp4RecorderSettings& settings, Mp4RecorderCompletion onFinish,
-                                      std::string& error) override;
+  std::unique_ptr<Mp4Recorder> Create(const Mp4RecorderSettings& settings,
+                                      Mp4RecorderCompletion onFinish, std::string& error) override;
 };
 
 }  // namespace platform

@@ -10,13 +10,15 @@ namespace platform {
 namespace {
 
 std::int64_t SteadyNanoseconds() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
 
 }  // namespace
 
-float FileMicrophone::SampleAt(std::int64_t frame, int sampleRate, int channel, int channelCount) const {
+float FileMicrophone::SampleAt(std::int64_t frame, int sampleRate, int channel,
+                               int channelCount) const {
   if (sound_.channels <= 0 || sound_.sampleRate <= 0) return 0;
   const double position = static_cast<double>(frame) * sound_.sampleRate / sampleRate;
   const auto before = static_cast<std::int64_t>(std::floor(position));
@@ -36,11 +38,12 @@ float FileMicrophone::SampleAt(std::int64_t frame, int sampleRate, int channel, 
   return read(before) * (1 - weight) + read(before + 1) * weight;
 }
 
-bool FileMicrophone::StartRecording(int sampleRate, int channelCount, SampleBufferCallback processor) {
+bool FileMicrophone::StartRecording(int sampleRate, int channelCount,
+                                    SampleBufferCallback processor) {
   if (running_) return false;
   if (sampleRate <= 0 || channelCount <= 0) {
-    Log::Error("The microphone " + name_ + " cannot record at " + std::to_string(sampleRate) + " Hz with " +
-               std::to_string(channelCount) + " channels");
+    Log::Error("The microphone " + name_ + " cannot record at " + std::to_string(sampleRate) +
+               " Hz with " + std::to_string(channelCount) + " channels");
     return false;
   }
   running_ = true;
@@ -53,7 +56,8 @@ bool FileMicrophone::StartRecording(int sampleRate, int channelCount, SampleBuff
       std::this_thread::sleep_for(std::chrono::nanoseconds(due - SteadyNanoseconds()));
       for (int i = 0; i < piece; ++i)
         for (int c = 0; c < channelCount; ++c)
-          buffer[static_cast<std::size_t>(i * channelCount + c)] = SampleAt(frame + i, sampleRate, c, channelCount);
+          buffer[static_cast<std::size_t>(i * channelCount + c)] =
+              SampleAt(frame + i, sampleRate, c, channelCount);
       if (processor) processor(buffer, sampleRate, channelCount, due);
     }
   });

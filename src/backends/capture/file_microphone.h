@@ -1,10 +1,9 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <atomic>
 #include <thread>
 
+#include "backends/backend_only.h"
 #include "platform/capture/microphone.h"
 #include "platform/media/audio_decoder.h"
 
@@ -15,7 +14,8 @@ namespace platform {
 // count, and then silence until stopped.
 class FileMicrophone : public MicrophoneDevice {
  public:
-  FileMicrophone(std::string name, DecodedAudio sound) : name_(std::move(name)), sound_(std::move(sound)) {}
+  FileMicrophone(std::string name, DecodedAudio sound)
+      : name_(std::move(name)), sound_(std::move(sound)) {}
   ~FileMicrophone() override { StopRecording(); }
 
   std::string name() const override { return name_; }

@@ -22,7 +22,9 @@ std::string AvError(int code) {
   return text;
 }
 
-Done Failed(const std::string& what, int code) { return Done::Failure(what + ": " + AvError(code)); }
+Done Failed(const std::string& what, int code) {
+  return Done::Failure(what + ": " + AvError(code));
+}
 
 struct CodecDeleter {
   void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
@@ -70,7 +72,8 @@ struct Mp4Encoder::State {
 
   // Sends a frame (null: flush) and writes every packet the encoder has ready.
   Done Encode(AVCodecContext* codec, AVStream* stream, AVFrame* frame) {
-    if (int status = avcodec_send_frame(codec, frame); status < 0) return Failed("encoding", status);
+    if (int status = avcodec_send_frame(codec, frame); status < 0)
+      return Failed("encoding", status);
     for (;;) {
       int status = avcodec_receive_packet(codec, packet.get());
       if (status == AVERROR(EAGAIN) || status == AVERROR_EOF) return Done::Success(true);
@@ -87,14 +90,17 @@ struct Mp4Encoder::State {
   // Encodes whole AAC frames from the fifo; with `all`, also the rest padded with silence.
   Done DrainSound(bool all) {
     const int frameSize = audio->frame_size;
-    while (av_audio_fifo_size(fifo.get()) >= frameSize || (all && av_audio_fifo_size(fifo.get()) > 0)) {
+    while (av_audio_fifo_size(fifo.get()) >= frameSize ||
+           (all && av_audio_fifo_size(fifo.get()) > 0)) {
       av_frame_unref(sound.get());
       sound->nb_samples = frameSize;
       sound->format = audio->sample_fmt;
       sound->sample_rate = audio->sample_rate;
       av_channel_layout_copy(&sound->ch_layout, &audio->ch_layout);
-      if (int status = av_frame_get_buffer(sound.get(), 0); status < 0) return Failed("sound buffer", status);
-      av_samples_set_silence(sound->data, 0, frameSize, audio->ch_layout.nb_channels, audio->sample_fmt);
+      if (int status = av_frame_get_buffer(sound.get(), 0); status < 0)
+        return Failed("sound buffer", status);
+      av_samples_set_silence(sound->data, 0, frameSize, audio->ch_layout.nb_channels,
+                             audio->sample_fmt);
       av_audio_fifo_read(fifo.get(), reinterpret_cast<void**>(sound->data), frameSize);
       sound->pts = soundEncoded;
       soundEncoded += frameSize;
@@ -110,12 +116,12 @@ Mp4Encoder::~Mp4Encoder() = default;
 bool Mp4Encoder::hasSound() const { return state_->audio != nullptr; }
 
 Result<std::unique_ptr<Mp4Encoder>> Mp4Encoder::Open(const Mp4RecorderSettings& settings,
-                                                    const std::filesystem::path& file) {
+                                                     const std::filesystem::path& file) {
   using R = Result<std::unique_ptr<Mp4Encoder>>;
   const bool withSound = settings.sampleRate > 0 && settings.channelCount > 0;
   if (settings.width <= 0 || settings.height <= 0 || settings.width % 2 || settings.height % 2)
-    return R::Failure("the frame size must be positive and even, not " + std::to_string(settings.width) + "x" +
-                      std::to_string(settings.height));
+    return R::Failure("the frame size must be positive and even, not " +
+                      std::to_string(settings.width) + "x" + std::to_string(settings.height));
   if (settings.frameRate <= 0) return R::Failure("the frame rate must be positive");
   if (!withSound && (settings.sampleRate != 0 || settings.channelCount != 0))
     return R::Failure("sample rate and channel count are both positive, or both 0 for no sound");
@@ -123,9 +129,12 @@ Result<std::unique_ptr<Mp4Encoder>> Mp4Encoder::Open(const Mp4RecorderSettings& 
 
   auto state = std::make_unique<State>();
   state->settings = settings;
-  auto fail = [&](const std::string& what, int code) { return R::Failure(what + ": " + AvError(code)); };
+  auto fail = [&](const std::string& what, int code) {
+    return R::Failure(what + ": " + AvError(code));
+  };
 
-  if (int status = avformat_alloc_output_context2(&state->format, nullptr, "mp4", file.c_str()); status < 0)
+  if (int status = avformat_alloc_output_context2(&state->format, nullptr, "mp4", file.c_str());
+      status < 0)
     return fail("cannot make an MP4 file", status);
 
   const AVCodec* h264 = avcodec_find_encoder_by_name("libx264");
@@ -140,9 +149,11 @@ Result<std::unique_ptr<Mp4Encoder>> Mp4Encoder::Open(const Mp4RecorderSettings& 
   video->bit_rate = settings.bitRate;
   video->gop_size = std::max(1, settings.keyFrameInterval * settings.frameRate);
   video->max_b_frames = 0;
-  if (state->format->oformat->flags & AVFMT_GLOBALHEADER) video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  if (state->format->oformat->flags & AVFMT_GLOBALHEADER)
+    video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   av_opt_set(video->priv_data, "preset", "veryfast", 0);
-  if (int status = avcodec_open2(video, h264, nullptr); status < 0) return fail("cannot open the H.264 encoder", status);
+  if (int status = avcodec_open2(video, h264, nullptr); status < 0)
+    return fail("cannot open the H.264 encoder", status);
   state->videoStream = avformat_new_stream(state->format, nullptr);
   state->videoStream->time_base = video->time_base;
   avcodec_parameters_from_context(state->videoStream->codecpar, video);
@@ -157,43 +168,54 @@ Result<std::unique_ptr<Mp4Encoder>> Mp4Encoder::Open(const Mp4RecorderSettings& 
     av_channel_layout_default(&audio->ch_layout, settings.channelCount);
     audio->bit_rate = 64'000 * settings.channelCount;
     audio->time_base = AVRational{1, settings.sampleRate};
-    if (state->format->oformat->flags & AVFMT_GLOBALHEADER) audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (int status = avcodec_open2(audio, aac, nullptr); status < 0) return fail("cannot open the AAC encoder", status);
+    if (state->format->oformat->flags & AVFMT_GLOBALHEADER)
+      audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (int status = avcodec_open2(audio, aac, nullptr); status < 0)
+      return fail("cannot open the AAC encoder", status);
     state->audioStream = avformat_new_stream(state->format, nullptr);
     state->audioStream->time_base = audio->time_base;
     avcodec_parameters_from_context(state->audioStream->codecpar, audio);
-    state->fifo.reset(av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, settings.channelCount, audio->frame_size * 4));
+    state->fifo.reset(
+        av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, settings.channelCount, audio->frame_size * 4));
   }
 
   if (int status = avio_open(&state->format->pb, file.c_str(), AVIO_FLAG_WRITE); status < 0)
     return fail("cannot write " + file.string(), status);
-  if (int status = avformat_write_header(state->format, nullptr); status < 0) return fail("cannot start the MP4 file", status);
+  if (int status = avformat_write_header(state->format, nullptr); status < 0)
+    return fail("cannot start the MP4 file", status);
   state->headerWritten = true;
 
   state->picture->format = AV_PIX_FMT_YUV420P;
   state->picture->width = settings.width;
   state->picture->height = settings.height;
-  if (int status = av_frame_get_buffer(state->picture.get(), 0); status < 0) return fail("picture buffer", status);
+  if (int status = av_frame_get_buffer(state->picture.get(), 0); status < 0)
+    return fail("picture buffer", status);
   return R::Success(std::unique_ptr<Mp4Encoder>(new Mp4Encoder(std::move(state))));
 }
 
 Result<bool> Mp4Encoder::AddFrame(const Mp4Recorder::Frame& frame, std::int64_t frameIndex) {
   State& s = *state_;
-  const std::size_t expected = static_cast<std::size_t>(std::max(frame.width, 0)) * std::max(frame.height, 0) * 4;
+  const std::size_t expected =
+      static_cast<std::size_t>(std::max(frame.width, 0)) * std::max(frame.height, 0) * 4;
   if (expected == 0 || frame.rgba.size() != expected)
     return Done::Failure("a frame of " + std::to_string(frame.rgba.size()) + " bytes for " +
-                         std::to_string(frame.width) + "x" + std::to_string(frame.height) + " RGBA pixels");
+                         std::to_string(frame.width) + "x" + std::to_string(frame.height) +
+                         " RGBA pixels");
   if (frameIndex <= s.lastFrame) return Done::Success(false);
-  if (int status = av_frame_make_writable(s.picture.get()); status < 0) return Failed("picture buffer", status);
-  s.scale.reset(sws_getCachedContext(s.scale.release(), frame.width, frame.height, AV_PIX_FMT_RGBA, s.settings.width,
-                                     s.settings.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr));
+  if (int status = av_frame_make_writable(s.picture.get()); status < 0)
+    return Failed("picture buffer", status);
+  s.scale.reset(sws_getCachedContext(s.scale.release(), frame.width, frame.height, AV_PIX_FMT_RGBA,
+                                     s.settings.width, s.settings.height, AV_PIX_FMT_YUV420P,
+                                     SWS_BILINEAR, nullptr, nullptr, nullptr));
   if (!s.scale) return Done::Failure("cannot convert RGBA frames to YUV");
   // Rows from the bottom are read upwards: start at the last row with a negative stride.
   const int stride = frame.width * 4;
-  const std::uint8_t* source[] = {frame.bottomRowFirst ? frame.rgba.data() + static_cast<std::size_t>(frame.height - 1) * stride
-                                                       : frame.rgba.data()};
+  const std::uint8_t* source[] = {
+      frame.bottomRowFirst ? frame.rgba.data() + static_cast<std::size_t>(frame.height - 1) * stride
+                           : frame.rgba.data()};
   const int sourceStride[] = {frame.bottomRowFirst ? -stride : stride};
-  sws_scale(s.scale.get(), source, sourceStride, 0, frame.height, s.picture->data, s.picture->linesize);
+  sws_scale(s.scale.get(), source, sourceStride, 0, frame.height, s.picture->data,
+            s.picture->linesize);
   s.picture->pts = frameIndex;
   s.lastFrame = frameIndex;
   if (auto done = s.Encode(s.video.get(), s.videoStream, s.picture.get()); !done) return done;
@@ -212,7 +234,8 @@ Result<bool> Mp4Encoder::AddSamples(std::span<const float> interleaved, std::int
     std::vector<float> silence(static_cast<std::size_t>(s.audio->frame_size));
     std::vector<void*> planes(static_cast<std::size_t>(channels), silence.data());
     while (position > s.soundWritten) {
-      const int piece = static_cast<int>(std::min<std::int64_t>(position - s.soundWritten, s.audio->frame_size));
+      const int piece =
+          static_cast<int>(std::min<std::int64_t>(position - s.soundWritten, s.audio->frame_size));
       av_audio_fifo_write(s.fifo.get(), planes.data(), piece);
       s.soundWritten += piece;
       if (auto done = s.DrainSound(false); !done) return done;
@@ -241,8 +264,10 @@ Result<bool> Mp4Encoder::Finish() {
     if (auto done = s.Encode(s.audio.get(), s.audioStream, nullptr); !done) return done;
   }
   if (auto done = s.Encode(s.video.get(), s.videoStream, nullptr); !done) return done;
-  if (int status = av_write_trailer(s.format); status < 0) return Failed("finishing the MP4 file", status);
-  if (int status = avio_closep(&s.format->pb); status < 0) return Failed("closing the MP4 file", status);
+  if (int status = av_write_trailer(s.format); status < 0)
+    return Failed("finishing the MP4 file", status);
+  if (int status = avio_closep(&s.format->pb); status < 0)
+    return Failed("closing the MP4 file", status);
   return Done::Success(true);
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
 
+#include "backends/backend_only.h"
 #include "platform/capture/mp4_recorder.h"
 #include "platform/result.h"
 
@@ -18,7 +17,7 @@ namespace platform {
 class Mp4Encoder {
  public:
   static Result<std::unique_ptr<Mp4Encoder>> Open(const Mp4RecorderSettings& settings,
-                                                 const std::filesystem::path& file);
+                                                  const std::filesystem::path& file);
   ~Mp4Encoder();
   Mp4Encoder(const Mp4Encoder&) = delete;
   Mp4Encoder& operator=(const Mp4Encoder&) = delete;

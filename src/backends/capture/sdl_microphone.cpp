@@ -7,7 +7,8 @@
 
 namespace platform {
 
-bool SdlMicrophone::StartRecording(int sampleRate, int channelCount, SampleBufferCallback processor) {
+bool SdlMicrophone::StartRecording(int sampleRate, int channelCount,
+                                   SampleBufferCallback processor) {
   if (device_ != 0) return false;
   processor_ = std::move(processor);
   SDL_AudioSpec wanted{};
@@ -43,7 +44,8 @@ void SdlMicrophone::Deliver(void* self, Uint8* stream, int length) {
                         std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
 }
 
-HostMicrophones::HostMicrophones(bool useSystemDevices, std::shared_ptr<MicrophoneDevice> fileDevice)
+HostMicrophones::HostMicrophones(bool useSystemDevices,
+                                 std::shared_ptr<MicrophoneDevice> fileDevice)
     : fileDevice_(std::move(fileDevice)) {
   if (useSystemDevices) {
     sdlAudio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
@@ -61,7 +63,8 @@ std::vector<std::shared_ptr<MicrophoneDevice>> HostMicrophones::Devices() {
     listed_ = true;
     const int count = SDL_GetNumAudioDevices(1);
     for (int i = 0; i < count; ++i)
-      if (const char* name = SDL_GetAudioDeviceName(i, 1)) systemDevices_.push_back(std::make_shared<SdlMicrophone>(name));
+      if (const char* name = SDL_GetAudioDeviceName(i, 1))
+        systemDevices_.push_back(std::make_shared<SdlMicrophone>(name));
   }
   std::vector<std::shared_ptr<MicrophoneDevice>> devices;
   if (fileDevice_) devices.push_back(fileDevice_);

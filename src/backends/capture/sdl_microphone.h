@@ -1,13 +1,12 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <SDL2/SDL.h>
 
 #include <atomic>
 #include <memory>
 #include <vector>
 
+#include "backends/backend_only.h"
 #include "platform/capture/microphone.h"
 
 namespace platform {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "backends/backend_only.h"
-
 #include "platform/codec/image_codec.h"
 
 namespace platform {

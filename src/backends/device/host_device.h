@@ -1,9 +1,8 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <optional>
 
+#include "backends/backend_only.h"
 #include "platform/device/device.h"
 
 namespace platform {

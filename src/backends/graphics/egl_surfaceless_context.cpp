@@ -6,13 +6,15 @@
 namespace platform {
 namespace {
 
-std::string EglError(const char* step) { return fmt::format("{} failed (EGL error 0x{:x})", step, eglGetError()); }
+std::string EglError(const char* step) {
+  return fmt::format("{} failed (EGL error 0x{:x})", step, eglGetError());
+}
 
 }  // namespace
 
 EglSurfacelessContext::EglSurfacelessContext() {
-  auto getPlatformDisplay =
-      reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+  auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+      eglGetProcAddress("eglGetPlatformDisplayEXT"));
   if (!getPlatformDisplay) {
     error_ = "EGL has no eglGetPlatformDisplayEXT";
     return;
@@ -32,13 +34,15 @@ EglSurfacelessContext::EglSurfacelessContext() {
     error_ = EglError("eglBindAPI(OpenGL ES)");
     return;
   }
-  const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+  const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0,
+                               EGL_NONE};
   context_ = eglCreateContext(display_, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
   if (context_ == EGL_NO_CONTEXT) {
     error_ = EglError("Creating an OpenGL ES 3 context");
     return;
   }
-  if (!eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_)) error_ = EglError("eglMakeCurrent");
+  if (!eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_))
+    error_ = EglError("eglMakeCurrent");
 }
 
 EglSurfacelessContext::~EglSurfacelessContext() {

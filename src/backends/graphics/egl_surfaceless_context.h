@@ -1,11 +1,10 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <EGL/egl.h>
 
 #include <string>
 
+#include "backends/backend_only.h"
 #include "backends/graphics/gl_context.h"
 
 namespace platform {

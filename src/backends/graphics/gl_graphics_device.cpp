@@ -20,11 +20,15 @@ constexpr GLuint kColorLocation = 3;
 
 std::string InfoLog(GLuint object, bool isProgram) {
   GLint length = 0;
-  if (isProgram) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
-  else glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+  if (isProgram)
+    glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+  else
+    glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
   std::string log(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
-  if (isProgram) glGetProgramInfoLog(object, length, nullptr, log.data());
-  else glGetShaderInfoLog(object, length, nullptr, log.data());
+  if (isProgram)
+    glGetProgramInfoLog(object, length, nullptr, log.data());
+  else
+    glGetShaderInfoLog(object, length, nullptr, log.data());
   while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) log.pop_back();
   return log;
 }
@@ -57,7 +61,8 @@ GlGraphicsDevice::~GlGraphicsDevice() {
     if (readback.fence) glDeleteSync(readback.fence);
     glDeleteBuffers(1, &readback.buffer);
   }
-  if (!spareBuffers_.empty()) glDeleteBuffers(static_cast<GLsizei>(spareBuffers_.size()), spareBuffers_.data());
+  if (!spareBuffers_.empty())
+    glDeleteBuffers(static_cast<GLsizei>(spareBuffers_.size()), spareBuffers_.data());
   for (auto& [handle, mesh] : meshes_) {
     glDeleteVertexArrays(1, &mesh.vertexArray);
     glDeleteBuffers(1, &mesh.vertexBuffer);
@@ -95,13 +100,16 @@ TextureHandle GlGraphicsDevice::CreateTexture() {
 void GlGraphicsDevice::UploadTexture(TextureHandle handle, int width, int height,
                                      std::span<const std::uint8_t> texels) {
   auto found = textures_.find(handle);
-  if (found == textures_.end()) return Log::Error(fmt::format("Graphics: upload to unknown texture {}", handle));
+  if (found == textures_.end())
+    return Log::Error(fmt::format("Graphics: upload to unknown texture {}", handle));
   Texture& texture = found->second;
   if (width <= 0 || height <= 0 || texels.size() != static_cast<std::size_t>(width) * height * 4)
-    return Log::Error(fmt::format("Graphics: {} bytes do not make a {} x {} texture", texels.size(), width, height));
+    return Log::Error(fmt::format("Graphics: {} bytes do not make a {} x {} texture", texels.size(),
+                                  width, height));
   glBindTexture(GL_TEXTURE_2D, texture.id);
   if (width == texture.width && height == texture.height) {
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    texels.data());
   } else {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  texels.data());
@@ -135,15 +143,19 @@ RenderTargetHandle GlGraphicsDevice::CreateRenderTarget(int width, int height, b
   UploadTexture(target.color, width, height, clear);
   glGenFramebuffers(1, &target.framebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, textures_[target.color].id, 0);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                         textures_[target.color].id, 0);
   if (depth) {
     glGenRenderbuffers(1, &target.depth);
     glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, target.depth);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              target.depth);
   }
-  if (const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER); status != GL_FRAMEBUFFER_COMPLETE)
-    Log::Error(fmt::format("Graphics: a {} x {} render target is incomplete (0x{:x})", width, height, status));
+  if (const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+      status != GL_FRAMEBUFFER_COMPLETE)
+    Log::Error(fmt::format("Graphics: a {} x {} render target is incomplete (0x{:x})", width,
+                           height, status));
   const RenderTargetHandle handle = nextHandle_++;
   targets_.emplace(handle, target);
   return handle;
@@ -174,7 +186,8 @@ MeshHandle GlGraphicsDevice::CreateMesh() {
   constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
   auto attribute = [](GLuint location, GLint size, std::size_t offset) {
     glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offset));
   };
   attribute(kPositionLocation, 3, offsetof(Vertex, position));
   attribute(kNormalLocation, 3, offsetof(Vertex, normal));
@@ -188,12 +201,14 @@ MeshHandle GlGraphicsDevice::CreateMesh() {
 
 void GlGraphicsDevice::UploadMesh(MeshHandle handle, const MeshData& data, bool dynamic) {
   auto found = meshes_.find(handle);
-  if (found == meshes_.end()) return Log::Error(fmt::format("Graphics: upload to unknown mesh {}", handle));
+  if (found == meshes_.end())
+    return Log::Error(fmt::format("Graphics: upload to unknown mesh {}", handle));
   Mesh& mesh = found->second;
   const GLenum usage = dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
   glBindVertexArray(0);
   // Rewriting within the buffers' size keeps them; growing reallocates.
-  auto fill = [usage](GLenum kind, GLuint buffer, std::size_t bytes, const void* source, std::size_t& capacity) {
+  auto fill = [usage](GLenum kind, GLuint buffer, std::size_t bytes, const void* source,
+                      std::size_t& capacity) {
     glBindBuffer(kind, buffer);
     if (bytes <= capacity && bytes > 0) {
       glBufferSubData(kind, 0, static_cast<GLsizeiptr>(bytes), source);
@@ -202,10 +217,10 @@ void GlGraphicsDevice::UploadMesh(MeshHandle handle, const MeshData& data, bool 
       capacity = bytes;
     }
   };
-  fill(GL_ARRAY_BUFFER, mesh.vertexBuffer, data.vertices.size() * sizeof(Vertex), data.vertices.data(),
-       mesh.vertexCapacity);
-  fill(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer, data.indices.size() * sizeof(std::uint32_t), data.indices.data(),
-       mesh.indexCapacity);
+  fill(GL_ARRAY_BUFFER, mesh.vertexBuffer, data.vertices.size() * sizeof(Vertex),
+       data.vertices.data(), mesh.vertexCapacity);
+  fill(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer, data.indices.size() * sizeof(std::uint32_t),
+       data.indices.data(), mesh.indexCapacity);
   mesh.indexCount = static_cast<GLsizei>(data.indices.size());
 }
 
@@ -222,7 +237,8 @@ ShaderBuild GlGraphicsDevice::CreateShader(std::string_view name, std::string_vi
                                            std::string_view fragmentSource) {
   std::string error;
   const GLuint vertex = CompileStage(GL_VERTEX_SHADER, vertexSource, error);
-  if (!vertex) return {0, fmt::format("Shader '{}': the vertex stage does not compile: {}", name, error)};
+  if (!vertex)
+    return {0, fmt::format("Shader '{}': the vertex stage does not compile: {}", name, error)};
   const GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, fragmentSource, error);
   if (!fragment) {
     glDeleteShader(vertex);
@@ -260,7 +276,8 @@ void GlGraphicsDevice::DestroyShader(ShaderHandle handle) {
   programs_.erase(found);
 }
 
-void GlGraphicsDevice::BeginPass(RenderTargetHandle handle, const PixelRect& viewport, const ClearRequest& clear) {
+void GlGraphicsDevice::BeginPass(RenderTargetHandle handle, const PixelRect& viewport,
+                                 const ClearRequest& clear) {
   auto found = targets_.find(handle);
   glBindFramebuffer(GL_FRAMEBUFFER, found == targets_.end() ? 0 : found->second.framebuffer);
   glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
@@ -271,7 +288,8 @@ void GlGraphicsDevice::BeginPass(RenderTargetHandle handle, const PixelRect& vie
   GLbitfield mask = 0;
   if (clear.color) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(clear.colorValue[0], clear.colorValue[1], clear.colorValue[2], clear.colorValue[3]);
+    glClearColor(clear.colorValue[0], clear.colorValue[1], clear.colorValue[2],
+                 clear.colorValue[3]);
     mask |= GL_COLOR_BUFFER_BIT;
   }
   if (clear.depth) {
@@ -287,7 +305,9 @@ void GlGraphicsDevice::SetUniform(Program& program, const Uniform& uniform, int&
   // Looked up once per name (array elements such as "lights[2]" included); -1 when unused.
   auto slot = program.uniforms.find(uniform.name);
   if (slot == program.uniforms.end())
-    slot = program.uniforms.emplace(uniform.name, glGetUniformLocation(program.id, uniform.name.c_str())).first;
+    slot = program.uniforms
+               .emplace(uniform.name, glGetUniformLocation(program.id, uniform.name.c_str()))
+               .first;
   const GLint location = slot->second;
   if (location < 0) return;
   std::visit(
@@ -328,7 +348,8 @@ void GlGraphicsDevice::ApplyState(const DrawCall& call) {
       glDisable(GL_BLEND);
     }
   });
-  toggle(depthTest_, call.depthTest, [](bool on) { on ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST); });
+  toggle(depthTest_, call.depthTest,
+         [](bool on) { on ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST); });
   toggle(depthWrite_, call.depthWrite, [](bool on) { glDepthMask(on ? GL_TRUE : GL_FALSE); });
   toggle(culling_, call.culling == FaceCulling::Back, [](bool on) {
     if (on) {
@@ -345,7 +366,8 @@ void GlGraphicsDevice::Draw(const DrawCall& call) {
   auto mesh = meshes_.find(call.mesh);
   if (program == programs_.end() || mesh == meshes_.end()) return;
   const GLsizei available = mesh->second.indexCount - static_cast<GLsizei>(call.firstIndex);
-  const GLsizei count = call.indexCount == 0 ? available : std::min(available, static_cast<GLsizei>(call.indexCount));
+  const GLsizei count =
+      call.indexCount == 0 ? available : std::min(available, static_cast<GLsizei>(call.indexCount));
   if (count <= 0) return;
   if (currentProgram_ != program->second.id) {
     glUseProgram(program->second.id);
@@ -356,7 +378,8 @@ void GlGraphicsDevice::Draw(const DrawCall& call) {
   for (const Uniform& uniform : call.uniforms) SetUniform(program->second, uniform, textureUnit);
   glBindVertexArray(mesh->second.vertexArray);
   glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
-                 reinterpret_cast<const void*>(static_cast<std::size_t>(call.firstIndex) * sizeof(std::uint32_t)));
+                 reinterpret_cast<const void*>(static_cast<std::size_t>(call.firstIndex) *
+                                               sizeof(std::uint32_t)));
   glBindVertexArray(0);
 }
 
@@ -379,7 +402,8 @@ ReadbackHandle GlGraphicsDevice::StartReadback(RenderTargetHandle handle, const 
   GLint64 size = 0;
   glGetBufferParameteri64v(GL_PIXEL_PACK_BUFFER, GL_BUFFER_SIZE, &size);
   if (static_cast<std::size_t>(size) != readback.bytes)
-    glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(readback.bytes), nullptr, GL_STREAM_READ);
+    glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(readback.bytes), nullptr,
+                 GL_STREAM_READ);
   glReadPixels(area.x, area.y, area.width, area.height, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
   readback.fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
@@ -402,18 +426,20 @@ bool GlGraphicsDevice::FinishReadback(ReadbackHandle handle, std::span<std::uint
   Readback readback = found->second;
   readbacks_.erase(found);
   constexpr GLuint64 kSecond = 1'000'000'000;
-  if (glClientWaitSync(readback.fence, GL_SYNC_FLUSH_COMMANDS_BIT, 10 * kSecond) == GL_TIMEOUT_EXPIRED)
+  if (glClientWaitSync(readback.fence, GL_SYNC_FLUSH_COMMANDS_BIT, 10 * kSecond) ==
+      GL_TIMEOUT_EXPIRED)
     Log::Warning("Graphics: a read-back waited ten seconds for the GPU");
   glDeleteSync(readback.fence);
   spareBuffers_.push_back(readback.buffer);
   if (destination.empty()) return true;
   if (destination.size() != readback.bytes) {
-    Log::Error(fmt::format("Graphics: a read-back of {} bytes does not fit {} bytes", readback.bytes, destination.size()));
+    Log::Error(fmt::format("Graphics: a read-back of {} bytes does not fit {} bytes",
+                           readback.bytes, destination.size()));
     return false;
   }
   glBindBuffer(GL_PIXEL_PACK_BUFFER, readback.buffer);
-  const void* mapped =
-      glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(readback.bytes), GL_MAP_READ_BIT);
+  const void* mapped = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0,
+                                        static_cast<GLsizeiptr>(readback.bytes), GL_MAP_READ_BIT);
   if (mapped) {
     std::memcpy(destination.data(), mapped, readback.bytes);
     glUnmapBuffer(GL_PIXEL_PACK_BUFFER);

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <GLES3/gl3.h>
 
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "backends/backend_only.h"
 #include "backends/graphics/gl_context.h"
 #include "platform/graphics/graphics_device.h"
 
@@ -25,7 +24,8 @@ class GlGraphicsDevice : public GraphicsDevice {
   std::string description() const override;
 
   TextureHandle CreateTexture() override;
-  void UploadTexture(TextureHandle texture, int width, int height, std::span<const std::uint8_t> texels) override;
+  void UploadTexture(TextureHandle texture, int width, int height,
+                     std::span<const std::uint8_t> texels) override;
   void SetTextureAddressing(TextureHandle texture, TextureAddressing addressing) override;
   void DestroyTexture(TextureHandle texture) override;
 
@@ -41,7 +41,8 @@ class GlGraphicsDevice : public GraphicsDevice {
                            std::string_view fragmentSource) override;
   void DestroyShader(ShaderHandle shader) override;
 
-  void BeginPass(RenderTargetHandle target, const PixelRect& viewport, const ClearRequest& clear) override;
+  void BeginPass(RenderTargetHandle target, const PixelRect& viewport,
+                 const ClearRequest& clear) override;
   void Draw(const DrawCall& call) override;
 
   ReadbackHandle StartReadback(RenderTargetHandle target, const PixelRect& area) override;

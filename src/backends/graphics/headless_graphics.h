@@ -1,10 +1,9 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <memory>
 #include <string>
 
+#include "backends/backend_only.h"
 #include "backends/graphics/egl_surfaceless_context.h"
 #include "backends/graphics/gl_graphics_device.h"
 

@@ -5,24 +5,41 @@ namespace {
 
 std::string KeyName(SDL_Keycode key) {
   switch (key) {
-    case SDLK_ESCAPE: return "Escape";
-    case SDLK_SPACE: return "Space";
-    case SDLK_RETURN: return "Return";
-    case SDLK_BACKSPACE: return "Backspace";
-    case SDLK_TAB: return "Tab";
-    case SDLK_LSHIFT: return "LeftShift";
-    case SDLK_RSHIFT: return "RightShift";
-    case SDLK_LCTRL: return "LeftControl";
-    case SDLK_RCTRL: return "RightControl";
-    case SDLK_LALT: return "LeftAlt";
-    case SDLK_LEFT: return "LeftArrow";
-    case SDLK_RIGHT: return "RightArrow";
-    case SDLK_UP: return "UpArrow";
-    case SDLK_DOWN: return "DownArrow";
-    default: break;
+    case SDLK_ESCAPE:
+      return "Escape";
+    case SDLK_SPACE:
+      return "Space";
+    case SDLK_RETURN:
+      return "Return";
+    case SDLK_BACKSPACE:
+      return "Backspace";
+    case SDLK_TAB:
+      return "Tab";
+    case SDLK_LSHIFT:
+      return "LeftShift";
+    case SDLK_RSHIFT:
+      return "RightShift";
+    case SDLK_LCTRL:
+      return "LeftControl";
+    case SDLK_RCTRL:
+      return "RightControl";
+    case SDLK_LALT:
+      return "LeftAlt";
+    case SDLK_LEFT:
+      return "LeftArrow";
+    case SDLK_RIGHT:
+      return "RightArrow";
+    case SDLK_UP:
+      return "UpArrow";
+    case SDLK_DOWN:
+      return "DownArrow";
+    default:
+      break;
   }
-  if (key >= SDLK_a && key <= SDLK_z) return std::string(1, static_cast<char>('A' + (key - SDLK_a)));
-  if (key >= SDLK_0 && key <= SDLK_9) return "Alpha" + std::string(1, static_cast<char>('0' + (key - SDLK_0)));
+  if (key >= SDLK_a && key <= SDLK_z)
+    return std::string(1, static_cast<char>('A' + (key - SDLK_a)));
+  if (key >= SDLK_0 && key <= SDLK_9)
+    return "Alpha" + std::string(1, static_cast<char>('0' + (key - SDLK_0)));
   if (key >= SDLK_F1 && key <= SDLK_F12) return "F" + std::to_string(1 + key - SDLK_F1);
   return {};
 }
@@ -46,8 +63,8 @@ SdlWindow::SdlWindow(const std::string& title, int width, int height) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                             height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
   if (!window_) {
     error_ = std::string("SDL cannot open a window: ") + SDL_GetError();
     return;
@@ -109,7 +126,8 @@ std::vector<WindowEvent> SdlWindow::PollEvents() {
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
-        auto made = at(event.type == SDL_MOUSEBUTTONDOWN ? WindowEvent::Kind::MouseDown : WindowEvent::Kind::MouseUp,
+        auto made = at(event.type == SDL_MOUSEBUTTONDOWN ? WindowEvent::Kind::MouseDown
+                                                         : WindowEvent::Kind::MouseUp,
                        event.button.x, event.button.y);
         made.button = Button(event.button.button);
         events.push_back(made);
@@ -119,7 +137,8 @@ std::vector<WindowEvent> SdlWindow::PollEvents() {
       case SDL_KEYUP:
         if (event.key.repeat) break;
         if (std::string key = KeyName(event.key.keysym.sym); !key.empty())
-          events.push_back({.kind = event.type == SDL_KEYDOWN ? WindowEvent::Kind::KeyDown : WindowEvent::Kind::KeyUp,
+          events.push_back({.kind = event.type == SDL_KEYDOWN ? WindowEvent::Kind::KeyDown
+                                                              : WindowEvent::Kind::KeyUp,
                             .key = key});
         break;
       case SDL_WINDOWEVENT:

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <SDL2/SDL.h>
 
 #include <string>
 #include <vector>
 
+#include "backends/backend_only.h"
 #include "backends/graphics/gl_context.h"
 #include "platform/graphics/window_event.h"
 

@@ -8,8 +8,9 @@ namespace platform {
 
 Result<DecodedAudio> FfmpegAudioDecoder::Decode(std::span<const std::uint8_t> file) const {
   using R = Result<DecodedAudio>;
-  MediaInput input{.location = "sound file",
-                   .bytes = std::make_shared<const std::vector<std::uint8_t>>(file.begin(), file.end())};
+  MediaInput input{
+      .location = "sound file",
+      .bytes = std::make_shared<const std::vector<std::uint8_t>>(file.begin(), file.end())};
   auto stream = FfmpegMediaStream::Open(input, {.video = false});
   if (!stream) return R::Failure(stream.Error());
   DecodedAudio decoded;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "backends/backend_only.h"
-
 #include "platform/media/audio_decoder.h"
 
 namespace platform {

@@ -2,7 +2,8 @@
 
 namespace platform {
 
-void FfmpegFrameConverter::Convert(const AVFrame& frame, std::uint8_t* rgba, int width, int height) {
+void FfmpegFrameConverter::Convert(const AVFrame& frame, std::uint8_t* rgba, int width,
+                                   int height) {
   scaler_ = sws_getCachedContext(owner_.release(), frame.width, frame.height,
                                  static_cast<AVPixelFormat>(frame.format), width, height,
                                  AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <cstdint>
 
+#include "backends/backend_only.h"
 #include "backends/media/ffmpeg_handles.h"
 
 namespace platform {

@@ -23,7 +23,9 @@ const AVInputFormat* Demuxer(const std::string& format) {
 
 }  // namespace
 
-int FfmpegInput::Interrupt(void* self) { return static_cast<FfmpegInput*>(self)->cancelled() ? 1 : 0; }
+int FfmpegInput::Interrupt(void* self) {
+  return static_cast<FfmpegInput*>(self)->cancelled() ? 1 : 0;
+}
 
 int FfmpegInput::ReadMemory(void* opaque, std::uint8_t* buffer, int size) {
   auto& memory = *static_cast<Memory*>(opaque);
@@ -40,11 +42,19 @@ std::int64_t FfmpegInput::SeekMemory(void* opaque, std::int64_t offset, int when
   const auto length = static_cast<std::int64_t>(memory.bytes->size());
   std::int64_t target = 0;
   switch (whence & ~AVSEEK_FORCE) {
-    case AVSEEK_SIZE: return length;
-    case SEEK_SET: target = offset; break;
-    case SEEK_CUR: target = memory.position + offset; break;
-    case SEEK_END: target = length + offset; break;
-    default: return AVERROR(EINVAL);
+    case AVSEEK_SIZE:
+      return length;
+    case SEEK_SET:
+      target = offset;
+      break;
+    case SEEK_CUR:
+      target = memory.position + offset;
+      break;
+    case SEEK_END:
+      target = length + offset;
+      break;
+    default:
+      return AVERROR(EINVAL);
   }
   if (target < 0 || target > length) return AVERROR(EINVAL);
   memory.position = target;
@@ -64,8 +74,9 @@ Result<std::unique_ptr<FfmpegInput>> FfmpegInput::Open(const MediaInput& input,
   if (input.bytes) {
     opened->memory_ = std::make_unique<Memory>(Memory{input.bytes, 0});
     auto* buffer = static_cast<std::uint8_t*>(av_malloc(kMemoryBufferSize));
-    opened->memoryIo_ = avio_alloc_context(buffer, kMemoryBufferSize, 0, opened->memory_.get(),
-                                           &FfmpegInput::ReadMemory, nullptr, &FfmpegInput::SeekMemory);
+    opened->memoryIo_ =
+        avio_alloc_context(buffer, kMemoryBufferSize, 0, opened->memory_.get(),
+                           &FfmpegInput::ReadMemory, nullptr, &FfmpegInput::SeekMemory);
     if (!opened->memoryIo_) {
       av_free(buffer);
       return R::Failure("out of memory");

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "backends/backend_only.h"
 #include "backends/media/ffmpeg_handles.h"
 #include "platform/media/video_decoder.h"
 

@@ -31,14 +31,16 @@ double Seconds(std::int64_t stamp, AVRational base) {
 Result<AvCodecContextPtr> OpenDecoder(const AVStream& stream) {
   using R = Result<AvCodecContextPtr>;
   const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
-  if (!codec) return R::Failure(std::string("no decoder for ") + avcodec_get_name(stream.codecpar->codec_id));
+  if (!codec)
+    return R::Failure(std::string("no decoder for ") + avcodec_get_name(stream.codecpar->codec_id));
   AvCodecContextPtr context(avcodec_alloc_context3(codec));
   if (!context || avcodec_parameters_to_context(context.get(), stream.codecpar) < 0)
     return R::Failure("cannot set up the decoder");
   context->thread_count = 1;
   context->pkt_timebase = stream.time_base;
   if (int status = avcodec_open2(context.get(), codec, nullptr); status < 0)
-    return R::Failure(std::string("cannot open the ") + codec->name + " decoder: " + AvErrorText(status));
+    return R::Failure(std::string("cannot open the ") + codec->name +
+                      " decoder: " + AvErrorText(status));
   return R::Success(std::move(context));
 }
 
@@ -49,7 +51,8 @@ Result<std::unique_ptr<MediaStream>> FfmpegMediaStream::Open(const MediaInput& i
   using R = Result<std::unique_ptr<MediaStream>>;
   auto opened = FfmpegInput::Open(input, options);
   if (!opened) return R::Failure("Cannot open " + input.location + ": " + opened.Error());
-  std::unique_ptr<FfmpegMediaStream> stream(new FfmpegMediaStream(std::move(opened).Value(), input.location));
+  std::unique_ptr<FfmpegMediaStream> stream(
+      new FfmpegMediaStream(std::move(opened).Value(), input.location));
   if (auto ready = stream->OpenDecoders(options); !ready)
     return R::Failure("Cannot read " + input.location + ": " + ready.Error());
   return R::Success(std::move(stream));
@@ -63,9 +66,12 @@ FfmpegMediaStream::~FfmpegMediaStream() = default;
 Result<bool> FfmpegMediaStream::OpenDecoders(const MediaOpenOptions& options) {
   using R = Result<bool>;
   AVFormatContext* format = input_->format();
-  if (int status = avformat_find_stream_info(format, nullptr); status < 0) return R::Failure(Describe(status));
-  if (options.video) videoIndex_ = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-  if (options.audio) audioIndex_ = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+  if (int status = avformat_find_stream_info(format, nullptr); status < 0)
+    return R::Failure(Describe(status));
+  if (options.video)
+    videoIndex_ = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  if (options.audio)
+    audioIndex_ = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
   if (videoIndex_ < 0 && audioIndex_ < 0)
     return R::Failure(options.video ? "no video or sound track" : "no sound track");
 
@@ -82,8 +88,8 @@ Result<bool> FfmpegMediaStream::OpenDecoders(const MediaOpenOptions& options) {
     info_.height = video_->height;
     const AVRational rate = av_guess_frame_rate(format, format->streams[videoIndex_], nullptr);
     info_.frameRate = rate.den > 0 ? av_q2d(rate) : 0.0;
-    info_.frameCount = stream.nb_frames > 0 ? stream.nb_frames
-                                            : std::llround(info_.duration * info_.frameRate);
+    info_.frameCount =
+        stream.nb_frames > 0 ? stream.nb_frames : std::llround(info_.duration * info_.frameRate);
     if (stream.duration > 0) info_.duration = Seconds(stream.duration, stream.time_base);
     if (stream.start_time != AV_NOPTS_VALUE) origin_ = Seconds(stream.start_time, stream.time_base);
   }
@@ -102,18 +108,19 @@ Result<bool> FfmpegMediaStream::OpenDecoders(const MediaOpenOptions& options) {
     av_channel_layout_default(&layout, info_.channels);
     SwrContext* resampler = nullptr;
     const int status = swr_alloc_set_opts2(&resampler, &layout, AV_SAMPLE_FMT_FLT, info_.sampleRate,
-                                           &audio_->ch_layout, audio_->sample_fmt, audio_->sample_rate,
-                                           0, nullptr);
+                                           &audio_->ch_layout, audio_->sample_fmt,
+                                           audio_->sample_rate, 0, nullptr);
     resampler_.reset(resampler);
     if (status < 0 || swr_init(resampler) < 0) return R::Failure("cannot convert the sound track");
   }
   // A download read from the start only (an Ogg stream says its length on its last page) is
   // timed by its size and bit rate.
   const std::int64_t bitRate = format->bit_rate > 0 ? format->bit_rate
-                               : audioIndex_ >= 0  ? format->streams[audioIndex_]->codecpar->bit_rate
-                                                   : 0;
+                               : audioIndex_ >= 0 ? format->streams[audioIndex_]->codecpar->bit_rate
+                                                  : 0;
   if (info_.duration <= 0.0 && bitRate > 0 && input_->transfer().total > 0)
-    info_.duration = static_cast<double>(input_->transfer().total) * 8.0 / static_cast<double>(bitRate);
+    info_.duration =
+        static_cast<double>(input_->transfer().total) * 8.0 / static_cast<double>(bitRate);
   for (unsigned i = 0; i < format->nb_streams; ++i)
     if (static_cast<int>(i) != videoIndex_ && static_cast<int>(i) != audioIndex_)
       format->streams[i]->discard = AVDISCARD_ALL;
@@ -124,8 +131,8 @@ std::string FfmpegMediaStream::Describe(int code) const {
   if (input_->cancelled()) return "cancelled";
   if (code == AVERROR(ETIMEDOUT) || code == AVERROR_EXIT) return "the source stopped sending";
   if (const MediaTransfer sent = transfer(); sent.total > 0 && sent.received < sent.total)
-    return "the source broke off after " + std::to_string(sent.received) + " of " + std::to_string(sent.total) +
-           " bytes (" + AvErrorText(code) + ")";
+    return "the source broke off after " + std::to_string(sent.received) + " of " +
+           std::to_string(sent.total) + " bytes (" + AvErrorText(code) + ")";
   return AvErrorText(code);
 }
 
@@ -133,12 +140,15 @@ AudioBlock FfmpegMediaStream::Resample(const AVFrame& frame) {
   AudioBlock block;
   block.time = frame.best_effort_timestamp == AV_NOPTS_VALUE
                    ? 0.0
-                   : Seconds(frame.best_effort_timestamp, input_->format()->streams[audioIndex_]->time_base) - origin_;
+                   : Seconds(frame.best_effort_timestamp,
+                             input_->format()->streams[audioIndex_]->time_base) -
+                         origin_;
   const int capacity = swr_get_out_samples(resampler_.get(), frame.nb_samples);
   block.samples.resize(static_cast<std::size_t>(std::max(0, capacity)) * info_.channels);
   auto* out = reinterpret_cast<std::uint8_t*>(block.samples.data());
-  const int produced = swr_convert(resampler_.get(), &out, capacity,
-                                   const_cast<const std::uint8_t**>(frame.extended_data), frame.nb_samples);
+  const int produced =
+      swr_convert(resampler_.get(), &out, capacity,
+                  const_cast<const std::uint8_t**>(frame.extended_data), frame.nb_samples);
   block.samples.resize(static_cast<std::size_t>(std::max(0, produced)) * info_.channels);
   return block;
 }
@@ -150,14 +160,18 @@ Result<bool> FfmpegMediaStream::Receive(MediaItem& item) {
     if (status == 0) {
       const std::int64_t stamp = frame_->best_effort_timestamp;
       const double time =
-          stamp == AV_NOPTS_VALUE ? 0.0 : Seconds(stamp, input_->format()->streams[videoIndex_]->time_base) - origin_;
+          stamp == AV_NOPTS_VALUE
+              ? 0.0
+              : Seconds(stamp, input_->format()->streams[videoIndex_]->time_base) - origin_;
       AvFramePtr owned(av_frame_alloc());
       av_frame_move_ref(owned.get(), frame_.get());
       item = std::make_unique<FfmpegVideoFrame>(std::move(owned), time, converter_);
       return R::Success(true);
     }
-    if (status == AVERROR_EOF) videoDone_ = true;
-    else if (status != AVERROR(EAGAIN)) return R::Failure("video: " + Describe(status));
+    if (status == AVERROR_EOF)
+      videoDone_ = true;
+    else if (status != AVERROR(EAGAIN))
+      return R::Failure("video: " + Describe(status));
   }
   if (!audioDone_) {
     const int status = avcodec_receive_frame(audio_.get(), frame_.get());
@@ -166,8 +180,10 @@ Result<bool> FfmpegMediaStream::Receive(MediaItem& item) {
       av_frame_unref(frame_.get());
       return R::Success(true);
     }
-    if (status == AVERROR_EOF) audioDone_ = true;
-    else if (status != AVERROR(EAGAIN)) return R::Failure("sound: " + Describe(status));
+    if (status == AVERROR_EOF)
+      audioDone_ = true;
+    else if (status != AVERROR(EAGAIN))
+      return R::Failure("sound: " + Describe(status));
   }
   return R::Success(false);
 }
@@ -185,8 +201,10 @@ Result<bool> FfmpegMediaStream::Feed() {
   }
   if (status < 0) return R::Failure(Describe(status));
   int sent = 0;
-  if (packet_->stream_index == videoIndex_) sent = avcodec_send_packet(video_.get(), packet_.get());
-  else if (packet_->stream_index == audioIndex_) sent = avcodec_send_packet(audio_.get(), packet_.get());
+  if (packet_->stream_index == videoIndex_)
+    sent = avcodec_send_packet(video_.get(), packet_.get());
+  else if (packet_->stream_index == audioIndex_)
+    sent = avcodec_send_packet(audio_.get(), packet_.get());
   av_packet_unref(packet_.get());
   // A damaged packet is skipped; the decoder picks up again at the next key frame.
   (void)sent;

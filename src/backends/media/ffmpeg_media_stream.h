@@ -1,9 +1,8 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <memory>
 
+#include "backends/backend_only.h"
 #include "backends/media/ffmpeg_handles.h"
 #include "platform/media/video_decoder.h"
 

@@ -4,8 +4,8 @@
 
 namespace platform {
 
-Result<std::unique_ptr<MediaStream>> FfmpegVideoDecoder::Open(const MediaInput& input,
-                                                              const MediaOpenOptions& options) const {
+Result<std::unique_ptr<MediaStream>> FfmpegVideoDecoder::Open(
+    const MediaInput& input, const MediaOpenOptions& options) const {
   return FfmpegMediaStream::Open(input, options);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <opencv2/core.hpp>
+
+#include "backends/backend_only.h"
 
 namespace platform {
 

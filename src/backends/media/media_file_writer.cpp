@@ -25,21 +25,23 @@ const AVCodec* SoundEncoder(AVCodecID id) {
 
 }  // namespace
 
-Result<std::unique_ptr<MediaFileWriter>> MediaFileWriter::Create(const std::filesystem::path& file,
-                                                                 const MediaFileSettings& settings) {
+Result<std::unique_ptr<MediaFileWriter>> MediaFileWriter::Create(
+    const std::filesystem::path& file, const MediaFileSettings& settings) {
   using R = Result<std::unique_ptr<MediaFileWriter>>;
   QuietFfmpegLog();
   const bool video = settings.width > 0;
   const bool sound = settings.sampleRate > 0;
   if (!video && !sound) return R::Failure("neither video nor sound");
-  if (video && (settings.width % 2 || settings.height % 2 || settings.width < 16 || settings.height < 16 ||
-                settings.framesPerSecond < 1))
+  if (video && (settings.width % 2 || settings.height % 2 || settings.width < 16 ||
+                settings.height < 16 || settings.framesPerSecond < 1))
     return R::Failure("video size or rate out of range (sizes must be even)");
-  if (sound && (settings.channels < 1 || settings.channels > 2)) return R::Failure("one or two sound channels");
+  if (sound && (settings.channels < 1 || settings.channels > 2))
+    return R::Failure("one or two sound channels");
 
   std::unique_ptr<MediaFileWriter> writer(new MediaFileWriter());
   writer->settings_ = settings;
-  if (avformat_alloc_output_context2(&writer->format_, nullptr, nullptr, file.c_str()) < 0 || !writer->format_)
+  if (avformat_alloc_output_context2(&writer->format_, nullptr, nullptr, file.c_str()) < 0 ||
+      !writer->format_)
     return R::Failure("no container for " + file.filename().string());
   writer->format_->flags |= AVFMT_FLAG_BITEXACT;
   const bool globalHeader = writer->format_->oformat->flags & AVFMT_GLOBALHEADER;
@@ -61,22 +63,26 @@ Result<std::unique_ptr<MediaFileWriter>> MediaFileWriter::Create(const std::file
     c.flags |= AV_CODEC_FLAG_BITEXACT | (globalHeader ? AV_CODEC_FLAG_GLOBAL_HEADER : 0);
     av_opt_set(c.priv_data, "preset", "veryfast", 0);
     av_opt_set(c.priv_data, "crf", "23", 0);
-    if (int status = avcodec_open2(&c, encoder, nullptr); status < 0) return R::Failure("H.264 encoder: " + AvErrorText(status));
+    if (int status = avcodec_open2(&c, encoder, nullptr); status < 0)
+      return R::Failure("H.264 encoder: " + AvErrorText(status));
     track.stream = avformat_new_stream(writer->format_, nullptr);
-    if (!track.stream || avcodec_parameters_from_context(track.stream->codecpar, &c) < 0) return R::Failure("no video track");
+    if (!track.stream || avcodec_parameters_from_context(track.stream->codecpar, &c) < 0)
+      return R::Failure("no video track");
     track.stream->time_base = c.time_base;
     writer->picture_.reset(av_frame_alloc());
     writer->picture_->format = c.pix_fmt;
     writer->picture_->width = c.width;
     writer->picture_->height = c.height;
     if (av_frame_get_buffer(writer->picture_.get(), 0) < 0) return R::Failure("no picture buffer");
-    writer->scaler_.reset(sws_getContext(c.width, c.height, AV_PIX_FMT_BGR24, c.width, c.height, c.pix_fmt,
-                                         SWS_BILINEAR | SWS_ACCURATE_RND | SWS_BITEXACT, nullptr, nullptr, nullptr));
+    writer->scaler_.reset(sws_getContext(c.width, c.height, AV_PIX_FMT_BGR24, c.width, c.height,
+                                         c.pix_fmt, SWS_BILINEAR | SWS_ACCURATE_RND | SWS_BITEXACT,
+                                         nullptr, nullptr, nullptr));
   }
   if (sound) {
     const AVCodecID id = SoundCodecFor(file.extension().string());
     const AVCodec* encoder = SoundEncoder(id);
-    if (!encoder) return R::Failure(std::string("this FFmpeg has no ") + avcodec_get_name(id) + " encoder");
+    if (!encoder)
+      return R::Failure(std::string("this FFmpeg has no ") + avcodec_get_name(id) + " encoder");
     Track& track = writer->audio_;
     track.codec.reset(avcodec_alloc_context3(encoder));
     AVCodecContext& c = *track.codec;
@@ -90,11 +96,13 @@ Result<std::unique_ptr<MediaFileWriter>> MediaFileWriter::Create(const std::file
     if (int status = avcodec_open2(&c, encoder, nullptr); status < 0)
       return R::Failure(std::string(encoder->name) + " encoder: " + AvErrorText(status));
     track.stream = avformat_new_stream(writer->format_, nullptr);
-    if (!track.stream || avcodec_parameters_from_context(track.stream->codecpar, &c) < 0) return R::Failure("no sound track");
+    if (!track.stream || avcodec_parameters_from_context(track.stream->codecpar, &c) < 0)
+      return R::Failure("no sound track");
     track.stream->time_base = c.time_base;
     SwrContext* resampler = nullptr;
-    if (swr_alloc_set_opts2(&resampler, &c.ch_layout, c.sample_fmt, c.sample_rate, &c.ch_layout, AV_SAMPLE_FMT_FLT,
-                            c.sample_rate, 0, nullptr) < 0 || swr_init(resampler) < 0) {
+    if (swr_alloc_set_opts2(&resampler, &c.ch_layout, c.sample_fmt, c.sample_rate, &c.ch_layout,
+                            AV_SAMPLE_FMT_FLT, c.sample_rate, 0, nullptr) < 0 ||
+        swr_init(resampler) < 0) {
       swr_free(&resampler);
       return R::Failure("cannot convert sound for the encoder");
     }
@@ -147,7 +155,8 @@ Result<bool> MediaFileWriter::AddFrame(const std::uint8_t* bgr, int stride) {
   if (av_frame_make_writable(picture_.get()) < 0) return R::Failure("picture not writable");
   const std::uint8_t* planes[1] = {bgr};
   const int strides[1] = {stride};
-  sws_scale(scaler_.get(), planes, strides, 0, settings_.height, picture_->data, picture_->linesize);
+  sws_scale(scaler_.get(), planes, strides, 0, settings_.height, picture_->data,
+            picture_->linesize);
   picture_->pts = video_.next++;
   return Encode(video_, picture_.get());
 }
@@ -161,7 +170,8 @@ Result<bool> MediaFileWriter::AddSound(std::span<const float> samples) {
 
 Result<bool> MediaFileWriter::EncodeSoundFrames(bool flush) {
   using R = Result<bool>;
-  const std::size_t frameSamples = static_cast<std::size_t>(sound_->nb_samples) * settings_.channels;
+  const std::size_t frameSamples =
+      static_cast<std::size_t>(sound_->nb_samples) * settings_.channels;
   const bool variable = audio_.codec->codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE;
   std::size_t used = 0;
   while (soundQueue_.size() - used >= frameSamples || (flush && used < soundQueue_.size())) {
@@ -195,7 +205,8 @@ Result<bool> MediaFileWriter::Finish() {
   }
   if (video_.codec)
     if (auto flushed = Encode(video_, nullptr); !flushed) return flushed;
-  if (int status = av_write_trailer(format_); status < 0) return R::Failure("trailer: " + AvErrorText(status));
+  if (int status = av_write_trailer(format_); status < 0)
+    return R::Failure("trailer: " + AvErrorText(status));
   return R::Success(true);
 }
 

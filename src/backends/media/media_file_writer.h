@@ -1,13 +1,12 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <span>
 #include <vector>
 
+#include "backends/backend_only.h"
 #include "backends/media/ffmpeg_handles.h"
 #include "platform/result.h"
 

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <atomic>
 
+#include "backends/backend_only.h"
 #include "platform/media/audio_output.h"
 
 namespace platform {

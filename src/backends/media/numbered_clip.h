@@ -1,12 +1,10 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <filesystem>
 #include <functional>
-
 #include <opencv2/core.hpp>
 
+#include "backends/backend_only.h"
 #include "backends/media/media_file_writer.h"
 
 namespace platform {
@@ -24,7 +22,8 @@ struct NumberedClipSettings {
 // A clip whose frames show their own number (FrameNumberCode) over a picture `background` draws
 // for each frame index (none: mid grey), with an even tone: what tests check the shown frame and
 // the heard sound against. The same settings give the same bytes.
-Result<bool> WriteNumberedClip(const std::filesystem::path& file, const NumberedClipSettings& settings,
+Result<bool> WriteNumberedClip(const std::filesystem::path& file,
+                               const NumberedClipSettings& settings,
                                const std::function<void(cv::Mat& bgr, int index)>& background = {});
 
 // `seconds` of a sine at `amplitude`, mono.

@@ -13,7 +13,8 @@ constexpr double kMostQueuedSeconds = 0.25;
 
 Result<std::unique_ptr<SdlAudioOutput>> SdlAudioOutput::Open(int sampleRate, int channels) {
   using R = Result<std::unique_ptr<SdlAudioOutput>>;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return R::Failure(std::string("no sound: ") + SDL_GetError());
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    return R::Failure(std::string("no sound: ") + SDL_GetError());
   SDL_AudioSpec wanted{};
   wanted.freq = sampleRate;
   wanted.format = AUDIO_F32SYS;
@@ -27,7 +28,8 @@ Result<std::unique_ptr<SdlAudioOutput>> SdlAudioOutput::Open(int sampleRate, int
     return R::Failure(std::move(error));
   }
   SDL_PauseAudioDevice(device, 0);
-  return R::Success(std::unique_ptr<SdlAudioOutput>(new SdlAudioOutput(device, sampleRate, channels)));
+  return R::Success(
+      std::unique_ptr<SdlAudioOutput>(new SdlAudioOutput(device, sampleRate, channels)));
 }
 
 SdlAudioOutput::~SdlAudioOutput() {

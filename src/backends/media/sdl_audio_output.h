@@ -1,12 +1,11 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "backends/backend_only.h"
 #include "platform/media/audio_output.h"
 #include "platform/result.h"
 

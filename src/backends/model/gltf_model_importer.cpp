@@ -19,7 +19,8 @@ struct FileAccess {
 
 bool AnyFileExists(const std::string&, void*) { return true; }
 std::string SamePath(const std::string& path, void*) { return path; }
-bool ReadBeside(std::vector<unsigned char>* out, std::string* error, const std::string& uri, void* user) {
+bool ReadBeside(std::vector<unsigned char>* out, std::string* error, const std::string& uri,
+                void* user) {
   auto bytes = (*static_cast<FileAccess*>(user)->read)(uri);
   if (!bytes) {
     *error += "\"" + uri + "\": " + bytes.Error() + "\n";
@@ -54,29 +55,35 @@ bool KeepEncoded(tinygltf::Image* image, const int, std::string* error, std::str
 // The bytes of each element an accessor reads, checked to lie inside its buffer.
 class AccessorView {
  public:
-  static Result<AccessorView> Of(const tinygltf::Model& model, int index, int componentType, int type,
-                                 const std::string& what) {
+  static Result<AccessorView> Of(const tinygltf::Model& model, int index, int componentType,
+                                 int type, const std::string& what) {
     using R = Result<AccessorView>;
     if (index < 0 || index >= static_cast<int>(model.accessors.size()))
       return R::Failure(what + " names no accessor");
     const tinygltf::Accessor& accessor = model.accessors[index];
     if (accessor.sparse.isSparse) return R::Failure(what + ": sparse accessors are not supported");
     if (componentType >= 0 && accessor.componentType != componentType)
-      return R::Failure(what + ": unsupported component type " + std::to_string(accessor.componentType));
-    if (accessor.type != type) return R::Failure(what + ": unexpected element type " + std::to_string(accessor.type));
-    if (accessor.bufferView < 0 || accessor.bufferView >= static_cast<int>(model.bufferViews.size()))
+      return R::Failure(what + ": unsupported component type " +
+                        std::to_string(accessor.componentType));
+    if (accessor.type != type)
+      return R::Failure(what + ": unexpected element type " + std::to_string(accessor.type));
+    if (accessor.bufferView < 0 ||
+        accessor.bufferView >= static_cast<int>(model.bufferViews.size()))
       return R::Failure(what + " names no buffer view");
     const tinygltf::BufferView& view = model.bufferViews[accessor.bufferView];
     if (view.buffer < 0 || view.buffer >= static_cast<int>(model.buffers.size()))
       return R::Failure(what + " names no buffer");
     const std::vector<unsigned char>& buffer = model.buffers[view.buffer].data;
-    const int componentSize = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(accessor.componentType));
-    const int components = tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(accessor.type));
+    const int componentSize =
+        tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(accessor.componentType));
+    const int components =
+        tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(accessor.type));
     if (componentSize <= 0 || components <= 0) return R::Failure(what + ": unknown element layout");
     const std::size_t elementSize = static_cast<std::size_t>(componentSize) * components;
     const std::size_t stride = view.byteStride != 0 ? view.byteStride : elementSize;
     const std::size_t start = view.byteOffset + accessor.byteOffset;
-    if (stride < elementSize || view.byteOffset > buffer.size() || view.byteLength > buffer.size() - view.byteOffset)
+    if (stride < elementSize || view.byteOffset > buffer.size() ||
+        view.byteLength > buffer.size() - view.byteOffset)
       return R::Failure(what + ": the buffer view does not fit its buffer");
     const std::size_t viewEnd = view.byteOffset + view.byteLength;
     if (accessor.count > 0) {
@@ -84,7 +91,8 @@ class AccessorView {
       if (available < elementSize || accessor.count - 1 > (available - elementSize) / stride)
         return R::Failure(what + " reads past the end of its buffer view");
     }
-    return R::Success(AccessorView(buffer.data() + start, stride, accessor.count, accessor.componentType));
+    return R::Success(
+        AccessorView(buffer.data() + start, stride, accessor.count, accessor.componentType));
   }
 
   std::size_t count() const { return count_; }
@@ -107,7 +115,8 @@ class AccessorView {
 };
 
 template <std::size_t N>
-Result<std::vector<std::array<float, N>>> ReadFloats(const tinygltf::Model& model, int index, const std::string& what) {
+Result<std::vector<std::array<float, N>>> ReadFloats(const tinygltf::Model& model, int index,
+                                                     const std::string& what) {
   using R = Result<std::vector<std::array<float, N>>>;
   const int type = N == 2 ? TINYGLTF_TYPE_VEC2 : TINYGLTF_TYPE_VEC3;
   auto view = AccessorView::Of(model, index, TINYGLTF_COMPONENT_TYPE_FLOAT, type, what);
@@ -118,7 +127,8 @@ Result<std::vector<std::array<float, N>>> ReadFloats(const tinygltf::Model& mode
   return R::Success(std::move(values));
 }
 
-Result<std::vector<std::uint32_t>> ReadIndices(const tinygltf::Model& model, int index, const std::string& what) {
+Result<std::vector<std::uint32_t>> ReadIndices(const tinygltf::Model& model, int index,
+                                               const std::string& what) {
   using R = Result<std::vector<std::uint32_t>>;
   auto view = AccessorView::Of(model, index, -1, TINYGLTF_TYPE_SCALAR, what);
   if (!view) return R::Failure(view.Error());
@@ -126,10 +136,17 @@ Result<std::vector<std::uint32_t>> ReadIndices(const tinygltf::Model& model, int
   std::vector<std::uint32_t> indices(v.count());
   for (std::size_t i = 0; i < indices.size(); ++i) {
     switch (v.componentType()) {
-      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: indices[i] = v.Component<std::uint8_t>(i, 0); break;
-      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: indices[i] = v.Component<std::uint16_t>(i, 0); break;
-      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: indices[i] = v.Component<std::uint32_t>(i, 0); break;
-      default: return R::Failure(what + ": indices must be unsigned integers");
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+        indices[i] = v.Component<std::uint8_t>(i, 0);
+        break;
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+        indices[i] = v.Component<std::uint16_t>(i, 0);
+        break;
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+        indices[i] = v.Component<std::uint32_t>(i, 0);
+        break;
+      default:
+        return R::Failure(what + ": indices must be unsigned integers");
     }
   }
   return R::Success(std::move(indices));
@@ -141,11 +158,12 @@ std::optional<int> Attribute(const tinygltf::Primitive& primitive, const char* n
   return it->second;
 }
 
-Result<ImportedMesh> ReadPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& primitive,
-                                   const std::string& name) {
+Result<ImportedMesh> ReadPrimitive(const tinygltf::Model& model,
+                                   const tinygltf::Primitive& primitive, const std::string& name) {
   using R = Result<ImportedMesh>;
   if (primitive.mode != -1 && primitive.mode != kTriangles)
-    return R::Failure(name + ": only triangle lists are supported (mode " + std::to_string(primitive.mode) + ")");
+    return R::Failure(name + ": only triangle lists are supported (mode " +
+                      std::to_string(primitive.mode) + ")");
   const auto position = Attribute(primitive, "POSITION");
   if (!position) return R::Failure(name + " has no POSITION");
   ImportedMesh mesh;
@@ -164,18 +182,23 @@ Result<ImportedMesh> ReadPrimitive(const tinygltf::Model& model, const tinygltf:
     if (!uvs) return R::Failure(uvs.Error());
     mesh.uvs = std::move(uvs).Value();
   }
-  if ((!mesh.normals.empty() && mesh.normals.size() != vertices) || (!mesh.uvs.empty() && mesh.uvs.size() != vertices))
+  if ((!mesh.normals.empty() && mesh.normals.size() != vertices) ||
+      (!mesh.uvs.empty() && mesh.uvs.size() != vertices))
     return R::Failure(name + ": the attributes have different vertex counts");
   if (primitive.indices >= 0) {
     auto indices = ReadIndices(model, primitive.indices, name + " indices");
     if (!indices) return R::Failure(indices.Error());
     mesh.indices = std::move(indices).Value();
   } else {
-    for (std::size_t i = 0; i < vertices; ++i) mesh.indices.push_back(static_cast<std::uint32_t>(i));
+    for (std::size_t i = 0; i < vertices; ++i)
+      mesh.indices.push_back(static_cast<std::uint32_t>(i));
   }
-  if (mesh.indices.size() % 3 != 0) return R::Failure(name + ": the index count is no multiple of three");
+  if (mesh.indices.size() % 3 != 0)
+    return R::Failure(name + ": the index count is no multiple of three");
   for (std::uint32_t index : mesh.indices)
-    if (index >= vertices) return R::Failure(name + ": an index names vertex " + std::to_string(index) + " of " + std::to_string(vertices));
+    if (index >= vertices)
+      return R::Failure(name + ": an index names vertex " + std::to_string(index) + " of " +
+                        std::to_string(vertices));
   if (primitive.material >= static_cast<int>(model.materials.size()))
     return R::Failure(name + " names no material " + std::to_string(primitive.material));
   mesh.material = primitive.material;
@@ -185,11 +208,13 @@ Result<ImportedMesh> ReadPrimitive(const tinygltf::Model& model, const tinygltf:
   for (auto& p : mesh.positions) p[2] = -p[2];
   for (auto& n : mesh.normals) n[2] = -n[2];
   for (auto& uv : mesh.uvs) uv[1] = 1.0f - uv[1];
-  for (std::size_t i = 0; i < mesh.indices.size(); i += 3) std::swap(mesh.indices[i + 1], mesh.indices[i + 2]);
+  for (std::size_t i = 0; i < mesh.indices.size(); i += 3)
+    std::swap(mesh.indices[i + 1], mesh.indices[i + 2]);
   return R::Success(std::move(mesh));
 }
 
-Result<ImportedMaterial> ReadMaterial(const tinygltf::Model& model, const tinygltf::Material& source, std::size_t index) {
+Result<ImportedMaterial> ReadMaterial(const tinygltf::Model& model,
+                                      const tinygltf::Material& source, std::size_t index) {
   using R = Result<ImportedMaterial>;
   ImportedMaterial material;
   material.name = source.name.empty() ? "material " + std::to_string(index) : source.name;
@@ -224,10 +249,12 @@ Result<ImportedModel> GltfModelImporter::Import(std::span<const std::uint8_t> fi
   const auto length = static_cast<unsigned int>(file.size());
   const bool loaded =
       binary ? loader.LoadBinaryFromMemory(&model, &error, &warning, file.data(), length, "")
-             : loader.LoadASCIIFromString(&model, &error, &warning, reinterpret_cast<const char*>(file.data()), length, "");
+             : loader.LoadASCIIFromString(&model, &error, &warning,
+                                          reinterpret_cast<const char*>(file.data()), length, "");
   if (!loaded) {
     while (!error.empty() && error.back() == '\n') error.pop_back();
-    return ModelResult::Failure("not a readable glTF 2.0 model: " + (error.empty() ? std::string("no reason given") : error));
+    return ModelResult::Failure("not a readable glTF 2.0 model: " +
+                                (error.empty() ? std::string("no reason given") : error));
   }
 
   ImportedModel imported;
@@ -235,8 +262,9 @@ Result<ImportedModel> GltfModelImporter::Import(std::span<const std::uint8_t> fi
     const tinygltf::Mesh& mesh = model.meshes[m];
     const std::string base = mesh.name.empty() ? "mesh " + std::to_string(m) : mesh.name;
     for (std::size_t p = 0; p < mesh.primitives.size(); ++p) {
-      auto primitive = ReadPrimitive(model, mesh.primitives[p],
-                                     mesh.primitives.size() == 1 ? base : base + " " + std::to_string(p));
+      auto primitive =
+          ReadPrimitive(model, mesh.primitives[p],
+                        mesh.primitives.size() == 1 ? base : base + " " + std::to_string(p));
       if (!primitive) return ModelResult::Failure(primitive.Error());
       imported.meshes.push_back(std::move(primitive).Value());
     }
@@ -248,9 +276,10 @@ Result<ImportedModel> GltfModelImporter::Import(std::span<const std::uint8_t> fi
   }
   for (std::size_t i = 0; i < model.images.size(); ++i) {
     tinygltf::Image& image = model.images[i];
-    std::string name = !image.name.empty() ? image.name : !image.uri.empty() && image.uri.rfind("data:", 0) != 0
-                                                              ? image.uri
-                                                              : "image " + std::to_string(i);
+    std::string name = !image.name.empty() ? image.name
+                       : !image.uri.empty() && image.uri.rfind("data:", 0) != 0
+                           ? image.uri
+                           : "image " + std::to_string(i);
     imported.images.push_back({std::move(name), image.mimeType, std::move(image.image)});
   }
   if (imported.meshes.empty()) return ModelResult::Failure("the model has no meshes");

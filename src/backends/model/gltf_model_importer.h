@@ -1,7 +1,6 @@
 #pragma once
 
 #include "backends/backend_only.h"
-
 #include "platform/model/model_importer.h"
 
 namespace platform {

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <filesystem>
 #include <string>
 
-#include "platform/store/settings_store.h"
+#include "backends/backend_only.h"
 #include "backends/store/sqlite_statement.h"
+#include "platform/store/settings_store.h"
 
 struct sqlite3;
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <string>
 #include <string_view>
+
+#include "backends/backend_only.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -34,14 +34,16 @@ struct FreeTypeFontFace::Handles {
   }
 };
 
-Result<std::shared_ptr<const FreeTypeFontFace>> FreeTypeFontFace::Load(const std::filesystem::path& file) {
+Result<std::shared_ptr<const FreeTypeFontFace>> FreeTypeFontFace::Load(
+    const std::filesystem::path& file) {
   using Loaded = Result<std::shared_ptr<const FreeTypeFontFace>>;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec))
     return Loaded::Failure("Font file not found: " + file.string());
   auto handles = std::make_unique<Handles>();
   if (FT_Init_FreeType(&handles->library) != 0) return Loaded::Failure("FreeType did not start");
-  if (const FT_Error error = FT_New_Face(handles->library, file.c_str(), 0, &handles->face); error != 0)
+  if (const FT_Error error = FT_New_Face(handles->library, file.c_str(), 0, &handles->face);
+      error != 0)
     return Loaded::Failure("Font file " + file.string() + " cannot be read (FreeType error " +
                            std::to_string(error) + ")");
   if (!FT_IS_SCALABLE(handles->face))
@@ -53,10 +55,12 @@ Result<std::shared_ptr<const FreeTypeFontFace>> FreeTypeFontFace::Load(const std
   hb_blob_destroy(blob);
   handles->shapingFont = hb_font_create(handles->shapingFace);
   handles->buffer = hb_buffer_create();
-  return Loaded::Success(std::shared_ptr<const FreeTypeFontFace>(new FreeTypeFontFace(std::move(handles))));
+  return Loaded::Success(
+      std::shared_ptr<const FreeTypeFontFace>(new FreeTypeFontFace(std::move(handles))));
 }
 
-FreeTypeFontFace::FreeTypeFontFace(std::unique_ptr<Handles> handles) : handles_(std::move(handles)) {}
+FreeTypeFontFace::FreeTypeFontFace(std::unique_ptr<Handles> handles)
+    : handles_(std::move(handles)) {}
 FreeTypeFontFace::~FreeTypeFontFace() = default;
 
 FontMetrics FreeTypeFontFace::Metrics(float pixelSize) const {
@@ -69,8 +73,8 @@ FontMetrics FreeTypeFontFace::Metrics(float pixelSize) const {
 std::vector<ShapedGlyph> FreeTypeFontFace::Shape(std::u32string_view run, float pixelSize) const {
   hb_buffer_t* buffer = handles_->buffer;
   hb_buffer_reset(buffer);
-  hb_buffer_add_utf32(buffer, reinterpret_cast<const std::uint32_t*>(run.data()), static_cast<int>(run.size()),
-                      0, static_cast<int>(run.size()));
+  hb_buffer_add_utf32(buffer, reinterpret_cast<const std::uint32_t*>(run.data()),
+                      static_cast<int>(run.size()), 0, static_cast<int>(run.size()));
   hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
   hb_buffer_guess_segment_properties(buffer);
   const int scale = static_cast<int>(ToFixed(pixelSize));
@@ -99,10 +103,13 @@ GlyphBitmap FreeTypeFontFace::Rasterize(std::uint32_t glyph, float pixelSize) co
   bitmap.height = static_cast<int>(source.rows);
   bitmap.left = face->glyph->bitmap_left;
   bitmap.top = face->glyph->bitmap_top;
-  bitmap.alpha.resize(static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height));
+  bitmap.alpha.resize(static_cast<std::size_t>(bitmap.width) *
+                      static_cast<std::size_t>(bitmap.height));
   for (int row = 0; row < bitmap.height; ++row)
-    std::memcpy(bitmap.alpha.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(bitmap.width),
-                source.buffer + static_cast<std::ptrdiff_t>(row) * source.pitch, static_cast<std::size_t>(bitmap.width));
+    std::memcpy(bitmap.alpha.data() +
+                    static_cast<std::size_t>(row) * static_cast<std::size_t>(bitmap.width),
+                source.buffer + static_cast<std::ptrdiff_t>(row) * source.pitch,
+                static_cast<std::size_t>(bitmap.width));
   return bitmap;
 }
 

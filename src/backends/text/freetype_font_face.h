@@ -1,10 +1,9 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <filesystem>
 #include <memory>
 
+#include "backends/backend_only.h"
 #include "platform/result.h"
 #include "platform/text/font_face.h"
 

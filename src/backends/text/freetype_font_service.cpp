@@ -4,7 +4,8 @@
 
 namespace platform {
 
-Result<std::unique_ptr<FreeTypeFontService>> FreeTypeFontService::Open(const std::filesystem::path& folder) {
+Result<std::unique_ptr<FreeTypeFontService>> FreeTypeFontService::Open(
+    const std::filesystem::path& folder) {
   using Opened = Result<std::unique_ptr<FreeTypeFontService>>;
   auto regular = FreeTypeFontFace::Load(folder / kRegularFile);
   if (!regular) return Opened::Failure(regular.Error());
@@ -18,7 +19,8 @@ FreeTypeFontService::FreeTypeFontService(std::shared_ptr<const FontFace> regular
                                          std::shared_ptr<const FontFace> bold)
     : regular_(std::move(regular)), bold_(std::move(bold)) {}
 
-Result<std::shared_ptr<const FontFace>> FreeTypeFontService::LoadFace(const std::filesystem::path& file) const {
+Result<std::shared_ptr<const FontFace>> FreeTypeFontService::LoadFace(
+    const std::filesystem::path& file) const {
   auto loaded = FreeTypeFontFace::Load(file);
   if (!loaded) return Result<std::shared_ptr<const FontFace>>::Failure(loaded.Error());
   return Result<std::shared_ptr<const FontFace>>::Success(std::move(loaded).Value());

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <memory>
 
+#include "backends/backend_only.h"
 #include "platform/result.h"
 #include "platform/tracking/target.h"
 #include "platform/tracking/target_parameters.h"

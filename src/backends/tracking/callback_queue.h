@@ -1,10 +1,10 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <functional>
 #include <mutex>
 #include <vector>
+
+#include "backends/backend_only.h"
 
 namespace platform {
 

@@ -15,16 +15,20 @@ std::vector<cv::Point2f> TrackingPointsOf(const cv::Mat& reference) {
 
 }  // namespace
 
-FeatureImageTarget::FeatureImageTarget(std::string name, std::string uid, std::string meta, float scale,
-                                       std::shared_ptr<const Image> image, TargetFeatures features)
+FeatureImageTarget::FeatureImageTarget(std::string name, std::string uid, std::string meta,
+                                       float scale, std::shared_ptr<const Image> image,
+                                       TargetFeatures features)
     : ImageTarget(std::move(name), std::move(uid), std::move(meta), scale, {std::move(image)}),
       features_(std::move(features)),
       trackingPoints_(TrackingPointsOf(features_.reference)) {}
 
-std::shared_ptr<FeatureImageTarget> FeatureImageTarget::Create(std::string name, std::string uid, std::string meta, float scale,
-                                                               std::shared_ptr<const Image> image, TargetFeatures features) {
+std::shared_ptr<FeatureImageTarget> FeatureImageTarget::Create(std::string name, std::string uid,
+                                                               std::string meta, float scale,
+                                                               std::shared_ptr<const Image> image,
+                                                               TargetFeatures features) {
   return std::shared_ptr<FeatureImageTarget>(
-      new FeatureImageTarget(std::move(name), std::move(uid), std::move(meta), scale, std::move(image), std::move(features)));
+      new FeatureImageTarget(std::move(name), std::move(uid), std::move(meta), scale,
+                             std::move(image), std::move(features)));
 }
 
 std::vector<cv::Point2f> FeatureImageTarget::ReferenceCorners() const {

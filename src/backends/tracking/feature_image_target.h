@@ -1,11 +1,10 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <memory>
 #include <opencv2/core.hpp>
 #include <vector>
 
+#include "backends/backend_only.h"
 #include "backends/tracking/target_features.h"
 #include "platform/tracking/target.h"
 
@@ -14,8 +13,10 @@ namespace platform {
 // An image target with the features the OpenCV image tracker recognises and follows it by.
 class FeatureImageTarget : public ImageTarget {
  public:
-  static std::shared_ptr<FeatureImageTarget> Create(std::string name, std::string uid, std::string meta, float scale,
-                                                    std::shared_ptr<const Image> image, TargetFeatures features);
+  static std::shared_ptr<FeatureImageTarget> Create(std::string name, std::string uid,
+                                                    std::string meta, float scale,
+                                                    std::shared_ptr<const Image> image,
+                                                    TargetFeatures features);
 
   const TargetFeatures& features() const { return features_; }
   // Corners of the reference image worth following from frame to frame, strongest first.
@@ -24,8 +25,8 @@ class FeatureImageTarget : public ImageTarget {
   std::vector<cv::Point2f> ReferenceCorners() const;
 
  private:
-  FeatureImageTarget(std::string name, std::string uid, std::string meta, float scale, std::shared_ptr<const Image> image,
-                     TargetFeatures features);
+  FeatureImageTarget(std::string name, std::string uid, std::string meta, float scale,
+                     std::shared_ptr<const Image> image, TargetFeatures features);
   TargetFeatures features_;
   std::vector<cv::Point2f> trackingPoints_;
 };

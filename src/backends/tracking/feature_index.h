@@ -1,12 +1,11 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <memory>
 #include <opencv2/features2d.hpp>
 #include <opencv2/flann.hpp>
 #include <vector>
 
+#include "backends/backend_only.h"
 #include "backends/tracking/feature_image_target.h"
 
 namespace platform {
@@ -17,7 +16,7 @@ namespace platform {
 class FeatureIndex {
  public:
   struct Match {
-    int target;       // position in targets()
+    int target;             // position in targets()
     cv::Point2f reference;  // the target's keypoint, in reference pixels
     cv::Point2f frame;      // the frame's keypoint
     float turn = 0;         // frame keypoint's orientation minus the target's, in degrees
@@ -30,8 +29,8 @@ class FeatureIndex {
 
   // The frame keypoints whose nearest target feature passes the ratio test and the distance
   // limit; one match per frame keypoint.
-  std::vector<Match> MatchFrame(const std::vector<cv::KeyPoint>& keypoints, const cv::Mat& descriptors, float ratio,
-                                int maxHamming) const;
+  std::vector<Match> MatchFrame(const std::vector<cv::KeyPoint>& keypoints,
+                                const cv::Mat& descriptors, float ratio, int maxHamming) const;
 
  private:
   std::vector<std::shared_ptr<const FeatureImageTarget>> targets_;

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <memory>
 #include <opencv2/core.hpp>
 
+#include "backends/backend_only.h"
 #include "platform/codec/image.h"
 
 namespace platform {

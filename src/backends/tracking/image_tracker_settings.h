@@ -16,14 +16,14 @@ struct ImageTrackerSettings {
   // Larger frames are scaled down to this many rows before detection: the targets' features are
   // detected at the reference size and below, and a page seen larger than that matches poorly.
   int recognitionMaxRows = 480;
-  float ratioTest = 0.82f;      // nearest ÷ second-nearest Hamming distance must stay below
-  int maxHamming = 72;          // and the nearest must be closer than this
-  int minVotes = 8;             // matches a target needs before it is verified
-  int candidatesPerFrame = 3;   // targets verified per recognition, most votes first
-  double ransacPixels = 4.0;    // reprojection threshold of the verifying homography
+  float ratioTest = 0.82f;     // nearest ÷ second-nearest Hamming distance must stay below
+  int maxHamming = 72;         // and the nearest must be closer than this
+  int minVotes = 8;            // matches a target needs before it is verified
+  int candidatesPerFrame = 3;  // targets verified per recognition, most votes first
+  double ransacPixels = 4.0;   // reprojection threshold of the verifying homography
   int ransacIterations = 300;
   int minInliers = 10;
-  double minInlierRatio = 0.25;  // inliers ÷ the target's matches
+  double minInlierRatio = 0.25;    // inliers ÷ the target's matches
   double minAreaFraction = 0.004;  // of the frame, for a recognised page
 
   // Tracking.
@@ -40,7 +40,7 @@ struct ImageTrackerSettings {
 
   // Pose smoothing (One-Euro filter on the image corners, in pixels and seconds).
   double smoothingMinCutoff = 0.3;  // Hz at rest: lower removes more jitter
-  double smoothingBeta = 1.0;       // how fast the cut-off rises with speed (px/s): higher lags less
+  double smoothingBeta = 1.0;  // how fast the cut-off rises with speed (px/s): higher lags less
   double smoothingDerivativeCutoff = 1.0;
 };
 

@@ -25,7 +25,8 @@ CameraIntrinsics IntrinsicsOf(const CameraFrame& frame) {
   return CameraIntrinsics::FromFieldOfView(frame.width, frame.height, 60.0);
 }
 
-ImageTrackingCore::ImageTrackingCore(const ImageTrackerSettings& settings) : settings_(settings), follower_(settings) {}
+ImageTrackingCore::ImageTrackingCore(const ImageTrackerSettings& settings)
+    : settings_(settings), follower_(settings) {}
 
 cv::Matx33d ImageTrackingCore::Predict(const FollowedTarget& track) const {
   if (track.previousCorners.empty()) return track.homography;
@@ -36,20 +37,26 @@ cv::Matx33d ImageTrackingCore::Predict(const FollowedTarget& track) const {
   return cv::Matx33d(cv::getPerspectiveTransform(track.target->ReferenceCorners(), ahead));
 }
 
-void ImageTrackingCore::Smooth(FollowedTarget& track, const std::vector<cv::Point2f>& corners, const CameraFrame& frame) {
+void ImageTrackingCore::Smooth(FollowedTarget& track, const std::vector<cv::Point2f>& corners,
+                               const CameraFrame& frame) {
   if (track.filters.empty())
-    track.filters.assign(8, OneEuroFilter(settings_.smoothingMinCutoff, settings_.smoothingBeta, settings_.smoothingDerivativeCutoff));
+    track.filters.assign(8, OneEuroFilter(settings_.smoothingMinCutoff, settings_.smoothingBeta,
+                                          settings_.smoothingDerivativeCutoff));
   std::vector<cv::Point2f> smoothed(4);
   for (int i = 0; i < 4; ++i) {
     smoothed[i].x = static_cast<float>(track.filters[2 * i].Filter(corners[i].x, frame.timestamp));
-    smoothed[i].y = static_cast<float>(track.filters[2 * i + 1].Filter(corners[i].y, frame.timestamp));
+    smoothed[i].y =
+        static_cast<float>(track.filters[2 * i + 1].Filter(corners[i].y, frame.timestamp));
   }
   const double width = track.target->scale();
-  if (auto pose = PoseFromCorners(smoothed, width, width * track.target->aspectRatio(), IntrinsicsOf(frame))) track.pose = *pose;
+  if (auto pose = PoseFromCorners(smoothed, width, width * track.target->aspectRatio(),
+                                  IntrinsicsOf(frame)))
+    track.pose = *pose;
 }
 
 TrackerResult ImageTrackingCore::Track(const CameraFrame& frame, const cv::Mat& grey) {
-  TrackerResult result{.kind = TrackerKind::Image, .frameIndex = frame.index, .timestamp = frame.timestamp};
+  TrackerResult result{
+      .kind = TrackerKind::Image, .frameIndex = frame.index, .timestamp = frame.timestamp};
   result.lost = std::exchange(pendingLost_, {});
   for (auto it = tracks_.begin(); it != tracks_.end();) {
     FollowedTarget& track = *it;
@@ -75,7 +82,8 @@ TrackerResult ImageTrackingCore::Track(const CameraFrame& frame, const cv::Mat& 
         continue;
       }
     }
-    if (track.found) result.instances.push_back({TargetStatus::Tracked, Shared(track.target), track.pose});
+    if (track.found)
+      result.instances.push_back({TargetStatus::Tracked, Shared(track.target), track.pose});
     ++it;
   }
   return result;
@@ -83,13 +91,15 @@ TrackerResult ImageTrackingCore::Track(const CameraFrame& frame, const cv::Mat& 
 
 bool ImageTrackingCore::WantsRecognition() const {
   return static_cast<int>(tracks_.size()) < simultaneous_ ||
-         std::any_of(tracks_.begin(), tracks_.end(), [](const FollowedTarget& t) { return t.misses > 0; });
+         std::any_of(tracks_.begin(), tracks_.end(),
+                     [](const FollowedTarget& t) { return t.misses > 0; });
 }
 
 void ImageTrackingCore::Adopt(const std::vector<Detection>& detections) {
   for (const Detection& detection : detections) {
     const int id = detection.target->runtimeId();
-    auto known = std::find_if(tracks_.begin(), tracks_.end(), [&](const FollowedTarget& t) { return t.target->runtimeId() == id; });
+    auto known = std::find_if(tracks_.begin(), tracks_.end(),
+                              [&](const FollowedTarget& t) { return t.target->runtimeId() == id; });
     if (known != tracks_.end()) {
       // A found target that was missed is seen again where it jumped to.
       known->homography = detection.homography;
@@ -106,7 +116,8 @@ cv::Mat ImageTrackingCore::RecognitionMask(const cv::Size& frame) const {
   for (const FollowedTarget& track : tracks_) {
     if (track.misses > 0) continue;
     std::vector<cv::Point> outline;
-    for (const cv::Point2f& c : CornersOf(*track.target, track.homography)) outline.emplace_back(cv::Point(c));
+    for (const cv::Point2f& c : CornersOf(*track.target, track.homography))
+      outline.emplace_back(cv::Point(c));
     cv::fillConvexPoly(mask, outline, cv::Scalar(0));
     cv::polylines(mask, outline, true, cv::Scalar(0), 16);
   }
@@ -136,9 +147,11 @@ void ImageTrackingCore::ForgetAll() {
 }
 
 TrackerResult ImageTrackingCore::TakeLosses(long long frameIndex, double timestamp) {
-  TrackerResult result{.kind = TrackerKind::Image, .frameIndex = frameIndex, .timestamp = timestamp};
+  TrackerResult result{
+      .kind = TrackerKind::Image, .frameIndex = frameIndex, .timestamp = timestamp};
   for (const FollowedTarget& track : tracks_)
-    if (track.found) result.instances.push_back({TargetStatus::Tracked, Shared(track.target), track.pose});
+    if (track.found)
+      result.instances.push_back({TargetStatus::Tracked, Shared(track.target), track.pose});
   result.lost = std::exchange(pendingLost_, {});
   return result;
 }

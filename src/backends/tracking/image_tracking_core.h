@@ -1,13 +1,12 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <array>
 #include <memory>
 #include <opencv2/core.hpp>
 #include <set>
 #include <vector>
 
+#include "backends/backend_only.h"
 #include "backends/tracking/image_tracker_settings.h"
 #include "backends/tracking/one_euro_filter.h"
 #include "backends/tracking/recogniser.h"
@@ -62,7 +61,8 @@ class ImageTrackingCore {
   };
 
   cv::Matx33d Predict(const FollowedTarget& track) const;
-  void Smooth(FollowedTarget& track, const std::vector<cv::Point2f>& corners, const CameraFrame& frame);
+  void Smooth(FollowedTarget& track, const std::vector<cv::Point2f>& corners,
+              const CameraFrame& frame);
 
   ImageTrackerSettings settings_;
   TargetFollower follower_;

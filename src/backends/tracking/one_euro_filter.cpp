@@ -21,7 +21,8 @@ double OneEuroFilter::Filter(double value, double time) {
   }
   const double dt = time - last_->time;
   const double rawDerivative = (value - last_->value) / dt;
-  const double derivative = last_->derivative + Alpha(derivativeCutoff_, dt) * (rawDerivative - last_->derivative);
+  const double derivative =
+      last_->derivative + Alpha(derivativeCutoff_, dt) * (rawDerivative - last_->derivative);
   const double cutoff = minCutoff_ + beta_ * std::abs(derivative);
   const double filtered = last_->value + Alpha(cutoff, dt) * (value - last_->value);
   last_ = State{filtered, derivative, time};

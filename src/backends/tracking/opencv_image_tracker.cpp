@@ -69,7 +69,8 @@ void OpenCvImageTracker::Stop() {
 
 void OpenCvImageTracker::SetSimultaneousNum(int count) {
   simultaneous_ = std::max(1, count);
-  Command([count = simultaneous_.load()](ImageTrackingCore& core) { core.SetSimultaneousNum(count); });
+  Command(
+      [count = simultaneous_.load()](ImageTrackingCore& core) { core.SetSimultaneousNum(count); });
 }
 
 void OpenCvImageTracker::Command(std::function<void(ImageTrackingCore&)> command) {
@@ -117,7 +118,8 @@ std::optional<TrackerResult> OpenCvImageTracker::Poll() {
 }
 
 void OpenCvImageTracker::Process(const CameraFrame& frame) {
-  const cv::Mat rgb(frame.height, frame.width, CV_8UC3, const_cast<std::uint8_t*>(frame.rgb.data()));
+  const cv::Mat rgb(frame.height, frame.width, CV_8UC3,
+                    const_cast<std::uint8_t*>(frame.rgb.data()));
   cv::Mat grey;
   cv::cvtColor(rgb, grey, cv::COLOR_RGB2GRAY);
 
@@ -126,7 +128,8 @@ void OpenCvImageTracker::Process(const CameraFrame& frame) {
     std::lock_guard lock(mutex_);
     // A recognition may finish after its target was unloaded.
     for (Detection& d : detections_)
-      if (std::any_of(targets_.begin(), targets_.end(), [&](const auto& t) { return t.get() == d.target.get(); }))
+      if (std::any_of(targets_.begin(), targets_.end(),
+                      [&](const auto& t) { return t.get() == d.target.get(); }))
         adopted.push_back(std::move(d));
     detections_.clear();
   }
@@ -139,7 +142,8 @@ void OpenCvImageTracker::Process(const CameraFrame& frame) {
     lastTime_ = frame.timestamp;
   }
   if (!core_.WantsRecognition()) return;
-  RecognitionJob job{.grey = grey, .mask = core_.RecognitionMask(grey.size()), .skip = core_.Followed()};
+  RecognitionJob job{
+      .grey = grey, .mask = core_.RecognitionMask(grey.size()), .skip = core_.Followed()};
   if (!settings_.threaded) {
     core_.Adopt(RunRecognition(job));
     return;
@@ -159,7 +163,8 @@ std::vector<Detection> OpenCvImageTracker::RunRecognition(const RecognitionJob& 
     std::lock_guard lock(mutex_);
     version = targetsVersion_;
     if (version != indexVersion_)
-      for (const auto& t : targets_) targets.push_back(std::static_pointer_cast<const FeatureImageTarget>(t));
+      for (const auto& t : targets_)
+        targets.push_back(std::static_pointer_cast<const FeatureImageTarget>(t));
   }
   if (version != indexVersion_) {
     index_ = std::make_shared<const FeatureIndex>(std::move(targets));

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -10,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "backends/backend_only.h"
 #include "backends/tracking/callback_queue.h"
 #include "backends/tracking/feature_index.h"
 #include "backends/tracking/image_tracker_settings.h"

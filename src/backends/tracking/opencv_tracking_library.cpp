@@ -16,29 +16,35 @@ TargetDescription OpenCvTrackingLibrary::Describe(const ImageTargetParameters& p
           .features = TargetFeatures::Compute(RgbaView(*parameters.image), featureSettings_)};
 }
 
-Result<std::shared_ptr<const Image>> OpenCvTrackingLibrary::DecodeImage(const TrackingBuffer& file) const {
+Result<std::shared_ptr<const Image>> OpenCvTrackingLibrary::DecodeImage(
+    const TrackingBuffer& file) const {
   auto image = codec_.Decode(file.data());
   if (!image) return Result<std::shared_ptr<const Image>>::Failure(image.Error());
-  return Result<std::shared_ptr<const Image>>::Success(std::make_shared<const Image>(std::move(image).Value()));
+  return Result<std::shared_ptr<const Image>>::Success(
+      std::make_shared<const Image>(std::move(image).Value()));
 }
 
-Result<std::shared_ptr<ImageTarget>> OpenCvTrackingLibrary::CreateImageTarget(const ImageTargetParameters& parameters) const {
+Result<std::shared_ptr<ImageTarget>> OpenCvTrackingLibrary::CreateImageTarget(
+    const ImageTargetParameters& parameters) const {
   if (std::string error = ImageTargetParametersError(parameters); !error.empty())
     return Result<std::shared_ptr<ImageTarget>>::Failure(error);
   TargetDescription d = Describe(parameters);
   if (d.features.KeypointCount() == 0)
-    return Result<std::shared_ptr<ImageTarget>>::Failure("the picture of '" + parameters.name + "' has no features to recognise it by");
+    return Result<std::shared_ptr<ImageTarget>>::Failure("the picture of '" + parameters.name +
+                                                         "' has no features to recognise it by");
   return Result<std::shared_ptr<ImageTarget>>::Success(FeatureImageTarget::Create(
       d.name, d.uid, d.meta, d.scale, parameters.image, std::move(d.features)));
 }
 
-Result<std::shared_ptr<ImageTarget>> OpenCvTrackingLibrary::CreateImageTargetFromData(const TrackingBuffer& data) const {
+Result<std::shared_ptr<ImageTarget>> OpenCvTrackingLibrary::CreateImageTargetFromData(
+    const TrackingBuffer& data) const {
   auto description = TargetDescription::Read(data.data());
   if (!description) return Result<std::shared_ptr<ImageTarget>>::Failure(description.Error());
   TargetDescription& d = description.Value();
   auto image = ImageFromGrey(d.features.reference);
   return Result<std::shared_ptr<ImageTarget>>::Success(
-      FeatureImageTarget::Create(std::move(d.name), std::move(d.uid), std::move(d.meta), d.scale, std::move(image), std::move(d.features)));
+      FeatureImageTarget::Create(std::move(d.name), std::move(d.uid), std::move(d.meta), d.scale,
+                                 std::move(image), std::move(d.features)));
 }
 
 std::unique_ptr<ImageTracker> OpenCvTrackingLibrary::CreateImageTracker() const {
@@ -46,10 +52,12 @@ std::unique_ptr<ImageTracker> OpenCvTrackingLibrary::CreateImageTracker() const 
 }
 
 Result<std::unique_ptr<ObjectTracker>> OpenCvTrackingLibrary::CreateObjectTracker() const {
-  return Result<std::unique_ptr<ObjectTracker>>::Failure("this tracking library has no object tracker");
+  return Result<std::unique_ptr<ObjectTracker>>::Failure(
+      "this tracking library has no object tracker");
 }
 
-Result<std::shared_ptr<ObjectTarget>> OpenCvTrackingLibrary::CreateObjectTarget(const ObjectTargetParameters& parameters) const {
+Result<std::shared_ptr<ObjectTarget>> OpenCvTrackingLibrary::CreateObjectTarget(
+    const ObjectTargetParameters& parameters) const {
   return BufferedObjectTarget::Create(parameters);
 }
 

@@ -11,7 +11,8 @@
 
 namespace platform {
 
-bool PlausibleOutline(const std::vector<cv::Point2f>& corners, const cv::Size& frame, double minAreaFraction) {
+bool PlausibleOutline(const std::vector<cv::Point2f>& corners, const cv::Size& frame,
+                      double minAreaFraction) {
   if (corners.size() != 4) return false;
   for (const cv::Point2f& c : corners)
     if (!std::isfinite(c.x) || !std::isfinite(c.y)) return false;
@@ -41,7 +42,9 @@ std::vector<FeatureIndex::Match> ConsistentlyTurned(std::vector<FeatureIndex::Ma
   for (const auto& m : matches) ++histogram[bin(m.turn)];
   int peak = 0;
   for (int b = 0; b < kBins; ++b) {
-    const auto window = [&](int at) { return histogram[(at + kBins - 1) % kBins] + histogram[at] + histogram[(at + 1) % kBins]; };
+    const auto window = [&](int at) {
+      return histogram[(at + kBins - 1) % kBins] + histogram[at] + histogram[(at + 1) % kBins];
+    };
     if (window(b) > window(peak)) peak = b;
   }
   std::erase_if(matches, [&](const FeatureIndex::Match& m) {
@@ -56,8 +59,8 @@ std::vector<FeatureIndex::Match> ConsistentlyTurned(std::vector<FeatureIndex::Ma
 Recogniser::Recogniser(const ImageTrackerSettings& settings)
     : settings_(settings), orb_(MakeOrb(settings.frameFeatures, settings.frameFastThreshold)) {}
 
-std::vector<Detection> Recogniser::Recognise(const FeatureIndex& index, const cv::Mat& grey, const cv::Mat& mask,
-                                             const std::set<int>& skip) const {
+std::vector<Detection> Recogniser::Recognise(const FeatureIndex& index, const cv::Mat& grey,
+                                             const cv::Mat& mask, const std::set<int>& skip) const {
   std::vector<Detection> detections;
   if (index.empty()) return detections;
   cv::Mat image = grey, imageMask = mask;
@@ -68,21 +71,26 @@ std::vector<Detection> Recogniser::Recognise(const FeatureIndex& index, const cv
   }
   std::vector<cv::KeyPoint> keypoints;
   cv::Mat descriptors;
-  orb_->detectAndCompute(image, imageMask.empty() ? cv::noArray() : cv::InputArray(imageMask), keypoints, descriptors);
+  orb_->detectAndCompute(image, imageMask.empty() ? cv::noArray() : cv::InputArray(imageMask),
+                         keypoints, descriptors);
   if (scale < 1.0)
     for (cv::KeyPoint& k : keypoints) k.pt *= static_cast<float>(1.0 / scale);
 
   std::map<int, std::vector<FeatureIndex::Match>> byTarget;
-  for (const FeatureIndex::Match& match : index.MatchFrame(keypoints, descriptors, settings_.ratioTest, settings_.maxHamming))
-    if (!skip.contains(index.targets()[match.target]->runtimeId())) byTarget[match.target].push_back(match);
+  for (const FeatureIndex::Match& match :
+       index.MatchFrame(keypoints, descriptors, settings_.ratioTest, settings_.maxHamming))
+    if (!skip.contains(index.targets()[match.target]->runtimeId()))
+      byTarget[match.target].push_back(match);
   std::vector<std::pair<int, int>> votes;  // (count, target)
   for (auto& [target, matches] : byTarget) {
     if (static_cast<int>(matches.size()) < settings_.minVotes) continue;
     matches = ConsistentlyTurned(std::move(matches));
-    if (static_cast<int>(matches.size()) >= settings_.minVotes) votes.emplace_back(static_cast<int>(matches.size()), target);
+    if (static_cast<int>(matches.size()) >= settings_.minVotes)
+      votes.emplace_back(static_cast<int>(matches.size()), target);
   }
   std::sort(votes.rbegin(), votes.rend());
-  if (static_cast<int>(votes.size()) > settings_.candidatesPerFrame) votes.resize(settings_.candidatesPerFrame);
+  if (static_cast<int>(votes.size()) > settings_.candidatesPerFrame)
+    votes.resize(settings_.candidatesPerFrame);
 
   for (const auto& [count, slot] : votes) {
     std::vector<cv::Point2f> from, to;
@@ -93,7 +101,8 @@ std::vector<Detection> Recogniser::Recognise(const FeatureIndex& index, const cv
     std::vector<unsigned char> inlierMask;
     // A true page gives far more than the needed share of inliers, so a few hundred samples find
     // it; a wrong candidate then costs a few hundred samples instead of the default two thousand.
-    cv::Mat h = cv::findHomography(from, to, cv::RANSAC, settings_.ransacPixels, inlierMask, settings_.ransacIterations, 0.995);
+    cv::Mat h = cv::findHomography(from, to, cv::RANSAC, settings_.ransacPixels, inlierMask,
+                                   settings_.ransacIterations, 0.995);
     if (h.empty()) continue;
     const int inliers = cv::countNonZero(inlierMask);
     if (inliers < settings_.minInliers || inliers < settings_.minInlierRatio * count) continue;

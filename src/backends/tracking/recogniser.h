@@ -1,12 +1,11 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <memory>
 #include <opencv2/core.hpp>
 #include <set>
 #include <vector>
 
+#include "backends/backend_only.h"
 #include "backends/tracking/feature_index.h"
 #include "backends/tracking/image_tracker_settings.h"
 
@@ -28,8 +27,8 @@ class Recogniser {
 
   // `mask` (same size as the frame, or empty) marks where to look; targets whose runtime id is
   // in `skip` are not reported (they are tracked already).
-  std::vector<Detection> Recognise(const FeatureIndex& index, const cv::Mat& grey, const cv::Mat& mask,
-                                   const std::set<int>& skip) const;
+  std::vector<Detection> Recognise(const FeatureIndex& index, const cv::Mat& grey,
+                                   const cv::Mat& mask, const std::set<int>& skip) const;
 
  private:
   ImageTrackerSettings settings_;
@@ -38,6 +37,7 @@ class Recogniser {
 
 // Whether the page outline a homography gives is a plausible view of a flat page: convex, in
 // its original corner order, not too small, not folded.
-bool PlausibleOutline(const std::vector<cv::Point2f>& corners, const cv::Size& frame, double minAreaFraction);
+bool PlausibleOutline(const std::vector<cv::Point2f>& corners, const cv::Size& frame,
+                      double minAreaFraction);
 
 }  // namespace platform

@@ -16,27 +16,31 @@ struct KeyRecord {
   std::optional<std::array<float, 3>> rotation;
   std::optional<std::array<float, 16>> matrix;
   static constexpr auto kJsonFields = std::make_tuple(
-      JsonField("frame", &KeyRecord::frame), JsonField("time", &KeyRecord::time), JsonField("lost", &KeyRecord::lost),
-      JsonField("position", &KeyRecord::position), JsonField("rotation", &KeyRecord::rotation),
-      JsonField("matrix", &KeyRecord::matrix));
+      JsonField("frame", &KeyRecord::frame), JsonField("time", &KeyRecord::time),
+      JsonField("lost", &KeyRecord::lost), JsonField("position", &KeyRecord::position),
+      JsonField("rotation", &KeyRecord::rotation), JsonField("matrix", &KeyRecord::matrix));
 };
 
 struct TimelineRecord {
   std::map<std::string, std::vector<KeyRecord>> targets;
   std::map<std::string, std::vector<KeyRecord>> objects;
   static constexpr auto kJsonFields =
-      std::make_tuple(JsonField("targets", &TimelineRecord::targets), JsonField("objects", &TimelineRecord::objects));
+      std::make_tuple(JsonField("targets", &TimelineRecord::targets),
+                      JsonField("objects", &TimelineRecord::objects));
 };
 
-Result<std::vector<ScriptedKey>> KeysOf(const std::string& path, const std::vector<KeyRecord>& records) {
+Result<std::vector<ScriptedKey>> KeysOf(const std::string& path,
+                                        const std::vector<KeyRecord>& records) {
   std::vector<ScriptedKey> keys;
   for (std::size_t i = 0; i < records.size(); ++i) {
     const KeyRecord& r = records[i];
     const std::string where = path + "[" + std::to_string(i) + "]";
     if (r.frame.has_value() == r.time.has_value())
-      return Result<std::vector<ScriptedKey>>::Failure(where + " needs either \"frame\" or \"time\"");
+      return Result<std::vector<ScriptedKey>>::Failure(where +
+                                                       " needs either \"frame\" or \"time\"");
     if (r.matrix && (r.position || r.rotation))
-      return Result<std::vector<ScriptedKey>>::Failure(where + " gives both a matrix and a position or rotation");
+      return Result<std::vector<ScriptedKey>>::Failure(
+          where + " gives both a matrix and a position or rotation");
     ScriptedKey key{.frame = r.frame, .time = r.time, .lost = r.lost, .matrix = r.matrix};
     if (r.position) key.position = *r.position;
     if (r.rotation) key.rotation = *r.rotation;
@@ -45,12 +49,13 @@ Result<std::vector<ScriptedKey>> KeysOf(const std::string& path, const std::vect
   return Result<std::vector<ScriptedKey>>::Success(std::move(keys));
 }
 
-Result<std::map<std::string, std::vector<ScriptedKey>>> MapOf(std::string_view group,
-                                                              const std::map<std::string, std::vector<KeyRecord>>& records) {
+Result<std::map<std::string, std::vector<ScriptedKey>>> MapOf(
+    std::string_view group, const std::map<std::string, std::vector<KeyRecord>>& records) {
   std::map<std::string, std::vector<ScriptedKey>> out;
   for (const auto& [name, list] : records) {
     auto keys = KeysOf(std::string(group) + "." + name, list);
-    if (!keys) return Result<std::map<std::string, std::vector<ScriptedKey>>>::Failure(keys.Error());
+    if (!keys)
+      return Result<std::map<std::string, std::vector<ScriptedKey>>>::Failure(keys.Error());
     out.emplace(name, std::move(keys).Value());
   }
   return Result<std::map<std::string, std::vector<ScriptedKey>>>::Success(std::move(out));
@@ -71,7 +76,8 @@ bool ScriptedKey::AppliesTo(long long frameIndex, double timestamp) const {
 
 Result<ScriptedTimeline> ScriptedTimeline::FromJson(std::string_view text) {
   auto record = platform::FromJson<TimelineRecord>(text);
-  if (record.IsError()) return Result<ScriptedTimeline>::Failure("tracking timeline: " + record.Error());
+  if (record.IsError())
+    return Result<ScriptedTimeline>::Failure("tracking timeline: " + record.Error());
   ScriptedTimeline timeline;
   if (!record.HasRecord()) return Result<ScriptedTimeline>::Success(std::move(timeline));
   auto targets = MapOf("targets", record.Value().targets);
@@ -85,7 +91,8 @@ Result<ScriptedTimeline> ScriptedTimeline::FromJson(std::string_view text) {
 
 Result<ScriptedTimeline> ScriptedTimeline::FromFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) return Result<ScriptedTimeline>::Failure("cannot read the tracking timeline " + file.string());
+  if (!in)
+    return Result<ScriptedTimeline>::Failure("cannot read the tracking timeline " + file.string());
   std::ostringstream text;
   text << in.rdbuf();
   auto timeline = FromJson(text.str());
@@ -93,12 +100,15 @@ Result<ScriptedTimeline> ScriptedTimeline::FromFile(const std::filesystem::path&
   return timeline;
 }
 
-std::optional<Pose> ScriptedTimeline::StateAt(const std::vector<ScriptedKey>& keys, long long frameIndex, double timestamp) {
+std::optional<Pose> ScriptedTimeline::StateAt(const std::vector<ScriptedKey>& keys,
+                                              long long frameIndex, double timestamp) {
   std::optional<Pose> state;
   for (const ScriptedKey& key : keys) {
     if (!key.AppliesTo(frameIndex, timestamp)) continue;
-    if (key.lost) state.reset();
-    else state = key.ToPose();
+    if (key.lost)
+      state.reset();
+    else
+      state = key.ToPose();
   }
   return state;
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <array>
 #include <filesystem>
 #include <map>
@@ -10,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "backends/backend_only.h"
 #include "platform/result.h"
 #include "platform/tracking/pose.h"
 
@@ -44,7 +43,8 @@ struct ScriptedTimeline {
   static Result<ScriptedTimeline> FromFile(const std::filesystem::path& file);
 
   // The pose of the named target at this frame, or none while it is not tracked.
-  static std::optional<Pose> StateAt(const std::vector<ScriptedKey>& keys, long long frameIndex, double timestamp);
+  static std::optional<Pose> StateAt(const std::vector<ScriptedKey>& keys, long long frameIndex,
+                                     double timestamp);
 };
 
 }  // namespace platform

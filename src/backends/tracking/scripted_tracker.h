@@ -1,7 +1,5 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -9,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "backends/backend_only.h"
 #include "backends/tracking/callback_queue.h"
 #include "backends/tracking/scripted_timeline.h"
 #include "backends/tracking/unpolled_report.h"
@@ -24,7 +23,8 @@ class ScriptedTracker : public Base {
  public:
   // `keys` are the timeline's keys by target name (images or objects); the map must outlive the
   // tracker.
-  explicit ScriptedTracker(const std::map<std::string, std::vector<ScriptedKey>>& keys) : keys_(keys) {}
+  explicit ScriptedTracker(const std::map<std::string, std::vector<ScriptedKey>>& keys)
+      : keys_(keys) {}
 
   void LoadTarget(std::shared_ptr<Target> target, TargetCallback done) override {
     const bool ok = dynamic_cast<OwnTarget*>(target.get()) != nullptr && !IsLoaded(*target);
@@ -79,7 +79,8 @@ class ScriptedTracker : public Base {
     for (auto& target : tracked_)
       if (std::find(now.begin(), now.end(), target) == now.end()) pendingLost_.push_back(target);
     for (auto& target : now)
-      if (std::find(tracked_.begin(), tracked_.end(), target) == tracked_.end()) pendingFound_.push_back(target);
+      if (std::find(tracked_.begin(), tracked_.end(), target) == tracked_.end())
+        pendingFound_.push_back(target);
     tracked_ = std::move(now);
     report_.Replace(Report(frame->index, frame->timestamp, std::move(instances)));
   }
@@ -91,13 +92,19 @@ class ScriptedTracker : public Base {
 
  private:
   bool IsLoaded(const Target& target) const {
-    return std::any_of(targets_.begin(), targets_.end(), [&](const auto& t) { return t.get() == &target; });
+    return std::any_of(targets_.begin(), targets_.end(),
+                       [&](const auto& t) { return t.get() == &target; });
   }
   void Finish(std::shared_ptr<Target> target, bool ok, TargetCallback done) {
-    if (done) callbacks_.Push([target = std::move(target), ok, done = std::move(done)] { done(target, ok); });
+    if (done)
+      callbacks_.Push(
+          [target = std::move(target), ok, done = std::move(done)] { done(target, ok); });
   }
   TrackerResult Report(long long index, double time, std::vector<TargetInstance> instances) {
-    TrackerResult result{.kind = this->kind(), .frameIndex = index, .timestamp = time, .instances = std::move(instances)};
+    TrackerResult result{.kind = this->kind(),
+                         .frameIndex = index,
+                         .timestamp = time,
+                         .instances = std::move(instances)};
     result.found = std::exchange(pendingFound_, {});
     result.lost = std::exchange(pendingLost_, {});
     return result;

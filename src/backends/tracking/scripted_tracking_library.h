@@ -1,9 +1,8 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <filesystem>
 
+#include "backends/backend_only.h"
 #include "backends/codec/opencv_image_codec.h"
 #include "backends/tracking/scripted_timeline.h"
 #include "platform/tracking/tracking_library.h"
@@ -21,13 +20,16 @@ class ScriptedTrackingLibrary : public TrackingLibrary {
   const ScriptedTimeline& timeline() const { return timeline_; }
 
   Result<std::shared_ptr<const Image>> DecodeImage(const TrackingBuffer& file) const override;
-  Result<std::shared_ptr<ImageTarget>> CreateImageTarget(const ImageTargetParameters& parameters) const override;
-  Result<std::shared_ptr<ImageTarget>> CreateImageTargetFromData(const TrackingBuffer& data) const override;
+  Result<std::shared_ptr<ImageTarget>> CreateImageTarget(
+      const ImageTargetParameters& parameters) const override;
+  Result<std::shared_ptr<ImageTarget>> CreateImageTargetFromData(
+      const TrackingBuffer& data) const override;
   std::unique_ptr<ImageTracker> CreateImageTracker() const override;
 
   bool ObjectTrackerAvailable() const override { return true; }
   Result<std::unique_ptr<ObjectTracker>> CreateObjectTracker() const override;
-  Result<std::shared_ptr<ObjectTarget>> CreateObjectTarget(const ObjectTargetParameters& parameters) const override;
+  Result<std::shared_ptr<ObjectTarget>> CreateObjectTarget(
+      const ObjectTargetParameters& parameters) const override;
 
  private:
   ScriptedTimeline timeline_;

@@ -19,7 +19,8 @@ constexpr std::uint32_t kMaxLevels = 32;
 constexpr std::uint32_t kMaxKeypoints = 1 << 20;
 constexpr std::uint32_t kMaxText = 1 << 20;
 
-static_assert(std::endian::native == std::endian::little, "the description format is written as the host lays it out");
+static_assert(std::endian::native == std::endian::little,
+              "the description format is written as the host lays it out");
 
 class ByteWriter {
  public:
@@ -28,7 +29,9 @@ class ByteWriter {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(&value);
     out_.insert(out_.end(), bytes, bytes + sizeof(T));
   }
-  void PutBytes(const std::uint8_t* data, std::size_t size) { out_.insert(out_.end(), data, data + size); }
+  void PutBytes(const std::uint8_t* data, std::size_t size) {
+    out_.insert(out_.end(), data, data + size);
+  }
   void PutText(const std::string& text) {
     Put(static_cast<std::uint32_t>(text.size()));
     PutBytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
@@ -82,7 +85,8 @@ std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
 }
 
 Result<TargetDescription> Damaged(std::string what) {
-  return Result<TargetDescription>::Failure("the target description is damaged: " + std::move(what));
+  return Result<TargetDescription>::Failure("the target description is damaged: " +
+                                            std::move(what));
 }
 
 bool Finite(float value) { return std::isfinite(value); }
@@ -90,13 +94,16 @@ bool Finite(float value) { return std::isfinite(value); }
 std::optional<FeatureLevel> ReadLevel(ByteReader& in, const cv::Size& reference) {
   auto scale = in.Get<float>();
   auto count = in.Get<std::uint32_t>();
-  if (!scale || !count || !Finite(*scale) || *scale <= 0 || *scale > 1 || *count > kMaxKeypoints) return std::nullopt;
+  if (!scale || !count || !Finite(*scale) || *scale <= 0 || *scale > 1 || *count > kMaxKeypoints)
+    return std::nullopt;
   FeatureLevel level{.scale = *scale};
   level.keypoints.reserve(*count);
   for (std::uint32_t i = 0; i < *count; ++i) {
-    auto x = in.Get<float>(), y = in.Get<float>(), size = in.Get<float>(), angle = in.Get<float>(), response = in.Get<float>();
+    auto x = in.Get<float>(), y = in.Get<float>(), size = in.Get<float>(), angle = in.Get<float>(),
+         response = in.Get<float>();
     if (!response) return std::nullopt;
-    if (!Finite(*x) || !Finite(*y) || !Finite(*size) || !Finite(*angle) || !Finite(*response)) return std::nullopt;
+    if (!Finite(*x) || !Finite(*y) || !Finite(*size) || !Finite(*angle) || !Finite(*response))
+      return std::nullopt;
     if (*x < 0 || *y < 0 || *x > reference.width || *y > reference.height) return std::nullopt;
     level.keypoints.emplace_back(cv::Point2f(*x, *y), *size, *angle, *response, 0);
   }
@@ -115,7 +122,8 @@ std::vector<std::uint8_t> TargetDescription::Write() const {
   payload.PutText(uid);
   payload.PutText(meta);
   payload.Put(scale);
-  const cv::Mat reference = features.reference.isContinuous() ? features.reference : features.reference.clone();
+  const cv::Mat reference =
+      features.reference.isContinuous() ? features.reference : features.reference.clone();
   payload.Put(static_cast<std::uint32_t>(reference.cols));
   payload.Put(static_cast<std::uint32_t>(reference.rows));
   payload.PutBytes(reference.data, reference.total());
@@ -130,7 +138,8 @@ std::vector<std::uint8_t> TargetDescription::Write() const {
       payload.Put(k.angle);
       payload.Put(k.response);
     }
-    const cv::Mat descriptors = level.descriptors.isContinuous() ? level.descriptors : level.descriptors.clone();
+    const cv::Mat descriptors =
+        level.descriptors.isContinuous() ? level.descriptors : level.descriptors.clone();
     payload.PutBytes(descriptors.data, descriptors.total());
   }
 
@@ -145,15 +154,17 @@ std::vector<std::uint8_t> TargetDescription::Write() const {
 
 Result<TargetDescription> TargetDescription::Read(std::span<const std::uint8_t> file) {
   if (file.size() < sizeof kMagic || std::memcmp(file.data(), kMagic, sizeof kMagic) != 0)
-    return Result<TargetDescription>::Failure("not a target description (written by `orvanta target compile`)");
+    return Result<TargetDescription>::Failure(
+        "not a target description (written by `orvanta target compile`)");
   ByteReader header(file.subspan(sizeof kMagic));
   auto version = header.Get<std::uint32_t>();
   auto length = header.Get<std::uint64_t>();
   auto crc = header.Get<std::uint32_t>();
   if (!crc) return Damaged("its header is cut short");
   if (*version != kVersion)
-    return Result<TargetDescription>::Failure("the target description has format version " + std::to_string(*version) +
-                                              "; this build reads version " + std::to_string(kVersion));
+    return Result<TargetDescription>::Failure(
+        "the target description has format version " + std::to_string(*version) +
+        "; this build reads version " + std::to_string(kVersion));
   const auto payloadBytes = file.subspan(kHeaderSize);
   if (*length != payloadBytes.size())
     return Damaged("it should hold " + std::to_string(*length) + " bytes after its header, not " +
@@ -167,7 +178,8 @@ Result<TargetDescription> TargetDescription::Read(std::span<const std::uint8_t> 
   auto width = in.Get<std::uint32_t>(), height = in.Get<std::uint32_t>();
   if (!height) return Damaged("its name, scale or picture size cannot be read");
   if (!Finite(*scale) || *scale <= 0) return Damaged("its scale is not a positive number");
-  if (*width == 0 || *height == 0 || *width > kMaxSide || *height > kMaxSide) return Damaged("its picture size is out of range");
+  if (*width == 0 || *height == 0 || *width > kMaxSide || *height > kMaxSide)
+    return Damaged("its picture size is out of range");
   auto pixels = in.GetBytes(static_cast<std::size_t>(*width) * *height);
   if (!pixels) return Damaged("its picture is cut short");
   out.name = std::move(*name);
@@ -177,7 +189,8 @@ Result<TargetDescription> TargetDescription::Read(std::span<const std::uint8_t> 
   out.features.reference = cv::Mat(static_cast<int>(*height), static_cast<int>(*width), CV_8UC1);
   std::memcpy(out.features.reference.data, pixels->data(), pixels->size());
   auto levels = in.Get<std::uint32_t>();
-  if (!levels || *levels == 0 || *levels > kMaxLevels) return Damaged("its level count is out of range");
+  if (!levels || *levels == 0 || *levels > kMaxLevels)
+    return Damaged("its level count is out of range");
   for (std::uint32_t i = 0; i < *levels; ++i) {
     auto level = ReadLevel(in, out.features.reference.size());
     if (!level) return Damaged("level " + std::to_string(i) + " cannot be read");

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "backends/backend_only.h"
 #include "backends/tracking/target_features.h"
 #include "platform/result.h"
 

@@ -16,14 +16,20 @@ int TargetFeatures::KeypointCount() const {
   return count;
 }
 
-TargetFeatures TargetFeatures::Compute(const cv::Mat& picture, const TargetFeatureSettings& settings) {
+TargetFeatures TargetFeatures::Compute(const cv::Mat& picture,
+                                       const TargetFeatureSettings& settings) {
   cv::Mat grey;
-  if (picture.channels() == 4) cv::cvtColor(picture, grey, cv::COLOR_RGBA2GRAY);
-  else if (picture.channels() == 3) cv::cvtColor(picture, grey, cv::COLOR_RGB2GRAY);
-  else grey = picture;
+  if (picture.channels() == 4)
+    cv::cvtColor(picture, grey, cv::COLOR_RGBA2GRAY);
+  else if (picture.channels() == 3)
+    cv::cvtColor(picture, grey, cv::COLOR_RGB2GRAY);
+  else
+    grey = picture;
   TargetFeatures features;
-  const double toReference = static_cast<double>(settings.referenceLongSide) / std::max(grey.cols, grey.rows);
-  cv::resize(grey, features.reference, cv::Size(), toReference, toReference, toReference < 1 ? cv::INTER_AREA : cv::INTER_LINEAR);
+  const double toReference =
+      static_cast<double>(settings.referenceLongSide) / std::max(grey.cols, grey.rows);
+  cv::resize(grey, features.reference, cv::Size(), toReference, toReference,
+             toReference < 1 ? cv::INTER_AREA : cv::INTER_LINEAR);
 
   // Features with low contrast vanish first in a camera image; a lower threshold is a fallback for
   // pictures that are mostly flat.
@@ -37,7 +43,8 @@ TargetFeatures TargetFeatures::Compute(const cv::Mat& picture, const TargetFeatu
     orb->detectAndCompute(level, cv::noArray(), out.keypoints, out.descriptors);
     if (out.keypoints.size() < static_cast<std::size_t>(settings.featuresPerLevel / 4)) {
       out.keypoints.clear();
-      MakeOrb(settings.featuresPerLevel, 7)->detectAndCompute(level, cv::noArray(), out.keypoints, out.descriptors);
+      MakeOrb(settings.featuresPerLevel, 7)
+          ->detectAndCompute(level, cv::noArray(), out.keypoints, out.descriptors);
     }
     for (cv::KeyPoint& keypoint : out.keypoints) {
       keypoint.pt *= static_cast<float>(1.0 / scale);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <opencv2/core.hpp>
 #include <opencv2/features2d.hpp>
 #include <vector>
+
+#include "backends/backend_only.h"
 
 namespace platform {
 

@@ -15,7 +15,8 @@ std::vector<cv::Point2f> Project(const std::vector<cv::Point2f>& points, const c
   return out;
 }
 
-double LargestCornerShift(const FeatureImageTarget& target, const cv::Matx33d& a, const cv::Matx33d& b) {
+double LargestCornerShift(const FeatureImageTarget& target, const cv::Matx33d& a,
+                          const cv::Matx33d& b) {
   const auto corners = target.ReferenceCorners();
   const auto pa = Project(corners, a), pb = Project(corners, b);
   double largest = 0;
@@ -25,19 +26,22 @@ double LargestCornerShift(const FeatureImageTarget& target, const cv::Matx33d& a
 
 }  // namespace
 
-std::optional<TargetFollower::Followed> TargetFollower::Follow(const FeatureImageTarget& target, const cv::Matx33d& predicted,
+std::optional<TargetFollower::Followed> TargetFollower::Follow(const FeatureImageTarget& target,
+                                                               const cv::Matx33d& predicted,
                                                                const cv::Mat& grey) const {
   auto first = FollowOnce(target, predicted, grey);
   // A poor prediction (fast motion, a recognition made some frames ago) leaves the warped
   // reference distorted against the frame; one more pass from the new estimate settles it.
   if (first && LargestCornerShift(target, predicted, first->homography) > 2.0) {
-    if (auto second = FollowOnce(target, first->homography, grey); second && second->inliers >= first->inliers * 0.8)
+    if (auto second = FollowOnce(target, first->homography, grey);
+        second && second->inliers >= first->inliers * 0.8)
       return second;
   }
   return first;
 }
 
-std::optional<TargetFollower::Followed> TargetFollower::FollowOnce(const FeatureImageTarget& target, const cv::Matx33d& predicted,
+std::optional<TargetFollower::Followed> TargetFollower::FollowOnce(const FeatureImageTarget& target,
+                                                                   const cv::Matx33d& predicted,
                                                                    const cv::Mat& grey) const {
   const cv::Mat& reference = target.features().reference;
   const std::vector<cv::Point2f> corners = Project(target.ReferenceCorners(), predicted);
@@ -48,22 +52,27 @@ std::optional<TargetFollower::Followed> TargetFollower::FollowOnce(const Feature
   roi.width += 2 * margin;
   roi.height += 2 * margin;
   roi &= cv::Rect(0, 0, grey.cols, grey.rows);
-  if (roi.width < 2 * settings_.flowWindow || roi.height < 2 * settings_.flowWindow) return std::nullopt;
+  if (roi.width < 2 * settings_.flowWindow || roi.height < 2 * settings_.flowWindow)
+    return std::nullopt;
 
   // The points to follow: inside the page by half a flow window, so that the warped template
   // around them shows the page and not the black outside of the warp.
   const float border = static_cast<float>(settings_.flowWindow) / 2.0f;
   std::vector<cv::Point2f> referencePoints;
   for (const cv::Point2f& p : target.trackingPoints()) {
-    if (p.x < border || p.y < border || p.x > reference.cols - border || p.y > reference.rows - border) continue;
+    if (p.x < border || p.y < border || p.x > reference.cols - border ||
+        p.y > reference.rows - border)
+      continue;
     referencePoints.push_back(p);
   }
   std::vector<cv::Point2f> from;
   std::vector<cv::Point2f> kept;
   for (const cv::Point2f& p : referencePoints) {
     const cv::Vec3d q = predicted * cv::Vec3d(p.x, p.y, 1.0);
-    const cv::Point2f f(static_cast<float>(q[0] / q[2]) - roi.x, static_cast<float>(q[1] / q[2]) - roi.y);
-    if (f.x < border || f.y < border || f.x >= roi.width - border || f.y >= roi.height - border) continue;
+    const cv::Point2f f(static_cast<float>(q[0] / q[2]) - roi.x,
+                        static_cast<float>(q[1] / q[2]) - roi.y);
+    if (f.x < border || f.y < border || f.x >= roi.width - border || f.y >= roi.height - border)
+      continue;
     from.push_back(f);
     kept.push_back(p);
     if (static_cast<int>(kept.size()) >= settings_.trackingPoints) break;
@@ -72,9 +81,11 @@ std::optional<TargetFollower::Followed> TargetFollower::FollowOnce(const Feature
 
   const cv::Matx33d toRoi(1, 0, -roi.x, 0, 1, -roi.y, 0, 0, 1);
   cv::Mat templ, valid;
-  cv::warpPerspective(reference, templ, cv::Mat(toRoi * predicted), roi.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT, 0);
-  cv::warpPerspective(cv::Mat(reference.size(), CV_8U, cv::Scalar(255)), valid, cv::Mat(toRoi * predicted), roi.size(),
-                      cv::INTER_NEAREST, cv::BORDER_CONSTANT, 0);
+  cv::warpPerspective(reference, templ, cv::Mat(toRoi * predicted), roi.size(), cv::INTER_LINEAR,
+                      cv::BORDER_CONSTANT, 0);
+  cv::warpPerspective(cv::Mat(reference.size(), CV_8U, cv::Scalar(255)), valid,
+                      cv::Mat(toRoi * predicted), roi.size(), cv::INTER_NEAREST,
+                      cv::BORDER_CONSTANT, 0);
   const cv::Mat frameRoi = grey(roi);
   // Lighting changes the page's brightness and contrast; match the template to the frame.
   cv::Scalar templMean, templStd, frameMean, frameStd;
@@ -93,20 +104,25 @@ std::optional<TargetFollower::Followed> TargetFollower::FollowOnce(const Feature
   std::vector<cv::Point2f> to;
   std::vector<unsigned char> status;
   std::vector<float> error;
-  cv::calcOpticalFlowPyrLK(templ, frameRoi, from, to, status, error, cv::Size(settings_.flowWindow, settings_.flowWindow),
-                           settings_.flowLevels, cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 20, 0.03));
+  cv::calcOpticalFlowPyrLK(
+      templ, frameRoi, from, to, status, error,
+      cv::Size(settings_.flowWindow, settings_.flowWindow), settings_.flowLevels,
+      cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 20, 0.03));
   std::vector<cv::Point2f> matchedReference, matchedFrame;
   for (std::size_t i = 0; i < to.size(); ++i) {
     if (!status[i] || error[i] > 24.0f) continue;
     matchedReference.push_back(kept[i]);
-    matchedFrame.push_back(to[i] + cv::Point2f(static_cast<float>(roi.x), static_cast<float>(roi.y)));
+    matchedFrame.push_back(to[i] +
+                           cv::Point2f(static_cast<float>(roi.x), static_cast<float>(roi.y)));
   }
   if (static_cast<int>(matchedReference.size()) < settings_.minTrackedPoints) return std::nullopt;
   std::vector<unsigned char> inlierMask;
-  cv::Mat h = cv::findHomography(matchedReference, matchedFrame, cv::RANSAC, settings_.trackingRansacPixels, inlierMask, 500, 0.995);
+  cv::Mat h = cv::findHomography(matchedReference, matchedFrame, cv::RANSAC,
+                                 settings_.trackingRansacPixels, inlierMask, 500, 0.995);
   if (h.empty()) return std::nullopt;
   const int inliers = cv::countNonZero(inlierMask);
-  if (inliers < settings_.minTrackedPoints || inliers < settings_.minTrackedRatio * kept.size()) return std::nullopt;
+  if (inliers < settings_.minTrackedPoints || inliers < settings_.minTrackedRatio * kept.size())
+    return std::nullopt;
   std::vector<cv::Point2f> inFrom, inTo;
   for (std::size_t i = 0; i < inlierMask.size(); ++i)
     if (inlierMask[i]) {
@@ -116,7 +132,8 @@ std::optional<TargetFollower::Followed> TargetFollower::FollowOnce(const Feature
   cv::Mat refined = cv::findHomography(inFrom, inTo, 0);
   if (!refined.empty()) h = refined;
   const cv::Matx33d homography(h);
-  if (!PlausibleOutline(Project(target.ReferenceCorners(), homography), grey.size(), settings_.minAreaFraction / 4))
+  if (!PlausibleOutline(Project(target.ReferenceCorners(), homography), grey.size(),
+                        settings_.minAreaFraction / 4))
     return std::nullopt;
   return Followed{homography, inliers};
 }

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
-#include <optional>
 #include <opencv2/core.hpp>
+#include <optional>
 #include <vector>
 
+#include "backends/backend_only.h"
 #include "backends/tracking/feature_image_target.h"
 #include "backends/tracking/image_tracker_settings.h"
 
@@ -24,10 +23,12 @@ class TargetFollower {
     int inliers = 0;
   };
   // None when too few points were found again (the page left, is hidden or blurred beyond use).
-  std::optional<Followed> Follow(const FeatureImageTarget& target, const cv::Matx33d& predicted, const cv::Mat& grey) const;
+  std::optional<Followed> Follow(const FeatureImageTarget& target, const cv::Matx33d& predicted,
+                                 const cv::Mat& grey) const;
 
  private:
-  std::optional<Followed> FollowOnce(const FeatureImageTarget& target, const cv::Matx33d& predicted, const cv::Mat& grey) const;
+  std::optional<Followed> FollowOnce(const FeatureImageTarget& target, const cv::Matx33d& predicted,
+                                     const cv::Mat& grey) const;
   ImageTrackerSettings settings_;
 };
 

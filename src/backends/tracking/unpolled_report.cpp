@@ -5,7 +5,8 @@
 namespace platform {
 namespace {
 
-void Append(std::vector<std::shared_ptr<Target>>& to, const std::vector<std::shared_ptr<Target>>& from) {
+void Append(std::vector<std::shared_ptr<Target>>& to,
+            const std::vector<std::shared_ptr<Target>>& from) {
   to.insert(to.end(), from.begin(), from.end());
 }
 

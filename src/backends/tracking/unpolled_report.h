@@ -1,10 +1,9 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <optional>
 #include <utility>
 
+#include "backends/backend_only.h"
 #include "platform/tracking/tracker_result.h"
 
 namespace platform {

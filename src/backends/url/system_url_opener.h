@@ -1,12 +1,11 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <sys/types.h>
 
 #include <utility>
 #include <vector>
 
+#include "backends/backend_only.h"
 #include "platform/url/url_opener.h"
 
 namespace platform {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <curl/curl.h>
 
 #include <cstdint>
@@ -9,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "backends/backend_only.h"
 #include "backends/web/partial_file.h"
 #include "platform/web/web_request.h"
 #include "platform/web/web_settings.h"

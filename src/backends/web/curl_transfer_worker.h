@@ -1,7 +1,5 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <curl/curl.h>
 
 #include <memory>
@@ -11,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "backends/backend_only.h"
 #include "backends/web/curl_transfer.h"
 #include "platform/web/web_request.h"
 #include "platform/web/web_settings.h"

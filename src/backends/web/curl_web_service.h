@@ -1,10 +1,9 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <memory>
 #include <unordered_map>
 
+#include "backends/backend_only.h"
 #include "backends/web/curl_transfer.h"
 #include "platform/web/web_service.h"
 #include "platform/web/web_settings.h"

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "backends/backend_only.h"
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "backends/backend_only.h"
 
 namespace platform {
 

@@ -7,7 +7,6 @@
 #include "content_store/records/progress_update.h"
 #include "engine/core/object.h"
 #include "engine/routines/routine.h"
-
 #include "localization/localized_text.h"
 
 namespace bundles {
@@ -32,10 +31,9 @@ class AssetBundleLoader {
   // A bundle the registry already holds loaded is taken as it is; otherwise the version
   // `assetBundleHash` comes from the cache, or from BuildAssetBundlesUri(downloadServer, name).
   // The loader must outlive the routine; the text may go away meanwhile.
-  engine::Routine DownloadAssetBundleCoroutine(std::string downloadServer, std::string assetBundleName,
-                                               bundles::VersionHash assetBundleHash,
-                                               engine::Ref<LocalizedText> loadingTextField = nullptr,
-                                               ProgressUpdate progressUpdater = {});
+  engine::Routine DownloadAssetBundleCoroutine(
+      std::string downloadServer, std::string assetBundleName, bundles::VersionHash assetBundleHash,
+      engine::Ref<LocalizedText> loadingTextField = nullptr, ProgressUpdate progressUpdater = {});
 
   // Null unless isLoaded.
   std::shared_ptr<bundles::AssetBundle> GetAssetBundle() const;

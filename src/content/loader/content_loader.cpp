@@ -29,14 +29,16 @@ using Orvanta::SceneManagement::SerializedBundleInfo;
 namespace {
 
 std::string LowerCase(std::string text) {
-  std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::ranges::transform(text, text.begin(),
+                         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
 }
 
 // The stored hash of the reference read as a version hash; invalid when it does not read.
 bundles::VersionHash StoredHash(const AssetBundleRef& reference) {
   if (!reference.bundleInfo) return {};
-  return bundles::VersionHash::Parse(reference.bundleInfo->assetBundleHash).value_or(bundles::VersionHash());
+  return bundles::VersionHash::Parse(reference.bundleInfo->assetBundleHash)
+      .value_or(bundles::VersionHash());
 }
 
 }  // namespace
@@ -57,7 +59,8 @@ std::string ContentLoader::BundleKey() const {
 void ContentLoader::Start() {
   parentEventListener = GetComponentInParent<BaseEventListener>(true);
   if (!parentEventListener) {
-    platform::Log::Error("ContentLoader on " + gameObject().name() + " has no BaseEventListener above it");
+    platform::Log::Error("ContentLoader on " + gameObject().name() +
+                         " has no BaseEventListener above it");
     return;
   }
   parentEventListener->ImageFound.AddListener(this, &ContentLoader::GetBundleContent);
@@ -65,23 +68,25 @@ void ContentLoader::Start() {
 }
 
 void ContentLoader::OnDestroy() {
-  if (subscribed_ && parentEventListener) parentEventListener->ImageFound.RemoveListener(this, &ContentLoader::GetBundleContent);
+  if (subscribed_ && parentEventListener)
+    parentEventListener->ImageFound.RemoveListener(this, &ContentLoader::GetBundleContent);
   subscribed_ = false;
 }
 
 void ContentLoader::RegisterFromManifest(const std::string& key) {
   SceneUtilities::LogDebug("Creating local reference for " + key + " from manifest.");
-  reference = std::make_shared<AssetBundleRef>(
-      SerializedBundleInfo{.pathToBundle = key,
-                           .pathToServer = AssetBundleManager::serverPath,
-                           .assetBundleHash = AssetBundleManager::mainManifest->GetAssetBundleHash(key).ToString()});
+  reference = std::make_shared<AssetBundleRef>(SerializedBundleInfo{
+      .pathToBundle = key,
+      .pathToServer = AssetBundleManager::serverPath,
+      .assetBundleHash = AssetBundleManager::mainManifest->GetAssetBundleHash(key).ToString()});
   reference->cachedInfo.parentTrackable = transform().parent();
   reference->UpdatePlayerPrefs();
   AssetBundleManager::AddBundleContainer(key, reference);
 }
 
 void ContentLoader::GetBundleContent() {
-  if (subscribed_) parentEventListener->ImageFound.RemoveListener(this, &ContentLoader::GetBundleContent);
+  if (subscribed_)
+    parentEventListener->ImageFound.RemoveListener(this, &ContentLoader::GetBundleContent);
   subscribed_ = false;
 
   const std::string key = BundleKey();
@@ -102,8 +107,9 @@ void ContentLoader::GetBundleContent() {
     }
     RegisterFromManifest(key);
   } else {
-    SceneUtilities::LogDebug("Found info for " + key + " with hash: " +
-                             (reference->bundleInfo ? reference->bundleInfo->assetBundleHash : std::string()));
+    SceneUtilities::LogDebug(
+        "Found info for " + key + " with hash: " +
+        (reference->bundleInfo ? reference->bundleInfo->assetBundleHash : std::string()));
   }
   SceneUtilities::LogDebug("Attempting to load content for " + key);
 
@@ -122,7 +128,8 @@ void ContentLoader::GetBundleContent() {
         reference->UpdatePlayerPrefs();
       }
     }
-  } else if (reference->CheckForLatestVersion(engine().system<bundles::AssetBundles>(), StoredHash(*reference))) {
+  } else if (reference->CheckForLatestVersion(engine().system<bundles::AssetBundles>(),
+                                              StoredHash(*reference))) {
     SceneUtilities::LogDebug("Content already exists locally for " + key);
     reference->cachedInfo.locallyAvailable = true;
   } else {
@@ -138,7 +145,8 @@ void ContentLoader::GetBundleContent() {
 
 void ContentLoader::LoadGameObject() {
   if (!reference) return;
-  if (reference->cachedInfo.locallyAvailable || AssetBundleManager::mainManifest) StartCoroutine(LoadCoroutine());
+  if (reference->cachedInfo.locallyAvailable || AssetBundleManager::mainManifest)
+    StartCoroutine(LoadCoroutine());
 }
 
 void ContentLoader::UpdateProgress(float progress) {
@@ -148,13 +156,15 @@ void ContentLoader::UpdateProgress(float progress) {
 engine::Routine ContentLoader::DisplayFileSize() {
   co_await engine::Run(reference->GetFileSize(engine().services().web));
   const int fileSize = reference->bundleInfo ? reference->bundleInfo->fileSize : 0;
-  SceneUtilities::LogDebug(fmt::format("FileSize response for {} is: {}", reference->bundleKey, fileSize));
+  SceneUtilities::LogDebug(
+      fmt::format("FileSize response for {} is: {}", reference->bundleKey, fileSize));
   if (loadingText) {
     loadingText->key = std::string(DISPLAY_DOWNLOAD_SIZE_KEY);
     loadingText->gameObject().SetActive(true);
     loadingText->ReloadText(fmt::format("{:.1f}", fileSize / 1000000.0));
   }
-  if (fileSize < AUTO_LOAD_BELOW_BYTES || (parentEventListener && parentEventListener->autoLoadContent))
+  if (fileSize < AUTO_LOAD_BELOW_BYTES ||
+      (parentEventListener && parentEventListener->autoLoadContent))
     StartCoroutine(LoadCoroutine());
 }
 
@@ -165,8 +175,8 @@ engine::Routine ContentLoader::LoadCoroutine() {
   isLoading = true;
 
   AssetBundleLoader loader;
-  co_await engine::Run(loader.DownloadAssetBundleCoroutine(AssetBundleManager::serverPath, reference->bundleKey,
-                                                           StoredHash(*reference), loadingText));
+  co_await engine::Run(loader.DownloadAssetBundleCoroutine(
+      AssetBundleManager::serverPath, reference->bundleKey, StoredHash(*reference), loadingText));
   reference->cachedInfo.assetBundle = loader.GetAssetBundle();
   const std::shared_ptr<bundles::AssetBundle> bundle = reference->cachedInfo.assetBundle;
   if (!bundle) co_return;
@@ -180,14 +190,15 @@ engine::Routine ContentLoader::LoadCoroutine() {
   co_await engine::Run(SceneUtilities::Progress(std::string(LOAD_CONTENT_TEXT), load));
   const auto contentTemplate = load->Get<engine::ObjectTemplate>();
   if (!contentTemplate) {
-    platform::Log::Error(fmt::format("The first object of {} ({}) is no template: {}", reference->bundleKey,
-                                     names.front(), load->error()));
+    platform::Log::Error(fmt::format("The first object of {} ({}) is no template: {}",
+                                     reference->bundleKey, names.front(), load->error()));
     co_return;
   }
 
   engine::GameObject& made = engine::Instantiate(*contentTemplate, transform().parent(), false);
   content = &made.transform();
-  for (engine::Renderer* renderer : made.GetComponentsInChildren<engine::Renderer>()) renderer->SetEnabled(false);
+  for (engine::Renderer* renderer : made.GetComponentsInChildren<engine::Renderer>())
+    renderer->SetEnabled(false);
   transform().SetAsLastSibling();
 
   ContentVideo* video = made.GetComponentInChildren<ContentVideo>();
@@ -196,7 +207,8 @@ engine::Routine ContentLoader::LoadCoroutine() {
     co_return;
   }
   const engine::Ref<ContentVideo> preparing = video;
-  StartCoroutine(MoveImage(&dynamic_cast<engine::Component&>(*video).transform(), &parentEventListener->transform()));
+  StartCoroutine(MoveImage(&dynamic_cast<engine::Component&>(*video).transform(),
+                           &parentEventListener->transform()));
   while (preparing && !preparing->IsPrepared()) co_await engine::NextFrame();
   if (loadingAnimation) loadingAnimation->SetBool(std::string(TRANSITION_ANIMATION_TRIGGER), false);
   while ((loadingAnimation && !FadeOutEnded()) || !doneMoving) co_await engine::NextFrame();

@@ -62,7 +62,9 @@ class ContentLoader : public engine::Component {
   // The key of the target the loader sits under: "content/" + dataset root's name + "/" +
   // target's name in lower case; empty when the loader is not under a target.
   std::string BundleKey() const;
-  const std::shared_ptr<Orvanta::SceneManagement::AssetBundleRef>& Reference() const { return reference; }
+  const std::shared_ptr<Orvanta::SceneManagement::AssetBundleRef>& Reference() const {
+    return reference;
+  }
   bool IsLoading() const { return isLoading; }
 
  protected:
@@ -73,7 +75,8 @@ class ContentLoader : public engine::Component {
   void GetBundleContent();
   engine::Routine DisplayFileSize();
   engine::Routine LoadCoroutine();
-  engine::Routine MoveImage(engine::Ref<engine::Transform> destination, engine::Ref<engine::Transform> reference);
+  engine::Routine MoveImage(engine::Ref<engine::Transform> destination,
+                            engine::Ref<engine::Transform> reference);
   engine::Routine DisableContentLoader(double time);
   void DisplayGameObject();
   bool FadeOutEnded() const;

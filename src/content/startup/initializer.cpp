@@ -56,7 +56,8 @@ std::optional<Record> MapDocument(const JSONLoader& loader, std::string_view doc
   if (!loader.isLoaded) return std::nullopt;
   platform::JsonResult<Record> mapped = platform::FromJson<Record>(ReceivedText(loader));
   if (mapped.IsError())
-    Log::Warning(fmt::format("{} from the content server is not usable: {}", document, mapped.Error()));
+    Log::Warning(
+        fmt::format("{} from the content server is not usable: {}", document, mapped.Error()));
   return std::move(mapped).TakeRecord();
 }
 
@@ -66,7 +67,9 @@ void Initializer::Awake() { engine().scenes().DontDestroyOnLoad(gameObject()); }
 
 void Initializer::Start() {
   if (logoAnimation) logoAnimation->SetBool(kLogoLoopParameter, true);
-  if (!loadingSlider) Log::Error("Initializer on " + gameObject().name() + " has no loadingSlider; progress is not shown");
+  if (!loadingSlider)
+    Log::Error("Initializer on " + gameObject().name() +
+               " has no loadingSlider; progress is not shown");
   StartCoroutine(Sequence());
 }
 
@@ -74,8 +77,8 @@ void Initializer::SetNetworkOK(bool value) {
   if (value == networkOK) return;
   if (SceneUtilities::debugEnabled) {
     const platform::Device* device = engine().services().device;
-    Log::Info(std::string(platform::ToString(device ? device->InternetReachability()
-                                                    : platform::NetworkReachability::NotReachable)));
+    Log::Info(std::string(platform::ToString(
+        device ? device->InternetReachability() : platform::NetworkReachability::NotReachable)));
   }
   networkOK = value;
 }
@@ -83,7 +86,8 @@ void Initializer::SetNetworkOK(bool value) {
 void Initializer::SetDownloading(int value) {
   downloading = value;
   const int finished = downloadingTotal - downloading;
-  if (loadingText) loadingText->ReloadText(std::to_string(finished), std::to_string(downloadingTotal));
+  if (loadingText)
+    loadingText->ReloadText(std::to_string(finished), std::to_string(downloadingTotal));
   if (loadingSlider) {
     loadingSlider->SetMaxValue(static_cast<float>(downloadingTotal));
     loadingSlider->SetValue(static_cast<float>(finished));
@@ -141,13 +145,15 @@ engine::Routine Initializer::RemoteLoadSequence() {
     } else {
       // The manifest is this run's: one from an earlier start in this process no longer holds.
       AssetBundleManager::mainManifest = nullptr;
-      SceneUtilities::LogDebug("Manifest error: " + manifestLoader.error + ". Continue only with local cached files.");
+      SceneUtilities::LogDebug("Manifest error: " + manifestLoader.error +
+                               ". Continue only with local cached files.");
     }
   }
   if (!AssetBundleManager::mainManifest) co_return;
 
   JSONLoader initLoader(engine().services().web);
-  co_await engine::Run(initLoader.DownloadJSONCoroutine(SceneUtilities::serverPath, std::string(INIT_FILE_PATH)));
+  co_await engine::Run(
+      initLoader.DownloadJSONCoroutine(SceneUtilities::serverPath, std::string(INIT_FILE_PATH)));
   LogJsonResult(ReceivedText(initLoader));
   std::optional<InitFile> initFile = MapDocument<InitFile>(initLoader, INIT_FILE_PATH);
   if (!initFile) {
@@ -162,18 +168,21 @@ engine::Routine Initializer::RemoteLoadSequence() {
   const float version = SceneUtilities::VersionStringToFloat(applicationVersion);
   const float minVersion = SceneUtilities::VersionStringToFloat(initFile->minVersion);
   if (version < minVersion) {
-    SceneUtilities::LogDebug(fmt::format("App version is below required version: {}<{}", version, minVersion));
+    SceneUtilities::LogDebug(
+        fmt::format("App version is below required version: {}<{}", version, minVersion));
     ShowSplash(pleaseUpdateSplashTrigger, "pleaseUpdateSplashTrigger", 0);
     badVersion = true;
     co_return;
   }
   badVersion = false;
 
-  if (!initFile->pathToNewsFile.empty()) co_await engine::Run(DownloadNews(initFile->pathToNewsFile));
+  if (!initFile->pathToNewsFile.empty())
+    co_await engine::Run(DownloadNews(initFile->pathToNewsFile));
 
   // Shown from the next progress refresh on.
   if (loadingText) loadingText->key = std::string(DOWNLOADING_IMAGES_KEY);
-  for (const std::string& datasetName : initFile->pathsToAllDatasets) StartCoroutine(DownloadDatasetInfo(datasetName));
+  for (const std::string& datasetName : initFile->pathsToAllDatasets)
+    StartCoroutine(DownloadDatasetInfo(datasetName));
 }
 
 engine::Routine Initializer::DownloadNews(std::string pathToNewsFile) {
@@ -195,7 +204,8 @@ engine::Routine Initializer::DownloadNews(std::string pathToNewsFile) {
 engine::Routine Initializer::DownloadDatasetInfo(std::string datasetName) {
   ++downloadingTotal;
   SetDownloading(downloading + 1);
-  SceneUtilities::LogDebug("Downloading datasetInfo for " + datasetName + ". Download count: " + std::to_string(downloading));
+  SceneUtilities::LogDebug("Downloading datasetInfo for " + datasetName +
+                           ". Download count: " + std::to_string(downloading));
 
   {
     const std::string document = std::string(DATASETS_PATH) + datasetName + ".json";
@@ -207,12 +217,14 @@ engine::Routine Initializer::DownloadDatasetInfo(std::string datasetName) {
       AssetBundleManager::AddDataSetInfoContainer(datasetName, *info);
       DownloadDatasetContent(*info);
     } else {
-      Log::Warning("No description of dataset " + datasetName + " from the content server; the stored one stays");
+      Log::Warning("No description of dataset " + datasetName +
+                   " from the content server; the stored one stays");
     }
   }
 
   SetDownloading(downloading - 1);
-  SceneUtilities::LogDebug("Finished dataset " + datasetName + ". Download count: " + std::to_string(downloading));
+  SceneUtilities::LogDebug("Finished dataset " + datasetName +
+                           ". Download count: " + std::to_string(downloading));
 }
 
 void Initializer::DownloadDatasetContent(const DataSetInfo& data) {
@@ -236,7 +248,8 @@ void Initializer::DownloadDatasetContent(const DataSetInfo& data) {
 
 engine::Routine Initializer::DownloadImage(std::string imagePath, std::filesystem::path localPath) {
   FileLoader loader(engine().services().web);
-  co_await engine::Run(loader.DownloadFileCoroutine(AssetBundleManager::serverPath, imagePath, localPath));
+  co_await engine::Run(
+      loader.DownloadFileCoroutine(AssetBundleManager::serverPath, imagePath, localPath));
 }
 
 engine::Routine Initializer::DownloadCoroutineCounter(engine::Routine routine) {
@@ -249,19 +262,21 @@ engine::Routine Initializer::DownloadCoroutineCounter(engine::Routine routine) {
 engine::Routine Initializer::SceneLoadSequence() {
   while (downloading > 0) co_await engine::NextFrame();
   // Read again each frame: the manager may go away while we wait.
-  while (LocalizationManager::instance && !LocalizationManager::instance->GetIsReady()) co_await engine::NextFrame();
+  while (LocalizationManager::instance && !LocalizationManager::instance->GetIsReady())
+    co_await engine::NextFrame();
   if (logoAnimation) logoAnimation->SetBool(kLogoLoopParameter, false);
   if (loadingText) loadingText->ChangeKeyAndReload(std::string(SCENE_LOAD_KEY));
   if (logoAnimation && logoAnimation->runtimeAnimatorController())
     while (logoAnimation && logoAnimation->GetCurrentAnimatorStateInfo(0).normalizedTime < 1)
       co_await engine::NextFrame();
   if (badVersion) co_return;
-  Log::Info(fmt::format("Start-up downloads ended: {} of {}; loading scene {}", downloadingTotal - downloading,
-                        downloadingTotal, mainSceneName));
+  Log::Info(fmt::format("Start-up downloads ended: {} of {}; loading scene {}",
+                        downloadingTotal - downloading, downloadingTotal, mainSceneName));
   engine().scenes().LoadSceneAsync(mainSceneName);
 }
 
-void Initializer::ShowSplash(const engine::Ref<CallFromCodeTrigger>& trigger, const char* triggerName, int index) {
+void Initializer::ShowSplash(const engine::Ref<CallFromCodeTrigger>& trigger,
+                             const char* triggerName, int index) {
   if (trigger)
     trigger->OnCallFromCode(index);
   else

@@ -81,7 +81,8 @@ class Initializer : public engine::Component {
   engine::Routine DownloadNews(std::string pathToNewsFile);
   engine::Routine SceneLoadSequence();
   engine::Routine DownloadImage(std::string imagePath, std::filesystem::path localPath);
-  void ShowSplash(const engine::Ref<CallFromCodeTrigger>& trigger, const char* triggerName, int index);
+  void ShowSplash(const engine::Ref<CallFromCodeTrigger>& trigger, const char* triggerName,
+                  int index);
 
   bool networkOK = false;
   bool badVersion = false;

@@ -14,8 +14,9 @@ namespace {
 std::string DatasetLine(const std::string& key, const DataSetInfo& info) {
   std::size_t pictures = 0;
   for (const auto& target : info.dataset.targets) pictures += target.images.size();
-  return fmt::format("Dataset {}: \"{}\", {} target{}, {} picture{}", key, info.title, info.dataset.targets.size(),
-                     info.dataset.targets.size() == 1 ? "" : "s", pictures, pictures == 1 ? "" : "s");
+  return fmt::format("Dataset {}: \"{}\", {} target{}, {} picture{}", key, info.title,
+                     info.dataset.targets.size(), info.dataset.targets.size() == 1 ? "" : "s",
+                     pictures, pictures == 1 ? "" : "s");
 }
 
 }  // namespace
@@ -25,7 +26,8 @@ std::vector<std::string> RegistryOverview::Lines() {
   if (const auto& init = AssetBundleManager::initFile)
     lines.push_back(fmt::format("Start-up document: minimum version {}, {} datasets, {} loaded",
                                 init->minVersion.empty() ? "none" : init->minVersion,
-                                init->pathsToAllDatasets.size(), init->pathsToLoadedDatasets.size()));
+                                init->pathsToAllDatasets.size(),
+                                init->pathsToLoadedDatasets.size()));
   else
     lines.emplace_back("Start-up document: none stored");
   if (const auto& news = AssetBundleManager::newsFile)
@@ -34,7 +36,8 @@ std::vector<std::string> RegistryOverview::Lines() {
   else
     lines.emplace_back("News: none stored");
   for (const std::string& key : AssetBundleManager::datasetKeys)
-    if (const DataSetInfo* info = AssetBundleManager::GetDataSetInfoByKey(key)) lines.push_back(DatasetLine(key, *info));
+    if (const DataSetInfo* info = AssetBundleManager::GetDataSetInfoByKey(key))
+      lines.push_back(DatasetLine(key, *info));
   if (AssetBundleManager::datasetKeys.empty()) lines.emplace_back("Datasets: none stored");
   return lines;
 }

@@ -7,7 +7,8 @@ namespace bundles {
 AssetBundle::AssetBundle(AssetBundles& owner, std::string name, const BundleContents& contents)
     : owner_(owner),
       name_(std::move(name)),
-      loader_(std::make_unique<BundleObjectLoader>(contents, owner.DecodingContext(name_, contents.digest()))) {}
+      loader_(std::make_unique<BundleObjectLoader>(
+          contents, owner.DecodingContext(name_, contents.digest()))) {}
 
 std::vector<std::string> AssetBundle::GetAllAssetNames() const {
   std::vector<std::string> names;

@@ -12,13 +12,15 @@ namespace {
 struct EntryDocument {
   std::string name;
   std::string hash;
-  static constexpr auto kJsonFields = std::make_tuple(platform::JsonField("name", &EntryDocument::name),
-                                                      platform::JsonField("hash", &EntryDocument::hash));
+  static constexpr auto kJsonFields =
+      std::make_tuple(platform::JsonField("name", &EntryDocument::name),
+                      platform::JsonField("hash", &EntryDocument::hash));
 };
 
 struct ManifestDocument {
   std::vector<EntryDocument> bundles;
-  static constexpr auto kJsonFields = std::make_tuple(platform::JsonField("bundles", &ManifestDocument::bundles));
+  static constexpr auto kJsonFields =
+      std::make_tuple(platform::JsonField("bundles", &ManifestDocument::bundles));
 };
 
 }  // namespace
@@ -40,7 +42,8 @@ VersionHash AssetBundleManifest::GetAssetBundleHash(std::string_view name) const
 
 std::string AssetBundleManifest::ToJson() const {
   ManifestDocument document;
-  for (const Entry& entry : entries_) document.bundles.push_back({entry.name, entry.hash.ToString()});
+  for (const Entry& entry : entries_)
+    document.bundles.push_back({entry.name, entry.hash.ToString()});
   return platform::ToJson(document, platform::JsonStyle::Pretty);
 }
 
@@ -53,9 +56,12 @@ platform::Result<AssetBundleManifest> AssetBundleManifest::FromJson(std::string_
   std::set<std::string, std::less<>> names;
   for (const EntryDocument& entry : document.Value().bundles) {
     const auto hash = VersionHash::Parse(entry.hash);
-    if (!hash) return R::Failure("manifest: bundle \"" + entry.name + "\" has the hash \"" + entry.hash + "\", not 32 hexadecimal digits");
+    if (!hash)
+      return R::Failure("manifest: bundle \"" + entry.name + "\" has the hash \"" + entry.hash +
+                        "\", not 32 hexadecimal digits");
     if (entry.name.empty() || !names.insert(entry.name).second)
-      return R::Failure("manifest: bundle names must be unique and not empty (\"" + entry.name + "\")");
+      return R::Failure("manifest: bundle names must be unique and not empty (\"" + entry.name +
+                        "\")");
     entries.push_back({entry.name, *hash});
   }
   return R::Success(AssetBundleManifest(std::move(entries)));

@@ -40,9 +40,12 @@ std::shared_ptr<BundleRequest> AssetBundles::RequestCached(std::string address, 
   return RequestCached(std::move(address), std::move(name), version, checksum);
 }
 
-std::shared_ptr<BundleRequest> AssetBundles::RequestCached(std::string address, std::string bundleName,
-                                                           VersionHash version, std::uint32_t checksum) {
-  if (!version.isValid()) return Failed(std::move(address), "no version given for bundle " + bundleName);
+std::shared_ptr<BundleRequest> AssetBundles::RequestCached(std::string address,
+                                                           std::string bundleName,
+                                                           VersionHash version,
+                                                           std::uint32_t checksum) {
+  if (!version.isValid())
+    return Failed(std::move(address), "no version given for bundle " + bundleName);
   if (engine_.services().persistentDataPath.empty())
     return Failed(std::move(address), "no persistent storage folder for the bundle cache");
   Transfer transfer{.request = std::make_shared<BundleRequest>(address),
@@ -61,7 +64,8 @@ std::shared_ptr<BundleRequest> AssetBundles::RequestCached(std::string address, 
 
 std::shared_ptr<BundleRequest> AssetBundles::Request(std::string address) {
   if (!engine_.services().web) return Failed(std::move(address), "no web service");
-  Transfer transfer{.request = std::make_shared<BundleRequest>(address), .name = BundleNameFromAddress(address)};
+  Transfer transfer{.request = std::make_shared<BundleRequest>(address),
+                    .name = BundleNameFromAddress(address)};
   transfer.web = engine_.services().web->Get(std::move(address));
   auto request = transfer.request;
   transfers_.push_back(std::move(transfer));
@@ -69,7 +73,8 @@ std::shared_ptr<BundleRequest> AssetBundles::Request(std::string address) {
 }
 
 bool AssetBundles::IsVersionCached(std::string_view bundleName, VersionHash version) const {
-  return !engine_.services().persistentDataPath.empty() && cache_.IsVersionCached(bundleName, version);
+  return !engine_.services().persistentDataPath.empty() &&
+         cache_.IsVersionCached(bundleName, version);
 }
 
 bool AssetBundles::ClearCache() {
@@ -82,13 +87,16 @@ void AssetBundles::UnloadAllAssetBundles(bool unloadAllObjects) {
   for (const auto& bundle : std::vector(loaded_)) bundle->Unload(unloadAllObjects);
 }
 
-std::vector<std::shared_ptr<AssetBundle>> AssetBundles::GetAllLoadedAssetBundles() const { return loaded_; }
+std::vector<std::shared_ptr<AssetBundle>> AssetBundles::GetAllLoadedAssetBundles() const {
+  return loaded_;
+}
 
 void AssetBundles::Forget(const AssetBundle& bundle) {
   std::erase_if(loaded_, [&](const auto& held) { return held.get() == &bundle; });
 }
 
-ObjectDecodingContext AssetBundles::DecodingContext(const std::string& bundleName, VersionHash digest) {
+ObjectDecodingContext AssetBundles::DecodingContext(const std::string& bundleName,
+                                                    VersionHash digest) {
   return {engine_, engine_.services().imageCodec, engine_.services().audioDecoder,
           cache_.ObjectFolder(bundleName, digest), bundleName};
 }
@@ -129,7 +137,8 @@ void AssetBundles::FinishFromCache(Transfer& transfer) {
   if (!bundle) {
     // A damaged entry would fail every later request too; without it the next one downloads.
     cache_.Remove(transfer.name, transfer.version);
-    const std::string reason = "cached version " + transfer.version.ToString() + " of bundle " + transfer.name +
+    const std::string reason = "cached version " + transfer.version.ToString() + " of bundle " +
+                               transfer.name +
                                " is unusable and was removed from the cache: " + bundle.Error();
     platform::Log::Warning("Bundle cache: " + reason);
     transfer.request->FailLoad(reason);
@@ -151,13 +160,15 @@ void AssetBundles::FinishDownload(Transfer& transfer) {
   } else if (auto stored = platform::ReadFileBytes(transfer.staging)) {
     bytes = std::move(stored).Value();
   } else {
-    transfer.request->FailLoad("the download of bundle " + transfer.name + " cannot be read: " + stored.Error());
+    transfer.request->FailLoad("the download of bundle " + transfer.name +
+                               " cannot be read: " + stored.Error());
     return;
   }
   auto bundle = Open(transfer.name, std::move(bytes), transfer.checksum);
   if (!bundle) {
     if (!transfer.staging.empty()) platform::DeleteFile(transfer.staging);
-    transfer.request->FailLoad("the download of bundle " + transfer.name + " is no usable bundle: " + bundle.Error());
+    transfer.request->FailLoad("the download of bundle " + transfer.name +
+                               " is no usable bundle: " + bundle.Error());
     return;
   }
   if (!transfer.staging.empty()) cache_.Commit(transfer.staging, transfer.name, transfer.version);
@@ -165,11 +176,12 @@ void AssetBundles::FinishDownload(Transfer& transfer) {
 }
 
 platform::Result<std::shared_ptr<AssetBundle>> AssetBundles::Open(const std::string& name,
-                                                                   std::vector<std::uint8_t> bytes,
-                                                                   std::uint32_t checksum) {
+                                                                  std::vector<std::uint8_t> bytes,
+                                                                  std::uint32_t checksum) {
   using R = platform::Result<std::shared_ptr<AssetBundle>>;
   if (checksum != 0 && Crc32(bytes) != checksum)
-    return R::Failure("checksum " + ChecksumText(Crc32(bytes)) + " is not the expected " + ChecksumText(checksum));
+    return R::Failure("checksum " + ChecksumText(Crc32(bytes)) + " is not the expected " +
+                      ChecksumText(checksum));
   auto contents = DecodeBundle(std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)));
   if (!contents) return R::Failure(contents.Error());
   auto bundle = std::make_shared<AssetBundle>(*this, name, contents.Value());
@@ -182,8 +194,10 @@ void AssetBundles::RunObjectLoads() {
   objectLoads_.clear();
   for (ObjectLoad& load : due) {
     auto made = load.bundle->LoadAsset(load.objectName);
-    if (made) load.request->Finish(std::move(made).Value());
-    else load.request->Complete(made.Error());
+    if (made)
+      load.request->Finish(std::move(made).Value());
+    else
+      load.request->Complete(made.Error());
   }
 }
 

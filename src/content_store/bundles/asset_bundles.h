@@ -41,8 +41,8 @@ class AssetBundles : public engine::EngineSystem {
   std::shared_ptr<BundleRequest> RequestCached(std::string address, VersionHash version,
                                                std::uint32_t checksum = 0);
   // The same, with the name the cache knows the bundle by given.
-  std::shared_ptr<BundleRequest> RequestCached(std::string address, std::string bundleName, VersionHash version,
-                                               std::uint32_t checksum = 0);
+  std::shared_ptr<BundleRequest> RequestCached(std::string address, std::string bundleName,
+                                               VersionHash version, std::uint32_t checksum = 0);
   // Without version and without the cache: always downloaded, never stored (the manifest).
   std::shared_ptr<BundleRequest> Request(std::string address);
 
@@ -85,8 +85,9 @@ class AssetBundles : public engine::EngineSystem {
   bool Advance(Transfer& transfer);
   void FinishFromCache(Transfer& transfer);
   void FinishDownload(Transfer& transfer);
-  platform::Result<std::shared_ptr<AssetBundle>> Open(const std::string& name, std::vector<std::uint8_t> bytes,
-                                                       std::uint32_t checksum);
+  platform::Result<std::shared_ptr<AssetBundle>> Open(const std::string& name,
+                                                      std::vector<std::uint8_t> bytes,
+                                                      std::uint32_t checksum);
   std::shared_ptr<BundleRequest> Failed(std::string address, std::string error);
   void RunObjectLoads();
 

@@ -16,7 +16,9 @@ namespace {
 constexpr std::string_view kObjectFolderName = ".objects";
 }  // namespace
 
-fs::path BundleCache::NameFolder(std::string_view name) const { return folder_ / EncodeFileName(name); }
+fs::path BundleCache::NameFolder(std::string_view name) const {
+  return folder_ / EncodeFileName(name);
+}
 
 fs::path BundleCache::VersionFile(std::string_view name, VersionHash version) const {
   return NameFolder(name) / version.ToString();
@@ -47,8 +49,8 @@ bool BundleCache::Commit(const fs::path& staging, std::string_view name, Version
   std::error_code ec;
   fs::rename(staging, VersionFile(name, version), ec);
   if (ec) {
-    platform::Log::Error("Bundle cache: cannot store " + std::string(name) + " version " + version.ToString() + ": " +
-                         ec.message());
+    platform::Log::Error("Bundle cache: cannot store " + std::string(name) + " version " +
+                         version.ToString() + ": " + ec.message());
     fs::remove(staging, ec);
     return false;
   }
@@ -65,7 +67,8 @@ bool BundleCache::Clear() {
     std::error_code removeError;
     fs::remove_all(entry.path(), removeError);
     if (removeError)
-      platform::Log::Error("Bundle cache: cannot remove " + entry.path().string() + ": " + removeError.message());
+      platform::Log::Error("Bundle cache: cannot remove " + entry.path().string() + ": " +
+                           removeError.message());
   }
   return !fs::exists(folder_, ec) || fs::is_empty(folder_, ec);
 }

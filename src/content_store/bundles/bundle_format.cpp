@@ -4,7 +4,6 @@
 #include <array>
 #include <set>
 
-
 namespace bundles {
 namespace {
 
@@ -35,12 +34,14 @@ void PutNumber(Bytes& out, std::uint64_t value, int bytes) {
 // Reads forward through the body; every read checks that its bytes are there.
 class Reader {
  public:
-  Reader(std::span<const std::uint8_t> bytes, std::size_t position) : bytes_(bytes), position_(position) {}
+  Reader(std::span<const std::uint8_t> bytes, std::size_t position)
+      : bytes_(bytes), position_(position) {}
 
   std::optional<std::uint64_t> Number(int bytes) {
     if (remaining() < static_cast<std::size_t>(bytes)) return std::nullopt;
     std::uint64_t value = 0;
-    for (int i = 0; i < bytes; ++i) value |= static_cast<std::uint64_t>(bytes_[position_ + i]) << (8 * i);
+    for (int i = 0; i < bytes; ++i)
+      value |= static_cast<std::uint64_t>(bytes_[position_ + i]) << (8 * i);
     position_ += bytes;
     return value;
   }
@@ -108,7 +109,8 @@ Result<BundleContents> DecodeBundle(std::shared_ptr<const Bytes> file) {
   if (bytes.size() < kBundleSignature.size() ||
       !std::equal(kBundleSignature.begin(), kBundleSignature.end(), bytes.begin()))
     return R::Failure("not a content bundle (no bundle signature)");
-  if (bytes.size() < kHeaderSize) return R::Failure("truncated bundle (" + std::to_string(bytes.size()) + " bytes)");
+  if (bytes.size() < kHeaderSize)
+    return R::Failure("truncated bundle (" + std::to_string(bytes.size()) + " bytes)");
 
   Reader header(bytes, kBundleSignature.size());
   const std::uint64_t version = *header.Number(4);
@@ -128,14 +130,17 @@ Result<BundleContents> DecodeBundle(std::shared_ptr<const Bytes> file) {
   for (std::uint64_t i = 0; i < count; ++i) {
     const auto kind = body.Number(1);
     const auto nameSize = body.Number(4);
-    if (!kind || !nameSize || body.remaining() < *nameSize) return R::Failure("malformed bundle object table");
+    if (!kind || !nameSize || body.remaining() < *nameSize)
+      return R::Failure("malformed bundle object table");
     std::string name(reinterpret_cast<const char*>(bytes.data() + body.position()), *nameSize);
     body.Skip(*nameSize);
     const auto dataSize = body.Number(8);
     const std::size_t offset = body.position();
-    if (!dataSize || !body.Skip(*dataSize)) return R::Failure("malformed bundle object \"" + name + "\"");
+    if (!dataSize || !body.Skip(*dataSize))
+      return R::Failure("malformed bundle object \"" + name + "\"");
     if (*kind < 1 || *kind > static_cast<std::uint8_t>(BundleObjectKind::Font))
-      return R::Failure("bundle object \"" + name + "\" is of unknown kind " + std::to_string(*kind));
+      return R::Failure("bundle object \"" + name + "\" is of unknown kind " +
+                        std::to_string(*kind));
     if (name.empty() || !names.insert(name).second)
       return R::Failure("bundle object names must be unique and not empty");
     objects.push_back({std::move(name), static_cast<BundleObjectKind>(*kind), offset, *dataSize});

@@ -47,7 +47,8 @@ class BundleContents {
     std::size_t size;
   };
 
-  BundleContents(std::shared_ptr<const std::vector<std::uint8_t>> file, VersionHash digest, std::vector<Object> objects)
+  BundleContents(std::shared_ptr<const std::vector<std::uint8_t>> file, VersionHash digest,
+                 std::vector<Object> objects)
       : file_(std::move(file)), digest_(digest), objects_(std::move(objects)) {}
 
   const std::vector<Object>& objects() const { return objects_; }
@@ -75,6 +76,7 @@ inline constexpr std::uint32_t kBundleFormatVersion = 1;
 // Fails when two objects share a name or a name is empty.
 platform::Result<std::vector<std::uint8_t>> EncodeBundle(std::span<const BundleEntry> entries);
 // Fails, saying why, for anything that is not a whole, undamaged bundle of this format.
-platform::Result<BundleContents> DecodeBundle(std::shared_ptr<const std::vector<std::uint8_t>> file);
+platform::Result<BundleContents> DecodeBundle(
+    std::shared_ptr<const std::vector<std::uint8_t>> file);
 
 }  // namespace bundles

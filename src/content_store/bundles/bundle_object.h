@@ -26,9 +26,10 @@ struct TextAsset {
 // (VideoClip::originalPath, named after the object, so its extension tells the container format).
 using BundleObject =
     std::variant<std::shared_ptr<engine::ObjectTemplate>, std::shared_ptr<engine::Texture2D>,
-                 std::shared_ptr<engine::VideoClip>, std::shared_ptr<engine::AudioClip>, std::shared_ptr<TextAsset>,
-                 std::shared_ptr<AssetBundleManifest>, std::shared_ptr<engine::Mesh>,
-                 std::shared_ptr<engine::Material>, std::shared_ptr<engine::Sprite>, std::shared_ptr<engine::Font>>;
+                 std::shared_ptr<engine::VideoClip>, std::shared_ptr<engine::AudioClip>,
+                 std::shared_ptr<TextAsset>, std::shared_ptr<AssetBundleManifest>,
+                 std::shared_ptr<engine::Mesh>, std::shared_ptr<engine::Material>,
+                 std::shared_ptr<engine::Sprite>, std::shared_ptr<engine::Font>>;
 
 // The object as T, or null when it is of another kind.
 template <class T>

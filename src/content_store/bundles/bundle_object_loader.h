@@ -24,7 +24,8 @@ class BundleObjectLoader : public engine::AssetSource {
   platform::Result<BundleObject> Load(std::string_view name);
 
   std::string placeName() const override { return "bundle " + context_.bundleName; }
-  platform::Result<std::shared_ptr<engine::Object>> LoadAsset(std::string_view name, engine::AssetKind kind) override;
+  platform::Result<std::shared_ptr<engine::Object>> LoadAsset(std::string_view name,
+                                                              engine::AssetKind kind) override;
 
  private:
   platform::Result<std::shared_ptr<engine::Texture2D>> LoadTexture(std::string_view name);

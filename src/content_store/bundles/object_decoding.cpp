@@ -33,7 +33,8 @@ ObjectResult MakeTemplate(std::span<const std::uint8_t> data, const std::string&
 // The object as a file under the object folder, or no path without one. A file already there
 // with the object's size is this build's (the folder is named after the bundle's digest), so it
 // is not written again.
-platform::Result<std::filesystem::path> WriteOut(std::span<const std::uint8_t> data, const std::string& name,
+platform::Result<std::filesystem::path> WriteOut(std::span<const std::uint8_t> data,
+                                                 const std::string& name,
                                                  const ObjectDecodingContext& context) {
   using R = platform::Result<std::filesystem::path>;
   if (context.objectFolder.empty()) return R::Success({});
@@ -61,7 +62,8 @@ ObjectResult MakeFontObject(std::span<const std::uint8_t> data, const std::strin
   return ObjectResult::Success(std::move(font).Value());
 }
 
-ObjectResult MakeMaterial(std::span<const std::uint8_t> data, const std::string& name, const BundleSiblings& siblings) {
+ObjectResult MakeMaterial(std::span<const std::uint8_t> data, const std::string& name,
+                          const BundleSiblings& siblings) {
   return From(engine::ReadMaterialFile(name, AsText(data), [&](std::string_view texture) {
     auto loaded = siblings.texture(texture);
     using R = platform::Result<std::shared_ptr<engine::Texture>>;
@@ -86,26 +88,43 @@ ObjectResult DecodeObject(const BundleContents& contents, const BundleContents::
     case BundleObjectKind::Template:
       made = MakeTemplate(data, context.bundleName + "/" + object.name, context, siblings.assets);
       break;
-    case BundleObjectKind::Texture: made = From(engine::DecodePicture(object.name, data, context.imageCodec)); break;
-    case BundleObjectKind::Video: made = MakeVideo(data, object.name, context); break;
-    case BundleObjectKind::Audio: made = From(engine::DecodeAudioClip(object.name, data, context.audioDecoder)); break;
+    case BundleObjectKind::Texture:
+      made = From(engine::DecodePicture(object.name, data, context.imageCodec));
+      break;
+    case BundleObjectKind::Video:
+      made = MakeVideo(data, object.name, context);
+      break;
+    case BundleObjectKind::Audio:
+      made = From(engine::DecodeAudioClip(object.name, data, context.audioDecoder));
+      break;
     case BundleObjectKind::Text:
-      made = ObjectResult::Success(std::make_shared<TextAsset>(TextAsset{object.name, std::string(AsText(data))}));
+      made = ObjectResult::Success(
+          std::make_shared<TextAsset>(TextAsset{object.name, std::string(AsText(data))}));
       break;
     case BundleObjectKind::Manifest: {
       auto manifest = AssetBundleManifest::FromJson(AsText(data));
       if (!manifest) return ObjectResult::Failure(manifest.Error());
-      made = ObjectResult::Success(std::make_shared<AssetBundleManifest>(std::move(manifest).Value()));
+      made =
+          ObjectResult::Success(std::make_shared<AssetBundleManifest>(std::move(manifest).Value()));
       break;
     }
-    case BundleObjectKind::Mesh: made = From(engine::DecodeMesh(object.name, data)); break;
-    case BundleObjectKind::Material: made = MakeMaterial(data, object.name, siblings); break;
-    case BundleObjectKind::Sprite: made = MakeSpriteObject(data, object.name, siblings); break;
-    case BundleObjectKind::Font: made = MakeFontObject(data, object.name, context); break;
+    case BundleObjectKind::Mesh:
+      made = From(engine::DecodeMesh(object.name, data));
+      break;
+    case BundleObjectKind::Material:
+      made = MakeMaterial(data, object.name, siblings);
+      break;
+    case BundleObjectKind::Sprite:
+      made = MakeSpriteObject(data, object.name, siblings);
+      break;
+    case BundleObjectKind::Font:
+      made = MakeFontObject(data, object.name, context);
+      break;
   }
   // A template's errors name it already, one line each.
   if (!made && object.kind != BundleObjectKind::Template)
-    return ObjectResult::Failure("object \"" + object.name + "\" of bundle " + context.bundleName + ": " + made.Error());
+    return ObjectResult::Failure("object \"" + object.name + "\" of bundle " + context.bundleName +
+                                 ": " + made.Error());
   return made;
 }
 

@@ -34,7 +34,8 @@ struct ObjectDecodingContext {
 // The other objects of the same bundle, for the objects that name them (a material's
 // textures, a sprite's texture, the assets a template names).
 struct BundleSiblings {
-  std::function<platform::Result<std::shared_ptr<engine::Texture2D>>(std::string_view name)> texture;
+  std::function<platform::Result<std::shared_ptr<engine::Texture2D>>(std::string_view name)>
+      texture;
   engine::AssetSource& assets;
 };
 
@@ -43,7 +44,9 @@ struct BundleSiblings {
 // shipped assets folder or from the siblings), textures decoded, videos and fonts written out,
 // sound decoded, meshes, materials and sprites read, text as it is, the manifest parsed. Fails
 // with the reason, naming the object and the bundle.
-platform::Result<BundleObject> DecodeObject(const BundleContents& contents, const BundleContents::Object& object,
-                                            const ObjectDecodingContext& context, const BundleSiblings& siblings);
+platform::Result<BundleObject> DecodeObject(const BundleContents& contents,
+                                            const BundleContents::Object& object,
+                                            const ObjectDecodingContext& context,
+                                            const BundleSiblings& siblings);
 
 }  // namespace bundles

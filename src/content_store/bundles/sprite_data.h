@@ -28,8 +28,9 @@ platform::Result<SpriteData> ReadSpriteData(std::string_view json);
 // Members in a fixed order, so the same sprite always gives the same bytes.
 std::string WriteSpriteData(const SpriteData& sprite);
 
-using SpriteTextureLoader = std::function<platform::Result<std::shared_ptr<engine::Texture2D>>(std::string_view name)>;
-platform::Result<std::shared_ptr<engine::Sprite>> MakeSprite(std::string name, const SpriteData& data,
-                                                             const SpriteTextureLoader& loadTexture);
+using SpriteTextureLoader =
+    std::function<platform::Result<std::shared_ptr<engine::Texture2D>>(std::string_view name)>;
+platform::Result<std::shared_ptr<engine::Sprite>> MakeSprite(
+    std::string name, const SpriteData& data, const SpriteTextureLoader& loadTexture);
 
 }  // namespace bundles

@@ -1,6 +1,5 @@
 #include "content_store/bundles/version_hash.h"
 
-
 namespace bundles {
 namespace {
 
@@ -9,7 +8,9 @@ namespace {
 constexpr std::uint64_t kFirstFactor = 0x87c37b91114253d5ULL;
 constexpr std::uint64_t kSecondFactor = 0x4cf5ad432745937fULL;
 
-constexpr std::uint64_t RotateLeft(std::uint64_t x, int bits) { return (x << bits) | (x >> (64 - bits)); }
+constexpr std::uint64_t RotateLeft(std::uint64_t x, int bits) {
+  return (x << bits) | (x >> (64 - bits));
+}
 
 constexpr std::uint64_t Avalanche(std::uint64_t k) {
   k ^= k >> 33;
@@ -27,7 +28,9 @@ std::uint64_t ReadLittleEndian(const std::uint8_t* bytes, std::size_t count) {
 }
 
 std::uint64_t MixFirst(std::uint64_t k) { return RotateLeft(k * kFirstFactor, 31) * kSecondFactor; }
-std::uint64_t MixSecond(std::uint64_t k) { return RotateLeft(k * kSecondFactor, 33) * kFirstFactor; }
+std::uint64_t MixSecond(std::uint64_t k) {
+  return RotateLeft(k * kSecondFactor, 33) * kFirstFactor;
+}
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';

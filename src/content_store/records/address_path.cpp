@@ -8,7 +8,8 @@ namespace {
 // The unreserved characters, the sub-delimiters, ":" and "@", and the segment separator.
 bool KeptAsIs(unsigned char c) {
   if (std::isalnum(c)) return true;
-  return std::string_view("-._~!$&'()*+,;=:@/").find(static_cast<char>(c)) != std::string_view::npos;
+  return std::string_view("-._~!$&'()*+,;=:@/").find(static_cast<char>(c)) !=
+         std::string_view::npos;
 }
 
 bool IsEncodedByte(std::string_view rest) {

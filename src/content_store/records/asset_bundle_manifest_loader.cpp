@@ -10,7 +10,8 @@
 namespace Orvanta::SceneManagement {
 
 engine::Routine AssetBundleManifestLoader::DownloadManifestCoroutine(std::string serverPath) {
-  const std::string address = SceneUtilities::BuildAssetBundlesUri(serverPath, bundles::kManifestBundleName);
+  const std::string address =
+      SceneUtilities::BuildAssetBundlesUri(serverPath, bundles::kManifestBundleName);
   SceneUtilities::LogDebug("Asset Bundle Manifest Download Path: " + address);
   std::shared_ptr<bundles::BundleRequest> request = bundles_->Request(address);
   SceneUtilities::LogDebug("Sending Web Download Request for AssetBundleManifest");
@@ -19,8 +20,9 @@ engine::Routine AssetBundleManifestLoader::DownloadManifestCoroutine(std::string
   // A server that cannot be reached is an expected case for the start-up, so only the debug
   // log tells; a server that answers with something else than a manifest is logged always.
   if (!request->error().empty()) {
-    SceneUtilities::LogDebug("Encountered an error while downloading AssetBundleManifest File: " + request->error(),
-                             platform::LogLevel::Error);
+    SceneUtilities::LogDebug(
+        "Encountered an error while downloading AssetBundleManifest File: " + request->error(),
+        platform::LogLevel::Error);
     error = request->error();
     co_return;
   }
@@ -30,12 +32,14 @@ engine::Routine AssetBundleManifestLoader::DownloadManifestCoroutine(std::string
     co_return;
   }
   SceneUtilities::LogDebug("Successfully downloaded manifest.");
-  platform::Result<bundles::BundleObject> object = bundle->LoadAsset(bundles::AssetBundleManifest::kObjectName);
+  platform::Result<bundles::BundleObject> object =
+      bundle->LoadAsset(bundles::AssetBundleManifest::kObjectName);
   std::shared_ptr<bundles::AssetBundleManifest> manifest =
       object ? bundles::ObjectAs<bundles::AssetBundleManifest>(object.Value()) : nullptr;
   if (!manifest) {
     bundle->Unload(true);
-    FailContent(address, object ? "its object AssetBundleManifest is not a content manifest" : object.Error());
+    FailContent(address, object ? "its object AssetBundleManifest is not a content manifest"
+                                : object.Error());
     co_return;
   }
   bundleManifest_ = std::move(manifest);

@@ -14,7 +14,8 @@ struct DataSet {
   std::vector<TargetInfo> targets;
 
   static constexpr std::string_view kTypeName = "DataSet";
-  static constexpr auto kJsonFields = std::make_tuple(platform::JsonField("targets", &DataSet::targets));
+  static constexpr auto kJsonFields =
+      std::make_tuple(platform::JsonField("targets", &DataSet::targets));
 };
 
 }  // namespace Orvanta::SceneManagement

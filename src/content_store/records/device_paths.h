@@ -12,12 +12,12 @@ namespace Orvanta::SceneManagement {
 
 // A target or news image: the folder combined with the document's path (ImageTargetInfo::path,
 // NewsFile::imagePath). Absolute paths and paths that climb out through ".." are refused.
-std::optional<std::filesystem::path> DocumentFileInStorage(const std::filesystem::path& persistentDataPath,
-                                                           std::string_view documentPath);
+std::optional<std::filesystem::path> DocumentFileInStorage(
+    const std::filesystem::path& persistentDataPath, std::string_view documentPath);
 
 // A module image: "StreamingAssets/Images/" + title + ".png" in the folder (DataSetInfo::title).
 // A title with a folder separator is refused.
-std::optional<std::filesystem::path> ModuleImageInStorage(const std::filesystem::path& persistentDataPath,
-                                                          std::string_view title);
+std::optional<std::filesystem::path> ModuleImageInStorage(
+    const std::filesystem::path& persistentDataPath, std::string_view title);
 
 }  // namespace Orvanta::SceneManagement

@@ -18,20 +18,22 @@ std::string LastPathSegment(std::string_view address) {
 }  // namespace
 
 engine::Routine FileLoader::DownloadFileCoroutine(std::string serverPath, std::string fileName,
-                                                  std::filesystem::path localPath, ProgressUpdate progressUpdater) {
+                                                  std::filesystem::path localPath,
+                                                  ProgressUpdate progressUpdater) {
   co_await engine::Run(DownloadFileCoroutine(SceneUtilities::BuildDownloadUri(serverPath, fileName),
                                              std::move(localPath), std::move(progressUpdater)));
 }
 
-engine::Routine FileLoader::DownloadFileCoroutine(std::string downloadPath, std::filesystem::path localPath,
+engine::Routine FileLoader::DownloadFileCoroutine(std::string downloadPath,
+                                                  std::filesystem::path localPath,
                                                   ProgressUpdate progressUpdater) {
   if (!localPath.empty() && platform::FileExists(localPath)) {
     if (platform::Result<platform::Bytes> stored = platform::ReadFileBytes(localPath)) {
       file_ = std::move(stored).Value();
       isLoaded = true;
     } else {
-      platform::Log::Warning("Stored file " + localPath.string() + " cannot be read, so it is downloaded again: " +
-                             stored.Error());
+      platform::Log::Warning("Stored file " + localPath.string() +
+                             " cannot be read, so it is downloaded again: " + stored.Error());
     }
   }
   if (isLoaded || downloadPath.empty()) co_return;
@@ -44,7 +46,8 @@ engine::Routine FileLoader::DownloadFileCoroutine(std::string downloadPath, std:
   }
   std::shared_ptr<platform::WebRequest> request = web_->Get(downloadPath);
   SceneUtilities::LogDebug("Sending Web Download Request for file:" + fileName);
-  co_await engine::Run(SceneUtilities::Progress("download_file_message", request, std::move(progressUpdater)));
+  co_await engine::Run(
+      SceneUtilities::Progress("download_file_message", request, std::move(progressUpdater)));
 
   if (!request->error().empty()) {
     Fail(fileName, request->error());
@@ -61,7 +64,8 @@ engine::Routine FileLoader::DownloadFileCoroutine(std::string downloadPath, std:
 }
 
 void FileLoader::Fail(const std::string& fileName, std::string transferError) {
-  platform::Log::Error("Encountered an error while downloading file" + fileName + ": " + transferError);
+  platform::Log::Error("Encountered an error while downloading file" + fileName + ": " +
+                       transferError);
   error = std::move(transferError);
 }
 

@@ -29,7 +29,8 @@ class FileLoader {
 
   // Downloads BuildDownloadUri(serverPath, fileName); otherwise as the overload below.
   engine::Routine DownloadFileCoroutine(std::string serverPath, std::string fileName,
-                                        std::filesystem::path localPath, ProgressUpdate progressUpdater = {});
+                                        std::filesystem::path localPath,
+                                        ProgressUpdate progressUpdater = {});
   // Takes the file at `localPath` when there is one (never compared with the server). Otherwise
   // downloads `downloadPath` and, unless `localPath` is empty, writes the bytes there (folders
   // created, any file there replaced). `localPath` is used as given: callers pass only paths

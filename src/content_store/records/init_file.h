@@ -21,11 +21,11 @@ struct InitFile {
   std::vector<std::string> pathsToAllDatasets;
 
   static constexpr std::string_view kTypeName = "InitFile";
-  static constexpr auto kJsonFields =
-      std::make_tuple(platform::JsonField("minVersion", &InitFile::minVersion),
-                      platform::JsonField("pathToNewsFile", &InitFile::pathToNewsFile),
-                      platform::JsonField("pathsToLoadedDatasets", &InitFile::pathsToLoadedDatasets),
-                      platform::JsonField("pathsToAllDatasets", &InitFile::pathsToAllDatasets));
+  static constexpr auto kJsonFields = std::make_tuple(
+      platform::JsonField("minVersion", &InitFile::minVersion),
+      platform::JsonField("pathToNewsFile", &InitFile::pathToNewsFile),
+      platform::JsonField("pathsToLoadedDatasets", &InitFile::pathsToLoadedDatasets),
+      platform::JsonField("pathsToAllDatasets", &InitFile::pathsToAllDatasets));
 };
 
 }  // namespace Orvanta::SceneManagement

@@ -29,7 +29,8 @@ engine::Routine JSONLoader::DownloadJSONCoroutine(std::string serverPath, std::s
 }
 
 void JSONLoader::Fail(const std::string& fileName, std::string transferError) {
-  platform::Log::Error("Encountered an error while downloading JSON File(" + fileName + "): " + transferError);
+  platform::Log::Error("Encountered an error while downloading JSON File(" + fileName +
+                       "): " + transferError);
   error = std::move(transferError);
 }
 

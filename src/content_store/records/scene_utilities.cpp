@@ -17,7 +17,8 @@ bool SceneUtilities::InitializeOnLoad(const std::filesystem::path& assetsFolder)
   const std::filesystem::path file = assetsFolder / kSettingsFileName;
   const platform::Result<std::string> text = platform::ReadTextFile(file);
   if (!text) {
-    Log::Error("SceneUtilities settings could not be read from " + file.string() + ": " + text.Error());
+    Log::Error("SceneUtilities settings could not be read from " + file.string() + ": " +
+               text.Error());
     return false;
   }
   platform::JsonResult<SceneUtilities> settings = platform::FromJson<SceneUtilities>(text.Value());
@@ -33,14 +34,16 @@ bool SceneUtilities::InitializeOnLoad(const std::filesystem::path& assetsFolder)
   return true;
 }
 
-void SceneUtilities::ApplyOverrides(const std::optional<std::string>& server, std::optional<bool> debug) {
+void SceneUtilities::ApplyOverrides(const std::optional<std::string>& server,
+                                    std::optional<bool> debug) {
   if (server) {
     serverPath = *server;
     Log::Info("SceneUtilities serverPath set to " + serverPath);
   }
   if (debug) {
     debugEnabled = *debug;
-    Log::Info(std::string("SceneUtilities debugEnabled set to ") + (debugEnabled ? "true" : "false"));
+    Log::Info(std::string("SceneUtilities debugEnabled set to ") +
+              (debugEnabled ? "true" : "false"));
   }
 }
 

@@ -58,7 +58,8 @@ class SceneUtilities {
   static void Reset();
 
   // Writes the line only while debugEnabled is set.
-  static void LogDebug(std::string_view message, platform::LogLevel level = platform::LogLevel::Info);
+  static void LogDebug(std::string_view message,
+                       platform::LogLevel level = platform::LogLevel::Info);
 
   // ---- Addresses -------------------------------------------------------------------------------
 
@@ -70,8 +71,8 @@ class SceneUtilities {
   // The address of a file in the server's bundle folder for this platform:
   // root + "/Android/AssetBundles/" + path. A root that already names that folder ("…/Android",
   // "…/AssetBundles") is not given it twice. The path is percent-encoded as above.
-  static std::string BuildAssetBundlesUri(std::string_view downloadServer, std::string_view pathToFile,
-                                          bool isLocal = false);
+  static std::string BuildAssetBundlesUri(std::string_view downloadServer,
+                                          std::string_view pathToFile, bool isLocal = false);
 
   // ---- Versions --------------------------------------------------------------------------------
 
@@ -85,7 +86,8 @@ class SceneUtilities {
   // updater and, with the debug flag, as the line key + ": 42.0%". The value of the frame in
   // which the operation completes is not reported.
   template <ProgressOperation Operation>
-  static engine::Routine Progress(std::string localizedtextKey, std::shared_ptr<Operation> operation,
+  static engine::Routine Progress(std::string localizedtextKey,
+                                  std::shared_ptr<Operation> operation,
                                   ProgressUpdate updater = {}) {
     float lastReported = 0.0f;
     while (true) {
@@ -100,7 +102,8 @@ class SceneUtilities {
   }
 
  private:
-  static void ReportProgress(std::string_view localizedtextKey, float progress, const ProgressUpdate& updater);
+  static void ReportProgress(std::string_view localizedtextKey, float progress,
+                             const ProgressUpdate& updater);
 };
 
 }  // namespace Orvanta::SceneManagement

@@ -23,12 +23,12 @@ struct SerializedBundleInfo {
   int fileSize = 0;
 
   static constexpr std::string_view kTypeName = "SerializedBundleInfo";
-  static constexpr auto kJsonFields =
-      std::make_tuple(platform::JsonField("pathToBundle", &SerializedBundleInfo::pathToBundle),
-                      platform::JsonField("pathToServer", &SerializedBundleInfo::pathToServer),
-                      platform::JsonField("pathToImage", &SerializedBundleInfo::pathToImage),
-                      platform::JsonField("assetBundleHash", &SerializedBundleInfo::assetBundleHash),
-                      platform::JsonField("fileSize", &SerializedBundleInfo::fileSize));
+  static constexpr auto kJsonFields = std::make_tuple(
+      platform::JsonField("pathToBundle", &SerializedBundleInfo::pathToBundle),
+      platform::JsonField("pathToServer", &SerializedBundleInfo::pathToServer),
+      platform::JsonField("pathToImage", &SerializedBundleInfo::pathToImage),
+      platform::JsonField("assetBundleHash", &SerializedBundleInfo::assetBundleHash),
+      platform::JsonField("fileSize", &SerializedBundleInfo::fileSize));
 };
 
 }  // namespace Orvanta::SceneManagement

@@ -28,13 +28,13 @@ std::string AddressPart(std::string_view path) {
 
 }  // namespace
 
-std::string SceneUtilities::BuildDownloadUri(std::string_view downloadServer, std::string_view pathToFile,
-                                             bool isLocal) {
+std::string SceneUtilities::BuildDownloadUri(std::string_view downloadServer,
+                                             std::string_view pathToFile, bool isLocal) {
   return RootWithScheme(downloadServer, isLocal) + "/" + AddressPart(pathToFile);
 }
 
-std::string SceneUtilities::BuildAssetBundlesUri(std::string_view downloadServer, std::string_view pathToFile,
-                                                 bool isLocal) {
+std::string SceneUtilities::BuildAssetBundlesUri(std::string_view downloadServer,
+                                                 std::string_view pathToFile, bool isLocal) {
   std::string base = RootWithScheme(downloadServer, isLocal);
   if (base.ends_with(kBundleFolder)) base.resize(base.size() - kBundleFolder.size());
   base += base.ends_with(kPlatformFolder) ? "/" : "/" + std::string(kPlatformFolder) + "/";

@@ -23,8 +23,9 @@ void AnimationSystem::OnFramePhase(FramePhase phase) {
   for (const auto& ref : std::vector<Ref<Animator>>(animators_)) {
     Animator* animator = ref.get();
     if (!animator || !animator->isActiveAndEnabled()) continue;
-    const double step = animator->updateMode == AnimatorUpdateMode::UnscaledTime ? time.unscaledDeltaTime()
-                                                                                 : time.deltaTime();
+    const double step = animator->updateMode == AnimatorUpdateMode::UnscaledTime
+                            ? time.unscaledDeltaTime()
+                            : time.deltaTime();
     animator->Step(static_cast<float>(step));
   }
 }

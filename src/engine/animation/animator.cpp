@@ -13,7 +13,9 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
   Rebind();
 }
 
-std::string Animator::controllerJson() const { return controller_ ? controller_->ToJson() : std::string(); }
+std::string Animator::controllerJson() const {
+  return controller_ ? controller_->ToJson() : std::string();
+}
 
 void Animator::SetControllerJson(std::string json) {
   if (json.empty()) {
@@ -33,14 +35,15 @@ void Animator::Rebind() {
   state_ = -1;
   stateTime_ = 0.0;
   if (!controller_) return;
-  for (const auto& p : controller_->parameters) values_.push_back(Value{p.defaultFloat, p.defaultInt, p.defaultBool});
+  for (const auto& p : controller_->parameters)
+    values_.push_back(Value{p.defaultFloat, p.defaultInt, p.defaultBool});
   Enter(controller_->DefaultStateIndex());
 }
 
 int Animator::ParameterIndex(const std::string& parameter, AnimatorParameterType type) const {
   if (!controller_) {
-    platform::Log::Warning("Animator on '" + name() + "' has no controller; parameter '" + parameter +
-                           "' is not there");
+    platform::Log::Warning("Animator on '" + name() + "' has no controller; parameter '" +
+                           parameter + "' is not there");
     return -1;
   }
   const auto& parameters = controller_->parameters;
@@ -51,7 +54,8 @@ int Animator::ParameterIndex(const std::string& parameter, AnimatorParameterType
                            ToString(parameters[i].type) + ", not a " + ToString(type));
     return -1;
   }
-  platform::Log::Warning("Animator on '" + name() + "': parameter '" + parameter + "' does not exist");
+  platform::Log::Warning("Animator on '" + name() + "': parameter '" + parameter +
+                         "' does not exist");
   return -1;
 }
 
@@ -83,11 +87,13 @@ int Animator::GetInteger(const std::string& parameter) const {
 }
 
 void Animator::SetTrigger(const std::string& parameter) {
-  if (int i = ParameterIndex(parameter, AnimatorParameterType::Trigger); i >= 0) values_[i].b = true;
+  if (int i = ParameterIndex(parameter, AnimatorParameterType::Trigger); i >= 0)
+    values_[i].b = true;
 }
 
 void Animator::ResetTrigger(const std::string& parameter) {
-  if (int i = ParameterIndex(parameter, AnimatorParameterType::Trigger); i >= 0) values_[i].b = false;
+  if (int i = ParameterIndex(parameter, AnimatorParameterType::Trigger); i >= 0)
+    values_[i].b = false;
 }
 
 float Animator::NormalizedTime() const {
@@ -97,7 +103,8 @@ float Animator::NormalizedTime() const {
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
   if (layer != 0) {
-    platform::Log::Warning("Animator on '" + name() + "' has only layer 0, not " + std::to_string(layer));
+    platform::Log::Warning("Animator on '" + name() + "' has only layer 0, not " +
+                           std::to_string(layer));
     return {};
   }
   if (!controller_ || state_ < 0) return {};
@@ -133,7 +140,8 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
     const int p = controller_->ParameterIndex(c.parameter);
     if (p < 0) return false;
     const Value& v = values_[static_cast<std::size_t>(p)];
-    const bool isInt = controller_->parameters[static_cast<std::size_t>(p)].type == AnimatorParameterType::Int;
+    const bool isInt =
+        controller_->parameters[static_cast<std::size_t>(p)].type == AnimatorParameterType::Int;
     const float number = isInt ? static_cast<float>(v.i) : v.f;
     bool holds = false;
     switch (c.mode) {
@@ -171,7 +179,8 @@ void Animator::Step(float deltaTime) {
   const AnimatorTransition* fired = nullptr;
   for (bool fromAny : {true, false}) {
     for (const AnimatorTransition& t : controller_->transitions) {
-      const bool matches = fromAny ? t.from == AnimatorController::kAnyState : t.from == current.name;
+      const bool matches =
+          fromAny ? t.from == AnimatorController::kAnyState : t.from == current.name;
       // A transition from any state does not restart the state it leads to.
       if (!matches || (fromAny && t.to == current.name)) continue;
       if (ExitTimeReached(t, before, now) && ConditionsHold(t)) {
@@ -184,7 +193,8 @@ void Animator::Step(float deltaTime) {
   if (!fired) return;
   for (const AnimatorCondition& c : fired->conditions) {
     const int p = controller_->ParameterIndex(c.parameter);
-    if (p >= 0 && controller_->parameters[static_cast<std::size_t>(p)].type == AnimatorParameterType::Trigger)
+    if (p >= 0 &&
+        controller_->parameters[static_cast<std::size_t>(p)].type == AnimatorParameterType::Trigger)
       values_[static_cast<std::size_t>(p)].b = false;
   }
   Enter(controller_->StateIndex(fired->to));

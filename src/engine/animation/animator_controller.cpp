@@ -77,16 +77,19 @@ std::string AnimatorController::Validate() const {
   for (std::size_t i = 0; i < transitions.size(); ++i) {
     const AnimatorTransition& t = transitions[i];
     const std::string where = "transitions[" + std::to_string(i) + "]";
-    if (t.from != kAnyState && !FindState(t.from)) return where + ".from: no state named " + Quoted(t.from);
+    if (t.from != kAnyState && !FindState(t.from))
+      return where + ".from: no state named " + Quoted(t.from);
     if (!FindState(t.to)) return where + ".to: no state named " + Quoted(t.to);
-    if (t.conditions.empty() && !t.hasExitTime) return where + ": a transition needs conditions or an exit time";
+    if (t.conditions.empty() && !t.hasExitTime)
+      return where + ": a transition needs conditions or an exit time";
     if (t.hasExitTime && !(t.exitTime >= 0.f)) return where + ".exitTime is negative";
     for (std::size_t k = 0; k < t.conditions.size(); ++k) {
       const AnimatorCondition& c = t.conditions[k];
       const std::string at = where + ".conditions[" + std::to_string(k) + "]";
       const AnimatorParameter* p = FindParameter(c.parameter);
       if (!p) return at + ": no parameter named " + Quoted(c.parameter);
-      if (!Fits(c.mode, p->type)) return at + ": the mode does not fit the type of " + Quoted(c.parameter);
+      if (!Fits(c.mode, p->type))
+        return at + ": the mode does not fit the type of " + Quoted(c.parameter);
     }
   }
   return {};

@@ -57,7 +57,8 @@ struct AnimatorTransition {
 // JSON form (unknown keys are errors):
 //   { "name": "Logo",
 //     "parameters": [ {"name": "loop", "type": "bool", "default": true},
-//                     {"name": "start", "type": "trigger"} ],        types: float, int, bool, trigger
+//                     {"name": "start", "type": "trigger"} ],        types: float, int, bool,
+//                     trigger
 //     "states": [ {"name": "Intro", "length": 1.5, "loop": false, "speed": 1} ],
 //     "defaultState": "Intro",                                       optional: the first state
 //     "transitions": [ {"from": "Intro", "to": "Idle", "exitTime": 1,  optional: no exit time

@@ -112,7 +112,8 @@ class Reader {
   std::string& error_;
 };
 
-bool ReadParameter(const Json& json, const std::string& path, std::string& error, AnimatorParameter& p) {
+bool ReadParameter(const Json& json, const std::string& path, std::string& error,
+                   AnimatorParameter& p) {
   Reader r(json, path, error);
   if (!r.Expect({"name", "type", "default"}) || !r.String("name", p.name, true) ||
       !r.Name("type", kTypes, p.type))
@@ -144,7 +145,8 @@ bool ReadState(const Json& json, const std::string& path, std::string& error, An
          r.Number("length", s.length) && r.Flag("loop", s.loop) && r.Number("speed", s.speed);
 }
 
-bool ReadTransition(const Json& json, const std::string& path, std::string& error, AnimatorTransition& t) {
+bool ReadTransition(const Json& json, const std::string& path, std::string& error,
+                    AnimatorTransition& t) {
   Reader r(json, path, error);
   if (!r.Expect({"from", "to", "exitTime", "conditions"}) || !r.String("from", t.from, true) ||
       !r.String("to", t.to, true))
@@ -154,8 +156,9 @@ bool ReadTransition(const Json& json, const std::string& path, std::string& erro
   return r.List("conditions", false, [&](const Json& element, const std::string& at) {
     AnimatorCondition c;
     Reader cr(element, at, error);
-    if (!cr.Expect({"parameter", "mode", "threshold"}) || !cr.String("parameter", c.parameter, true) ||
-        !cr.Name("mode", kModes, c.mode) || !cr.Number("threshold", c.threshold))
+    if (!cr.Expect({"parameter", "mode", "threshold"}) ||
+        !cr.String("parameter", c.parameter, true) || !cr.Name("mode", kModes, c.mode) ||
+        !cr.Number("threshold", c.threshold))
       return false;
     t.conditions.push_back(std::move(c));
     return true;
@@ -168,13 +171,15 @@ std::string ToString(AnimatorParameterType type) { return NameOf(kTypes, type); 
 
 platform::Result<AnimatorController> AnimatorController::FromJson(std::string_view text) {
   const Json json = Json::parse(text, nullptr, false);
-  if (json.is_discarded()) return platform::Result<AnimatorController>::Failure("animator controller: not valid JSON");
+  if (json.is_discarded())
+    return platform::Result<AnimatorController>::Failure("animator controller: not valid JSON");
   AnimatorController controller;
   std::string error;
   Reader r(json, "", error);
   const bool read =
       r.Expect({"name", "parameters", "states", "defaultState", "transitions"}) &&
-      r.String("name", controller.name, false) && r.String("defaultState", controller.defaultState, false) &&
+      r.String("name", controller.name, false) &&
+      r.String("defaultState", controller.defaultState, false) &&
       r.List("parameters", false,
              [&](const Json& e, const std::string& path) {
                return ReadParameter(e, path, error, controller.parameters.emplace_back());
@@ -187,7 +192,8 @@ platform::Result<AnimatorController> AnimatorController::FromJson(std::string_vi
         return ReadTransition(e, path, error, controller.transitions.emplace_back());
       });
   if (read) error = controller.Validate();
-  if (!error.empty()) return platform::Result<AnimatorController>::Failure("animator controller: " + error);
+  if (!error.empty())
+    return platform::Result<AnimatorController>::Failure("animator controller: " + error);
   return platform::Result<AnimatorController>::Success(std::move(controller));
 }
 
@@ -204,14 +210,17 @@ std::string AnimatorController::ToJson() const {
   }
   json["states"] = Json::array();
   for (const auto& s : states)
-    json["states"].push_back({{"name", s.name}, {"length", s.length}, {"loop", s.loop}, {"speed", s.speed}});
+    json["states"].push_back(
+        {{"name", s.name}, {"length", s.length}, {"loop", s.loop}, {"speed", s.speed}});
   if (!defaultState.empty()) json["defaultState"] = defaultState;
   json["transitions"] = Json::array();
   for (const auto& t : transitions) {
     Json entry{{"from", t.from}, {"to", t.to}, {"conditions", Json::array()}};
     if (t.hasExitTime) entry["exitTime"] = t.exitTime;
     for (const auto& c : t.conditions)
-      entry["conditions"].push_back({{"parameter", c.parameter}, {"mode", NameOf(kModes, c.mode)}, {"threshold", c.threshold}});
+      entry["conditions"].push_back({{"parameter", c.parameter},
+                                     {"mode", NameOf(kModes, c.mode)},
+                                     {"threshold", c.threshold}});
     json["transitions"].push_back(std::move(entry));
   }
   return json.dump();

@@ -12,12 +12,14 @@ template <class T>
 using Made = platform::Result<std::shared_ptr<T>>;
 
 bool StartsWith(std::span<const std::uint8_t> file, std::string_view signature) {
-  return file.size() >= signature.size() && std::memcmp(file.data(), signature.data(), signature.size()) == 0;
+  return file.size() >= signature.size() &&
+         std::memcmp(file.data(), signature.data(), signature.size()) == 0;
 }
 
 }  // namespace
 
-Made<Texture2D> DecodePicture(std::string name, std::span<const std::uint8_t> file, const platform::ImageCodec* codec) {
+Made<Texture2D> DecodePicture(std::string name, std::span<const std::uint8_t> file,
+                              const platform::ImageCodec* codec) {
   if (!codec) return Made<Texture2D>::Failure("no image codec to decode the picture");
   auto image = codec->Decode(file);
   if (!image) return Made<Texture2D>::Failure(image.Error());
@@ -29,7 +31,8 @@ Made<Texture2D> DecodePicture(std::string name, std::span<const std::uint8_t> fi
   // Images are stored from the top row down, textures from the bottom row up.
   for (int y = pixels.height - 1; y >= 0; --y) {
     const std::uint8_t* row = pixels.rgba.data() + static_cast<std::size_t>(y) * pixels.width * 4;
-    for (int x = 0; x < pixels.width; ++x) colors.emplace_back(row[4 * x], row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]);
+    for (int x = 0; x < pixels.width; ++x)
+      colors.emplace_back(row[4 * x], row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]);
   }
   texture->SetPixels32(colors);
   texture->Apply();
@@ -38,7 +41,9 @@ Made<Texture2D> DecodePicture(std::string name, std::span<const std::uint8_t> fi
 
 std::shared_ptr<Sprite> WholeSprite(const std::shared_ptr<Texture2D>& texture) {
   auto sprite = Sprite::Create(
-      texture, {0.0f, 0.0f, static_cast<float>(texture->width()), static_cast<float>(texture->height())}, {0.5f, 0.5f});
+      texture,
+      {0.0f, 0.0f, static_cast<float>(texture->width()), static_cast<float>(texture->height())},
+      {0.5f, 0.5f});
   if (sprite) sprite->name = texture->name;
   return sprite;
 }
@@ -54,15 +59,19 @@ Made<AudioClip> DecodeAudioClip(std::string name, std::span<const std::uint8_t> 
   if (!decoded) return Made<AudioClip>::Failure(decoded.Error());
   const platform::DecodedAudio& audio = decoded.Value();
   if (audio.channels <= 0 || audio.sampleRate <= 0 || audio.samples.size() % audio.channels != 0 ||
-      audio.samples.size() / audio.channels > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+      audio.samples.size() / audio.channels >
+          static_cast<std::size_t>(std::numeric_limits<int>::max()))
     return Made<AudioClip>::Failure("the decoder gave no whole frames");
-  auto clip = AudioClip::Create(std::move(name), static_cast<int>(audio.samples.size() / audio.channels), audio.channels,
-                                audio.sampleRate);
-  if (!clip || !clip->SetData(audio.samples, 0)) return Made<AudioClip>::Failure("the clip could not be made");
+  auto clip =
+      AudioClip::Create(std::move(name), static_cast<int>(audio.samples.size() / audio.channels),
+                        audio.channels, audio.sampleRate);
+  if (!clip || !clip->SetData(audio.samples, 0))
+    return Made<AudioClip>::Failure("the clip could not be made");
   return Made<AudioClip>::Success(std::move(clip));
 }
 
-Made<VideoClip> MakeVideoClip(std::string name, std::span<const std::uint8_t> file, std::filesystem::path path) {
+Made<VideoClip> MakeVideoClip(std::string name, std::span<const std::uint8_t> file,
+                              std::filesystem::path path) {
   if (file.empty()) return Made<VideoClip>::Failure("the video file is empty");
   auto clip = std::make_shared<VideoClip>();
   clip->name = std::move(name);
@@ -71,9 +80,10 @@ Made<VideoClip> MakeVideoClip(std::string name, std::span<const std::uint8_t> fi
   return Made<VideoClip>::Success(std::move(clip));
 }
 
-Made<Font> MakeFont(std::string name, std::span<const std::uint8_t> file, std::filesystem::path path) {
-  if (!StartsWith(file, std::string_view("\0\1\0\0", 4)) && !StartsWith(file, "OTTO") && !StartsWith(file, "true") &&
-      !StartsWith(file, "ttcf"))
+Made<Font> MakeFont(std::string name, std::span<const std::uint8_t> file,
+                    std::filesystem::path path) {
+  if (!StartsWith(file, std::string_view("\0\1\0\0", 4)) && !StartsWith(file, "OTTO") &&
+      !StartsWith(file, "true") && !StartsWith(file, "ttcf"))
     return Made<Font>::Failure("no TrueType or OpenType font");
   auto font = std::make_shared<Font>();
   font->name = std::move(name);
@@ -113,7 +123,8 @@ Made<Mesh> MeshFromModel(std::string name, const platform::ImportedMesh& source)
   return Made<Mesh>::Success(std::move(mesh));
 }
 
-std::shared_ptr<Material> MaterialFromModel(std::string name, const platform::ImportedMaterial& source,
+std::shared_ptr<Material> MaterialFromModel(std::string name,
+                                            const platform::ImportedMaterial& source,
                                             std::shared_ptr<Texture> texture) {
   auto material = std::make_shared<Material>(kModelShader);
   material->name = std::move(name);

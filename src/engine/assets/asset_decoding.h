@@ -24,26 +24,32 @@
 namespace engine {
 
 // A PNG or JPEG picture as an RGBA32 texture (rows from the bottom up, as textures keep them).
-platform::Result<std::shared_ptr<Texture2D>> DecodePicture(std::string name, std::span<const std::uint8_t> file,
+platform::Result<std::shared_ptr<Texture2D>> DecodePicture(std::string name,
+                                                           std::span<const std::uint8_t> file,
                                                            const platform::ImageCodec* codec);
 // The whole texture, pivot in the centre, 100 pixels a unit.
 std::shared_ptr<Sprite> WholeSprite(const std::shared_ptr<Texture2D>& texture);
 
 // Through the decoder when there is one; without it only WAVE files load.
-platform::Result<std::shared_ptr<AudioClip>> DecodeAudioClip(std::string name, std::span<const std::uint8_t> file,
+platform::Result<std::shared_ptr<AudioClip>> DecodeAudioClip(std::string name,
+                                                             std::span<const std::uint8_t> file,
                                                              const platform::AudioDecoder* decoder);
 
-platform::Result<std::shared_ptr<VideoClip>> MakeVideoClip(std::string name, std::span<const std::uint8_t> file,
+platform::Result<std::shared_ptr<VideoClip>> MakeVideoClip(std::string name,
+                                                           std::span<const std::uint8_t> file,
                                                            std::filesystem::path path);
 // Refuses bytes that are no TrueType, OpenType or font collection file.
-platform::Result<std::shared_ptr<Font>> MakeFont(std::string name, std::span<const std::uint8_t> file,
+platform::Result<std::shared_ptr<Font>> MakeFont(std::string name,
+                                                 std::span<const std::uint8_t> file,
                                                  std::filesystem::path path);
 
 // Normals are recalculated when the model has none.
-platform::Result<std::shared_ptr<Mesh>> MeshFromModel(std::string name, const platform::ImportedMesh& mesh);
+platform::Result<std::shared_ptr<Mesh>> MeshFromModel(std::string name,
+                                                      const platform::ImportedMesh& mesh);
 // Shader "Standard": "_Color" is the base colour, "_MainTex" the base colour texture (may be
 // null); blended materials draw in the transparent queue.
-std::shared_ptr<Material> MaterialFromModel(std::string name, const platform::ImportedMaterial& material,
+std::shared_ptr<Material> MaterialFromModel(std::string name,
+                                            const platform::ImportedMaterial& material,
                                             std::shared_ptr<Texture> texture);
 
 inline constexpr int kTransparentQueue = 3000;

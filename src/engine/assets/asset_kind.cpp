@@ -12,13 +12,20 @@ namespace engine {
 
 std::string_view AssetKindName(AssetKind kind) {
   switch (kind) {
-    case AssetKind::Texture: return "Texture";
-    case AssetKind::Sprite: return "Sprite";
-    case AssetKind::Material: return "Material";
-    case AssetKind::Mesh: return "Mesh";
-    case AssetKind::AudioClip: return "AudioClip";
-    case AssetKind::VideoClip: return "VideoClip";
-    case AssetKind::Font: return "Font";
+    case AssetKind::Texture:
+      return "Texture";
+    case AssetKind::Sprite:
+      return "Sprite";
+    case AssetKind::Material:
+      return "Material";
+    case AssetKind::Mesh:
+      return "Mesh";
+    case AssetKind::AudioClip:
+      return "AudioClip";
+    case AssetKind::VideoClip:
+      return "VideoClip";
+    case AssetKind::Font:
+      return "Font";
   }
   return "?";
 }

@@ -39,7 +39,8 @@ void NoteAssetOrigin(const Object& asset, AssetOrigin origin) {
 std::optional<AssetOrigin> AssetOriginOf(const Object& asset) {
   const auto& origins = Origins();
   auto it = origins.find(asset.GetInstanceID());
-  if (it == origins.end() || !Alive(it->second) || it->second.token.lock()->object != &asset) return std::nullopt;
+  if (it == origins.end() || !Alive(it->second) || it->second.token.lock()->object != &asset)
+    return std::nullopt;
   return it->second.origin;
 }
 

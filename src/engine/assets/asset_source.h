@@ -19,7 +19,8 @@ class AssetSource {
   virtual std::string placeName() const = 0;
   // The asset as the kind asks for it; the failure says why (no such asset, damaged, of another
   // kind), without repeating the name.
-  virtual platform::Result<std::shared_ptr<Object>> LoadAsset(std::string_view name, AssetKind kind) = 0;
+  virtual platform::Result<std::shared_ptr<Object>> LoadAsset(std::string_view name,
+                                                              AssetKind kind) = 0;
 };
 
 }  // namespace engine

@@ -7,7 +7,8 @@ namespace engine {
 
 platform::ModelFileReader FilesBeside(std::filesystem::path root, std::string_view modelPath) {
   const auto slash = modelPath.rfind('/');
-  std::string folder = slash == std::string_view::npos ? std::string() : std::string(modelPath.substr(0, slash + 1));
+  std::string folder =
+      slash == std::string_view::npos ? std::string() : std::string(modelPath.substr(0, slash + 1));
   return [root = std::move(root), folder = std::move(folder)](std::string_view uri) {
     using R = platform::Result<std::vector<std::uint8_t>>;
     const auto file = platform::ResolveInside(root, folder + std::string(uri));

@@ -17,10 +17,11 @@
 // the bundle). Only "shader" is required.
 namespace engine {
 
-using MaterialTextureLoader = std::function<platform::Result<std::shared_ptr<Texture>>(std::string_view name)>;
+using MaterialTextureLoader =
+    std::function<platform::Result<std::shared_ptr<Texture>>(std::string_view name)>;
 
-platform::Result<std::shared_ptr<Material>> ReadMaterialFile(std::string name, std::string_view json,
-                                                             const MaterialTextureLoader& loadTexture);
+platform::Result<std::shared_ptr<Material>> ReadMaterialFile(
+    std::string name, std::string_view json, const MaterialTextureLoader& loadTexture);
 // Written with members in a fixed order, so the same material always gives the same bytes.
 std::string WriteMaterialFile(const std::string& shader, int renderQueue, const Color& color,
                               const std::string& mainTextureName);

@@ -62,9 +62,11 @@ std::vector<std::uint8_t> EncodeMesh(const Mesh& mesh) {
   return std::move(w.out);
 }
 
-platform::Result<std::shared_ptr<Mesh>> DecodeMesh(std::string name, std::span<const std::uint8_t> data) {
+platform::Result<std::shared_ptr<Mesh>> DecodeMesh(std::string name,
+                                                   std::span<const std::uint8_t> data) {
   using R = platform::Result<std::shared_ptr<Mesh>>;
-  if (data.size() < kSignature.size() || std::memcmp(data.data(), kSignature.data(), kSignature.size()) != 0)
+  if (data.size() < kSignature.size() ||
+      std::memcmp(data.data(), kSignature.data(), kSignature.size()) != 0)
     return R::Failure("no mesh data");
   Reader r(data.subspan(kSignature.size()));
   const auto version = r.Number(2);
@@ -77,8 +79,9 @@ platform::Result<std::shared_ptr<Mesh>> DecodeMesh(std::string name, std::span<c
   const bool hasNormals = (*attributes & kHasNormals) != 0;
   const bool hasUvs = (*attributes & kHasUvs) != 0;
   // Checked before anything is allocated, so damaged counts cannot ask for huge buffers.
-  const std::uint64_t expected = std::uint64_t{*vertices} * (12 + (hasNormals ? 12 : 0) + (hasUvs ? 8 : 0)) +
-                                 std::uint64_t{*indices} * 4;
+  const std::uint64_t expected =
+      std::uint64_t{*vertices} * (12 + (hasNormals ? 12 : 0) + (hasUvs ? 8 : 0)) +
+      std::uint64_t{*indices} * 4;
   if (expected != r.remaining()) return R::Failure("the mesh data does not match its counts");
   auto read3 = [&](std::vector<Vector3>& out) {
     out.resize(*vertices);

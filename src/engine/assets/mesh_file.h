@@ -18,6 +18,7 @@ namespace engine {
 
 std::vector<std::uint8_t> EncodeMesh(const Mesh& mesh);
 // Fails for truncated data, trailing bytes and indices past the vertices.
-platform::Result<std::shared_ptr<Mesh>> DecodeMesh(std::string name, std::span<const std::uint8_t> data);
+platform::Result<std::shared_ptr<Mesh>> DecodeMesh(std::string name,
+                                                   std::span<const std::uint8_t> data);
 
 }  // namespace engine

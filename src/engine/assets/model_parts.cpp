@@ -17,12 +17,17 @@ std::optional<ModelPart> ParseModelPart(std::string_view text) {
   const std::string_view kind = text.substr(0, slash);
   const std::string_view number = text.substr(slash + 1);
   ModelPart part;
-  if (kind == "mesh") part.kind = ModelPart::Kind::Mesh;
-  else if (kind == "material") part.kind = ModelPart::Kind::Material;
-  else if (kind == "texture") part.kind = ModelPart::Kind::Texture;
-  else return std::nullopt;
+  if (kind == "mesh")
+    part.kind = ModelPart::Kind::Mesh;
+  else if (kind == "material")
+    part.kind = ModelPart::Kind::Material;
+  else if (kind == "texture")
+    part.kind = ModelPart::Kind::Texture;
+  else
+    return std::nullopt;
   auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), part.index);
-  if (number.empty() || error != std::errc() || end != number.data() + number.size()) return std::nullopt;
+  if (number.empty() || error != std::errc() || end != number.data() + number.size())
+    return std::nullopt;
   return part;
 }
 

@@ -20,7 +20,8 @@ enum class FileType { Picture, Model, Sound, Video, Font, Material, Unknown };
 
 FileType TypeOf(std::string_view file) {
   std::string extension(std::filesystem::path(file).extension().string());
-  std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::ranges::transform(extension, extension.begin(),
+                         [](unsigned char c) { return std::tolower(c); });
   if (extension == ".png" || extension == ".jpg" || extension == ".jpeg") return FileType::Picture;
   if (extension == ".gltf" || extension == ".glb") return FileType::Model;
   if (extension == ".wav" || extension == ".mp3" || extension == ".ogg") return FileType::Sound;
@@ -32,13 +33,20 @@ FileType TypeOf(std::string_view file) {
 
 std::string_view TypeName(FileType type) {
   switch (type) {
-    case FileType::Picture: return "a picture";
-    case FileType::Model: return "a model";
-    case FileType::Sound: return "a sound file";
-    case FileType::Video: return "a video";
-    case FileType::Font: return "a font";
-    case FileType::Material: return "a material file";
-    case FileType::Unknown: break;
+    case FileType::Picture:
+      return "a picture";
+    case FileType::Model:
+      return "a model";
+    case FileType::Sound:
+      return "a sound file";
+    case FileType::Video:
+      return "a video";
+    case FileType::Font:
+      return "a font";
+    case FileType::Material:
+      return "a material file";
+    case FileType::Unknown:
+      break;
   }
   return "a file of unknown type";
 }
@@ -76,7 +84,8 @@ Loaded ShippedAssets::Make(std::string_view name, AssetKind kind) {
     auto texture = LoadAsset(name, AssetKind::Texture);
     if (!texture) return texture;
     auto sprite = WholeSprite(std::static_pointer_cast<Texture2D>(texture.Value()));
-    return sprite ? Loaded::Success(std::move(sprite)) : Loaded::Failure("the picture makes no sprite");
+    return sprite ? Loaded::Success(std::move(sprite))
+                  : Loaded::Failure("the picture makes no sprite");
   }
   const auto path = PathOf(file);
   if (!path) return Loaded::Failure(path.Error());
@@ -99,11 +108,13 @@ Loaded ShippedAssets::Make(std::string_view name, AssetKind kind) {
       return Upcast(MakeFont(assetName, bytes.Value(), path.Value()));
     case FileType::Material: {
       if (kind != AssetKind::Material) break;
-      const std::string_view text(reinterpret_cast<const char*>(bytes.Value().data()), bytes.Value().size());
+      const std::string_view text(reinterpret_cast<const char*>(bytes.Value().data()),
+                                  bytes.Value().size());
       return Upcast(ReadMaterialFile(assetName, text, [this](std::string_view texture) {
         auto loaded = LoadAsset(texture, AssetKind::Texture);
         using R = platform::Result<std::shared_ptr<Texture>>;
-        return loaded ? R::Success(std::static_pointer_cast<Texture>(loaded.Value())) : R::Failure(loaded.Error());
+        return loaded ? R::Success(std::static_pointer_cast<Texture>(loaded.Value()))
+                      : R::Failure(loaded.Error());
       }));
     }
     case FileType::Model:
@@ -113,9 +124,12 @@ Loaded ShippedAssets::Make(std::string_view name, AssetKind kind) {
   return Mismatch(TypeName(type), kind);
 }
 
-Loaded ShippedAssets::MakeModelPart(std::string_view file, std::string_view partName, AssetKind kind) {
+Loaded ShippedAssets::MakeModelPart(std::string_view file, std::string_view partName,
+                                    AssetKind kind) {
   const auto part = ParseModelPart(partName);
-  if (!part) return Loaded::Failure("a model's asset is named by its part: '#mesh/0', '#material/0' or '#texture/0'");
+  if (!part)
+    return Loaded::Failure(
+        "a model's asset is named by its part: '#mesh/0', '#material/0' or '#texture/0'");
   auto model = Model(file);
   if (!model) return Loaded::Failure(model.Error());
   const platform::ImportedModel& imported = *model.Value();
@@ -124,7 +138,8 @@ Loaded ShippedAssets::MakeModelPart(std::string_view file, std::string_view part
                      : part->kind == ModelPart::Kind::Material ? imported.materials.size()
                                                                : imported.images.size();
   if (part->index >= count)
-    return Loaded::Failure("the model has no " + std::string(partName) + " (it has " + std::to_string(count) + ")");
+    return Loaded::Failure("the model has no " + std::string(partName) + " (it has " +
+                           std::to_string(count) + ")");
   switch (part->kind) {
     case ModelPart::Kind::Mesh:
       if (kind != AssetKind::Mesh) return Mismatch("a model's mesh", kind);
@@ -134,9 +149,11 @@ Loaded ShippedAssets::MakeModelPart(std::string_view file, std::string_view part
       const platform::ImportedMaterial& material = imported.materials[part->index];
       std::shared_ptr<Texture> texture;
       if (material.baseColorImage >= 0) {
-        auto loaded = LoadAsset(std::string(file) + "#" + ModelPartName({ModelPart::Kind::Texture,
-                                                                         static_cast<std::size_t>(material.baseColorImage)}),
-                                AssetKind::Texture);
+        auto loaded =
+            LoadAsset(std::string(file) + "#" +
+                          ModelPartName({ModelPart::Kind::Texture,
+                                         static_cast<std::size_t>(material.baseColorImage)}),
+                      AssetKind::Texture);
         if (!loaded) return loaded;
         texture = std::static_pointer_cast<Texture>(loaded.Value());
       }
@@ -147,15 +164,18 @@ Loaded ShippedAssets::MakeModelPart(std::string_view file, std::string_view part
         auto texture = LoadAsset(name, AssetKind::Texture);
         if (!texture) return texture;
         auto sprite = WholeSprite(std::static_pointer_cast<Texture2D>(texture.Value()));
-        return sprite ? Loaded::Success(std::move(sprite)) : Loaded::Failure("the picture makes no sprite");
+        return sprite ? Loaded::Success(std::move(sprite))
+                      : Loaded::Failure("the picture makes no sprite");
       }
       if (kind != AssetKind::Texture) return Mismatch("a model's picture", kind);
-      return Upcast(DecodePicture(name, imported.images[part->index].bytes, engine_.services().imageCodec));
+      return Upcast(
+          DecodePicture(name, imported.images[part->index].bytes, engine_.services().imageCodec));
   }
   return Loaded::Failure("unknown model part");
 }
 
-platform::Result<std::shared_ptr<const platform::ImportedModel>> ShippedAssets::Model(std::string_view file) {
+platform::Result<std::shared_ptr<const platform::ImportedModel>> ShippedAssets::Model(
+    std::string_view file) {
   using R = platform::Result<std::shared_ptr<const platform::ImportedModel>>;
   if (auto it = models_.find(file); it != models_.end()) return R::Success(it->second);
   const platform::ModelImporter* importer = engine_.services().modelImporter;
@@ -164,7 +184,8 @@ platform::Result<std::shared_ptr<const platform::ImportedModel>> ShippedAssets::
   if (!path) return R::Failure(path.Error());
   const auto bytes = platform::ReadFileBytes(path.Value());
   if (!bytes) return R::Failure(bytes.Error());
-  auto imported = importer->Import(bytes.Value(), FilesBeside(engine_.services().streamingAssetsPath, file));
+  auto imported =
+      importer->Import(bytes.Value(), FilesBeside(engine_.services().streamingAssetsPath, file));
   if (!imported) return R::Failure(imported.Error());
   auto model = std::make_shared<const platform::ImportedModel>(std::move(imported).Value());
   models_.emplace(std::string(file), model);

@@ -24,13 +24,14 @@ class ShippedAssets : public EngineSystem, public AssetSource {
   explicit ShippedAssets(Engine& engine) : engine_(engine) {}
 
   std::string placeName() const override { return "the shipped assets folder"; }
-  platform::Result<std::shared_ptr<Object>> LoadAsset(std::string_view name, AssetKind kind) override;
+  platform::Result<std::shared_ptr<Object>> LoadAsset(std::string_view name,
+                                                      AssetKind kind) override;
   void OnFramePhase(FramePhase) override {}
 
  private:
   platform::Result<std::shared_ptr<Object>> Make(std::string_view name, AssetKind kind);
-  platform::Result<std::shared_ptr<Object>> MakeModelPart(std::string_view file, std::string_view part,
-                                                          AssetKind kind);
+  platform::Result<std::shared_ptr<Object>> MakeModelPart(std::string_view file,
+                                                          std::string_view part, AssetKind kind);
   platform::Result<std::shared_ptr<const platform::ImportedModel>> Model(std::string_view file);
   platform::Result<std::filesystem::path> PathOf(std::string_view file) const;
 

@@ -26,9 +26,13 @@ std::shared_ptr<AudioClip> AudioClip::Decode(std::string name, std::span<const s
     return nullptr;
   }
   const platform::DecodedAudio& sound = decoded.Value();
-  const int frames = sound.channels > 0 ? static_cast<int>(sound.samples.size() / sound.channels) : 0;
+  const int frames =
+      sound.channels > 0 ? static_cast<int>(sound.samples.size() / sound.channels) : 0;
   auto clip = Create(std::move(name), frames, sound.channels, sound.sampleRate);
-  if (clip) clip->SetData(std::span<const float>(sound.samples).first(static_cast<std::size_t>(frames) * sound.channels), 0);
+  if (clip)
+    clip->SetData(std::span<const float>(sound.samples)
+                      .first(static_cast<std::size_t>(frames) * sound.channels),
+                  0);
   return clip;
 }
 

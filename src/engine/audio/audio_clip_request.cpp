@@ -18,11 +18,16 @@ namespace {
 
 std::string FormatName(AudioType type) {
   switch (type) {
-    case AudioType::WAV: return "wav";
-    case AudioType::MPEG: return "mp3";
-    case AudioType::OGGVORBIS: return "ogg";
-    case AudioType::AAC: return "m4a";
-    case AudioType::UNKNOWN: break;
+    case AudioType::WAV:
+      return "wav";
+    case AudioType::MPEG:
+      return "mp3";
+    case AudioType::OGGVORBIS:
+      return "ogg";
+    case AudioType::AAC:
+      return "m4a";
+    case AudioType::UNKNOWN:
+      break;
   }
   return "";
 }
@@ -95,9 +100,8 @@ void AudioClipRequest::SendWebRequest() {
       .sequential = true,
       .stallTimeout = std::chrono::milliseconds(static_cast<long long>(stallTimeoutSeconds * 1000)),
       .cancelled = stream_->cancelled};
-  stream_->thread = std::thread([stream = stream_.get(), decoder, input, options] {
-    stream->Run(*decoder, input, options);
-  });
+  stream_->thread = std::thread(
+      [stream = stream_.get(), decoder, input, options] { stream->Run(*decoder, input, options); });
   engine->system<AudioSystem>().Track(weak_from_this());
 }
 
@@ -133,31 +137,38 @@ void AudioClipRequest::Poll() {
     transfer = stream_->transfer;
   }
   if (transfer.total > 0)
-    progress_ = static_cast<float>(static_cast<double>(transfer.received) / static_cast<double>(transfer.total));
+    progress_ = static_cast<float>(static_cast<double>(transfer.received) /
+                                   static_cast<double>(transfer.total));
   pending_.insert(pending_.end(), arrived.begin(), arrived.end());
   if (info && !clip_) {
     const int channels = std::max(1, info->channels);
     // A stream that does not announce its length gets its clip only once all of it is known.
     const bool lengthKnown = info->duration > 0.0;
     if (streamAudio && lengthKnown) {
-      clip_ = AudioClip::Create(url_, static_cast<int>(std::ceil(info->duration * info->sampleRate)), channels,
-                                info->sampleRate);
+      clip_ =
+          AudioClip::Create(url_, static_cast<int>(std::ceil(info->duration * info->sampleRate)),
+                            channels, info->sampleRate);
       if (clip_) clip_->loadState = AudioDataLoadState::Loading;
     } else if (finished && finished->empty()) {
-      clip_ = AudioClip::Create(url_, static_cast<int>(pending_.size() / channels), channels, info->sampleRate);
+      clip_ = AudioClip::Create(url_, static_cast<int>(pending_.size() / channels), channels,
+                                info->sampleRate);
     }
   }
   if (clip_ && !pending_.empty()) {
     const int channels = clip_->channels();
     const long long room = clip_->samples() - filled_;
-    const std::size_t count = std::min<std::size_t>(pending_.size() / channels, static_cast<std::size_t>(std::max(0LL, room)));
-    if (count > 0) clip_->SetData(std::span<const float>(pending_).first(count * channels), static_cast<int>(filled_));
+    const std::size_t count = std::min<std::size_t>(pending_.size() / channels,
+                                                    static_cast<std::size_t>(std::max(0LL, room)));
+    if (count > 0)
+      clip_->SetData(std::span<const float>(pending_).first(count * channels),
+                     static_cast<int>(filled_));
     filled_ += static_cast<long long>(count);
     pending_.clear();
   }
   // A streamed clip is playable as far as it is filled: progress never runs ahead of that.
   if (streamAudio && clip_ && clip_->samples() > 0)
-    progress_ = std::min(progress_, static_cast<float>(static_cast<double>(filled_) / clip_->samples()));
+    progress_ =
+        std::min(progress_, static_cast<float>(static_cast<double>(filled_) / clip_->samples()));
   if (finished) Finish(*finished);
 }
 

@@ -6,8 +6,8 @@
 #include "engine/audio/audio_clip_request.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
-#include "platform/media/audio_output.h"
 #include "engine/engine.h"
+#include "platform/media/audio_output.h"
 
 namespace engine {
 namespace {

@@ -36,10 +36,14 @@ float Sample(std::span<const std::uint8_t> data, const Format& format) {
   const std::uint32_t raw = Little(data, 0, format.bits / 8);
   if (format.encoding == kFloatPcm) return std::bit_cast<float>(raw);
   switch (format.bits) {
-    case 8: return (static_cast<float>(raw) - 128.0f) / 128.0f;
-    case 16: return static_cast<float>(static_cast<std::int16_t>(raw)) / 32768.0f;
-    case 24: return static_cast<float>(static_cast<std::int32_t>(raw << 8) >> 8) / 8388608.0f;
-    default: return static_cast<float>(static_cast<std::int32_t>(raw)) / 2147483648.0f;
+    case 8:
+      return (static_cast<float>(raw) - 128.0f) / 128.0f;
+    case 16:
+      return static_cast<float>(static_cast<std::int16_t>(raw)) / 32768.0f;
+    case 24:
+      return static_cast<float>(static_cast<std::int32_t>(raw << 8) >> 8) / 8388608.0f;
+    default:
+      return static_cast<float>(static_cast<std::int32_t>(raw)) / 2147483648.0f;
   }
 }
 
@@ -55,9 +59,11 @@ ClipResult ReadWav(std::string name, std::span<const std::uint8_t> file) {
     if (size > file.size() - at - 8) return ClipResult::Failure("truncated WAVE chunk");
     const auto chunk = file.subspan(at + 8, size);
     if (TagIs(file, at, "fmt ") && size >= 16) {
-      Format f{static_cast<std::uint16_t>(Little(chunk, 0, 2)), static_cast<int>(Little(chunk, 2, 2)),
-               static_cast<int>(Little(chunk, 4, 4)), static_cast<int>(Little(chunk, 14, 2))};
-      if (f.encoding == kExtensible && size >= 26) f.encoding = static_cast<std::uint16_t>(Little(chunk, 24, 2));
+      Format f{static_cast<std::uint16_t>(Little(chunk, 0, 2)),
+               static_cast<int>(Little(chunk, 2, 2)), static_cast<int>(Little(chunk, 4, 4)),
+               static_cast<int>(Little(chunk, 14, 2))};
+      if (f.encoding == kExtensible && size >= 26)
+        f.encoding = static_cast<std::uint16_t>(Little(chunk, 24, 2));
       format = f;
     } else if (TagIs(file, at, "data")) {
       data = chunk;
@@ -65,22 +71,26 @@ ClipResult ReadWav(std::string name, std::span<const std::uint8_t> file) {
     at += 8 + size + (size & 1);  // chunks are padded to an even size
   }
   if (!format) return ClipResult::Failure("WAVE file without a format chunk");
-  const bool integer = format->encoding == kIntegerPcm &&
-                       (format->bits == 8 || format->bits == 16 || format->bits == 24 || format->bits == 32);
+  const bool integer =
+      format->encoding == kIntegerPcm &&
+      (format->bits == 8 || format->bits == 16 || format->bits == 24 || format->bits == 32);
   const bool floating = format->encoding == kFloatPcm && format->bits == 32;
   if (!integer && !floating)
     return ClipResult::Failure("WAVE encoding " + std::to_string(format->encoding) + " with " +
                                std::to_string(format->bits) + " bits is not supported");
-  if (format->channels <= 0 || format->rate <= 0) return ClipResult::Failure("WAVE file without channels or rate");
+  if (format->channels <= 0 || format->rate <= 0)
+    return ClipResult::Failure("WAVE file without channels or rate");
 
   const std::size_t sampleSize = static_cast<std::size_t>(format->bits / 8);
   const std::size_t frames = data.size() / (sampleSize * format->channels);
   if (frames > static_cast<std::size_t>(std::numeric_limits<int>::max()))
     return ClipResult::Failure("WAVE file too long");
   std::vector<float> samples(frames * format->channels);
-  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = Sample(data.subspan(i * sampleSize, sampleSize), *format);
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    samples[i] = Sample(data.subspan(i * sampleSize, sampleSize), *format);
 
-  auto clip = engine::AudioClip::Create(std::move(name), static_cast<int>(frames), format->channels, format->rate);
+  auto clip = engine::AudioClip::Create(std::move(name), static_cast<int>(frames), format->channels,
+                                        format->rate);
   if (!clip || !clip->SetData(samples, 0)) return ClipResult::Failure("the clip could not be made");
   return ClipResult::Success(std::move(clip));
 }

@@ -57,7 +57,8 @@ void ComponentPasses::RunLateUpdates() {
 void ComponentPasses::Compact() {
   if (holes_ == 0) return;
   std::erase(updating_, nullptr);
-  for (std::size_t i = 0; i < updating_.size(); ++i) updating_[i]->updateSlot_ = static_cast<int>(i);
+  for (std::size_t i = 0; i < updating_.size(); ++i)
+    updating_[i]->updateSlot_ = static_cast<int>(i);
   holes_ = 0;
 }
 

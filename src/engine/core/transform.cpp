@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
-#include "engine/scene/scene_manager.h"
 #include "engine/math/mathf.h"
+#include "engine/scene/scene_manager.h"
 
 namespace engine {
 
@@ -79,7 +79,8 @@ Vector3 Transform::InverseTransformVector(const Vector3& v) const {
 }
 
 void Transform::Translate(const Vector3& translation, Space relativeTo) {
-  SetPosition(position() + (relativeTo == Space::Self ? TransformDirection(translation) : translation));
+  SetPosition(position() +
+              (relativeTo == Space::Self ? TransformDirection(translation) : translation));
 }
 
 void Transform::Rotate(const Vector3& eulers, Space relativeTo) {

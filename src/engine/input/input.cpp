@@ -28,7 +28,8 @@ float Input::GetAxis(std::string_view name) const {
     if (GetKey(minusA) || GetKey(minusB)) v -= 1.f;
     return v;
   };
-  if (name == "Horizontal") return pair(KeyCode::RightArrow, KeyCode::D, KeyCode::LeftArrow, KeyCode::A);
+  if (name == "Horizontal")
+    return pair(KeyCode::RightArrow, KeyCode::D, KeyCode::LeftArrow, KeyCode::A);
   if (name == "Vertical") return pair(KeyCode::UpArrow, KeyCode::W, KeyCode::DownArrow, KeyCode::S);
   // Mouse axes read the movement in pixels scaled like a desktop pointer sensitivity.
   if (name == "Mouse X") return mouseDelta_.x * 0.1f;
@@ -107,7 +108,8 @@ void Input::BeginFrame(double deltaTime) {
         break;
       case Change::TouchBegin:
         if (touch == touches_.end())
-          touches_.push_back(Touch{p.finger, p.position, Vector2(), deltaTime, 1, TouchPhase::Began});
+          touches_.push_back(
+              Touch{p.finger, p.position, Vector2(), deltaTime, 1, TouchPhase::Began});
         break;
       case Change::TouchMove:
         if (touch != touches_.end()) {

@@ -156,7 +156,7 @@ struct FieldCodec<Ref<T>> {
 // A shared asset. Scene files name it by where it is kept (docs/scene-files.md); a value of
 // another asset type does not fit.
 template <class T>
-  requires std::is_base_of_v<Object, T>
+requires std::is_base_of_v<Object, T>
 struct FieldCodec<std::shared_ptr<T>> {
   static FieldType Type() { return {.kind = FieldKind::Asset, .type = typeid(T)}; }
   static FieldValue Get(const TypeRegistry&, const std::shared_ptr<T>& value) {

@@ -25,10 +25,9 @@ using FieldValues = std::vector<FieldValue>;
 // references as a weak reference to the object (or component) they name; shared assets
 // (textures, meshes, clips, ...) as the asset itself; scene events as their persistent calls.
 struct FieldValue {
-  using Data =
-      std::variant<std::monostate, bool, int, float, double, std::string, Vector2, Vector3, Vector4,
-                   Quaternion, Color, Rect, Ref<Object>, std::shared_ptr<Object>, FieldValues,
-                   std::vector<PersistentCall>>;
+  using Data = std::variant<std::monostate, bool, int, float, double, std::string, Vector2, Vector3,
+                            Vector4, Quaternion, Color, Rect, Ref<Object>, std::shared_ptr<Object>,
+                            FieldValues, std::vector<PersistentCall>>;
   Data data;
 
   FieldValue() = default;

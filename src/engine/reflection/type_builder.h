@@ -80,14 +80,14 @@ class TypeBuilder {
     static_assert(std::is_base_of_v<C, T>, "the property belongs to another type");
     using V = std::decay_t<G>;
     const TypeRegistry* registry = registry_;
-    info_->operations_.emplace_back(
-        name, FieldCodec<V>::Type(),
-        [registry, setter](Object& target, const FieldValue& argument) {
-          V value{};
-          if (!FieldCodec<V>::Set(*registry, value, argument)) return false;
-          (static_cast<T&>(target).*setter)(std::move(value));
-          return true;
-        });
+    info_->operations_.emplace_back(name, FieldCodec<V>::Type(),
+                                    [registry, setter](Object& target, const FieldValue& argument) {
+                                      V value{};
+                                      if (!FieldCodec<V>::Set(*registry, value, argument))
+                                        return false;
+                                      (static_cast<T&>(target).*setter)(std::move(value));
+                                      return true;
+                                    });
     info_->fields_.emplace_back(
         std::move(name), FieldCodec<V>::Type(),
         [registry, getter](const void* instance) {

@@ -11,7 +11,8 @@ Rect CentredRows(float fraction) { return {0.f, (1.f - fraction) * 0.5f, 1.f, fr
 
 BackgroundPlacement PlaceBackground(BackgroundFit fit, float textureAspect, float viewportAspect) {
   BackgroundPlacement placement;
-  if (fit == BackgroundFit::Stretch || !(textureAspect > 0.f) || !(viewportAspect > 0.f)) return placement;
+  if (fit == BackgroundFit::Stretch || !(textureAspect > 0.f) || !(viewportAspect > 0.f))
+    return placement;
   const bool textureWider = textureAspect > viewportAspect;
   if (fit == BackgroundFit::Fill) {
     // The texture covers the viewport; what overflows on the longer side is cut off.

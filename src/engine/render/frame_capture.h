@@ -17,8 +17,8 @@ struct CapturedFrame {
 
 // What to read back at the next frame's end.
 enum class CaptureSource {
-  Screen,                   // the frame as shown, interface included
-  ScreenWithoutInterface,   // what the cameras drew, before the screen-space canvases
+  Screen,                  // the frame as shown, interface included
+  ScreenWithoutInterface,  // what the cameras drew, before the screen-space canvases
 };
 
 // The frame as an image file's rows run: from the top.

@@ -23,7 +23,8 @@ platform::MeshData DeviceMesh(const Mesh& mesh) {
     platform::Vertex& v = data.vertices[i];
     const Vector3& p = mesh.vertices()[i];
     v.position = {p.x, p.y, p.z};
-    if (!mesh.normals().empty()) v.normal = {mesh.normals()[i].x, mesh.normals()[i].y, mesh.normals()[i].z};
+    if (!mesh.normals().empty())
+      v.normal = {mesh.normals()[i].x, mesh.normals()[i].y, mesh.normals()[i].z};
     if (!mesh.uv().empty()) v.uv = {mesh.uv()[i].x, mesh.uv()[i].y};
     if (!mesh.colors().empty()) {
       const Color& c = mesh.colors()[i];
@@ -81,7 +82,8 @@ void GpuResources::Release(TextureEntry& entry) {
   entry = {};
 }
 
-GpuResources::TextureEntry& GpuResources::EntryFor(const std::shared_ptr<const Texture>& texture, bool asTarget) {
+GpuResources::TextureEntry& GpuResources::EntryFor(const std::shared_ptr<const Texture>& texture,
+                                                   bool asTarget) {
   TextureEntry& entry = textures_[texture.get()];
   // A freed texture's address may come back for a new one.
   if (entry.owner.lock() != texture) Release(entry);
@@ -89,7 +91,8 @@ GpuResources::TextureEntry& GpuResources::EntryFor(const std::shared_ptr<const T
   entry.owner = texture;
   if (asTarget) {
     const auto* renderTexture = static_cast<const RenderTexture*>(texture.get());
-    entry.target = device_.CreateRenderTarget(texture->width(), texture->height(), renderTexture->depth() > 0);
+    entry.target =
+        device_.CreateRenderTarget(texture->width(), texture->height(), renderTexture->depth() > 0);
     entry.texture = device_.RenderTargetTexture(entry.target);
   } else {
     entry.texture = device_.CreateTexture();
@@ -99,7 +102,8 @@ GpuResources::TextureEntry& GpuResources::EntryFor(const std::shared_ptr<const T
 }
 
 void GpuResources::UploadPixels(TextureEntry& entry, const Texture& texture) {
-  device_.UploadTexture(entry.texture, texture.width(), texture.height(), Bytes(texture.GetPixels32()));
+  device_.UploadTexture(entry.texture, texture.width(), texture.height(),
+                        Bytes(texture.GetPixels32()));
   entry.uploadedCount = texture.updateCount();
 }
 
@@ -110,14 +114,15 @@ platform::TextureHandle GpuResources::TextureFor(const std::shared_ptr<const Tex
   if (entry.uploadedCount != texture->updateCount()) UploadPixels(entry, *texture);
   const bool repeat = texture->wrapMode == TextureWrapMode::Repeat;
   if (entry.repeat != repeat) {
-    device_.SetTextureAddressing(entry.texture,
-                                 repeat ? platform::TextureAddressing::Repeat : platform::TextureAddressing::Clamp);
+    device_.SetTextureAddressing(entry.texture, repeat ? platform::TextureAddressing::Repeat
+                                                       : platform::TextureAddressing::Clamp);
     entry.repeat = repeat;
   }
   return entry.texture;
 }
 
-platform::RenderTargetHandle GpuResources::TargetFor(const std::shared_ptr<RenderTexture>& texture) {
+platform::RenderTargetHandle GpuResources::TargetFor(
+    const std::shared_ptr<RenderTexture>& texture) {
   TextureEntry& entry = EntryFor(texture, true);
   if (entry.uploadedCount != texture->updateCount()) UploadPixels(entry, *texture);
   return entry.target;
@@ -155,16 +160,18 @@ platform::MeshHandle GpuResources::MeshFor(const std::shared_ptr<const Sprite>& 
 GpuResources::Shader GpuResources::ShaderFor(std::string_view name) {
   if (auto found = shaders_.find(std::string(name)); found != shaders_.end()) return found->second;
   const auto& shaders = BuiltinShaders();
-  auto known = std::find_if(shaders.begin(), shaders.end(), [&](const BuiltinShader& s) { return s.name == name; });
+  auto known = std::find_if(shaders.begin(), shaders.end(),
+                            [&](const BuiltinShader& s) { return s.name == name; });
   if (known == shaders.end()) {
     if (unknownShaders_.insert(std::string(name)).second)
-      platform::Log::Warning("Renderer: no shader named '" + std::string(name) + "'; drawing with '" +
-                             std::string(kFallbackShader) + "'");
+      platform::Log::Warning("Renderer: no shader named '" + std::string(name) +
+                             "'; drawing with '" + std::string(kFallbackShader) + "'");
     Shader fallback = ShaderFor(kFallbackShader);
     shaders_.emplace(std::string(name), fallback);
     return fallback;
   }
-  const platform::ShaderBuild build = device_.CreateShader(known->name, known->vertex, known->fragment);
+  const platform::ShaderBuild build =
+      device_.CreateShader(known->name, known->vertex, known->fragment);
   if (!build.error.empty()) platform::Log::Error("Renderer: " + build.error);
   Shader shader{build.shader, &*known};
   shaders_.emplace(std::string(name), shader);

@@ -32,40 +32,46 @@ Rect PreserveAspect(const Rect& rect, const Sprite& sprite) {
 
 // The point of `area` at fraction `f` (0..1 on each axis), with its texture coordinate.
 UiPoint At(const Rect& area, const Rect& uv, Vector2 f) {
-  return {{area.x + area.width * f.x, area.y + area.height * f.y}, {uv.x + uv.width * f.x, uv.y + uv.height * f.y}};
+  return {{area.x + area.width * f.x, area.y + area.height * f.y},
+          {uv.x + uv.width * f.x, uv.y + uv.height * f.y}};
 }
 
 std::vector<std::vector<UiPoint>> Sliced(const Rect& area, const Rect& uv, const Sprite& sprite) {
   const Vector4 border = sprite.border();
   // Borders wider than the rect shrink together.
   const float shrinkX = border.x + border.z > area.width ? area.width / (border.x + border.z) : 1.f;
-  const float shrinkY = border.y + border.w > area.height ? area.height / (border.y + border.w) : 1.f;
+  const float shrinkY =
+      border.y + border.w > area.height ? area.height / (border.y + border.w) : 1.f;
   const float textureWidth = static_cast<float>(sprite.texture()->width());
   const float textureHeight = static_cast<float>(sprite.texture()->height());
-  const std::array<float, 4> xs{area.xMin(), area.xMin() + border.x * shrinkX, area.xMax() - border.z * shrinkX,
-                                area.xMax()};
-  const std::array<float, 4> ys{area.yMin(), area.yMin() + border.y * shrinkY, area.yMax() - border.w * shrinkY,
-                                area.yMax()};
-  const std::array<float, 4> us{uv.xMin(), uv.xMin() + border.x / textureWidth, uv.xMax() - border.z / textureWidth,
-                                uv.xMax()};
-  const std::array<float, 4> vs{uv.yMin(), uv.yMin() + border.y / textureHeight, uv.yMax() - border.w / textureHeight,
-                                uv.yMax()};
+  const std::array<float, 4> xs{area.xMin(), area.xMin() + border.x * shrinkX,
+                                area.xMax() - border.z * shrinkX, area.xMax()};
+  const std::array<float, 4> ys{area.yMin(), area.yMin() + border.y * shrinkY,
+                                area.yMax() - border.w * shrinkY, area.yMax()};
+  const std::array<float, 4> us{uv.xMin(), uv.xMin() + border.x / textureWidth,
+                                uv.xMax() - border.z / textureWidth, uv.xMax()};
+  const std::array<float, 4> vs{uv.yMin(), uv.yMin() + border.y / textureHeight,
+                                uv.yMax() - border.w / textureHeight, uv.yMax()};
   std::vector<std::vector<UiPoint>> polygons;
   for (int row = 0; row < 3; ++row)
     for (int column = 0; column < 3; ++column) {
       if (xs[column + 1] <= xs[column] || ys[row + 1] <= ys[row]) continue;
-      polygons.push_back(QuadPolygon(Rect::MinMaxRect(xs[column], ys[row], xs[column + 1], ys[row + 1]),
-                                     Rect::MinMaxRect(us[column], vs[row], us[column + 1], vs[row + 1])));
+      polygons.push_back(
+          QuadPolygon(Rect::MinMaxRect(xs[column], ys[row], xs[column + 1], ys[row + 1]),
+                      Rect::MinMaxRect(us[column], vs[row], us[column + 1], vs[row + 1])));
     }
   return polygons;
 }
 
-std::vector<UiPoint> LinearFill(const Rect& area, const Rect& uv, bool horizontal, bool fromFarEnd, float amount) {
+std::vector<UiPoint> LinearFill(const Rect& area, const Rect& uv, bool horizontal, bool fromFarEnd,
+                                float amount) {
   Vector2 low{0.f, 0.f}, high{1.f, 1.f};
   float& start = horizontal ? low.x : low.y;
   float& end = horizontal ? high.x : high.y;
-  if (fromFarEnd) start = 1.f - amount;
-  else end = amount;
+  if (fromFarEnd)
+    start = 1.f - amount;
+  else
+    end = amount;
   const UiPoint a = At(area, uv, low), b = At(area, uv, high);
   return QuadPolygon(Rect::MinMaxRect(a.position.x, a.position.y, b.position.x, b.position.y),
                      Rect::MinMaxRect(a.uv.x, a.uv.y, b.uv.x, b.uv.y));
@@ -80,11 +86,13 @@ struct Sweep {
 Sweep RadialSweep(FillMethod method, int origin) {
   origin = ((origin % 4) + 4) % 4;
   if (method == FillMethod::Radial90) {
-    constexpr std::array<Sweep, 4> corners{{{{-1, -1}, 0, 90}, {{-1, 1}, -90, 90}, {{1, 1}, 180, 90}, {{1, -1}, 90, 90}}};
+    constexpr std::array<Sweep, 4> corners{
+        {{{-1, -1}, 0, 90}, {{-1, 1}, -90, 90}, {{1, 1}, 180, 90}, {{1, -1}, 90, 90}}};
     return corners[static_cast<std::size_t>(origin)];
   }
   if (method == FillMethod::Radial180) {
-    constexpr std::array<Sweep, 4> edges{{{{0, -1}, 0, 180}, {{-1, 0}, -90, 180}, {{0, 1}, 180, 180}, {{1, 0}, 90, 180}}};
+    constexpr std::array<Sweep, 4> edges{
+        {{{0, -1}, 0, 180}, {{-1, 0}, -90, 180}, {{0, 1}, 180, 180}, {{1, 0}, 90, 180}}};
     return edges[static_cast<std::size_t>(origin)];
   }
   constexpr std::array<float, 4> starts{-90, 0, 90, 180};  // bottom, right, top, left
@@ -103,13 +111,14 @@ Vector2 Boundary(Vector2 centre, float degrees) {
   return centre + direction * t;
 }
 
-std::vector<std::vector<UiPoint>> RadialFill(const Rect& area, const Rect& uv, FillMethod method, int origin,
-                                             bool clockwise, float amount) {
+std::vector<std::vector<UiPoint>> RadialFill(const Rect& area, const Rect& uv, FillMethod method,
+                                             int origin, bool clockwise, float amount) {
   const Sweep sweep = RadialSweep(method, origin);
   const float swept = sweep.rangeDegrees * amount;
   const bool full360 = sweep.rangeDegrees == 360.f;
   float from = sweep.minDegrees;
-  if (clockwise) from = full360 ? sweep.minDegrees - swept : sweep.minDegrees + sweep.rangeDegrees - swept;
+  if (clockwise)
+    from = full360 ? sweep.minDegrees - swept : sweep.minDegrees + sweep.rangeDegrees - swept;
   const float to = from + swept;
   // Split the sweep at the square's corners so each slice meets one edge only.
   std::vector<float> angles{from};
@@ -148,8 +157,9 @@ std::vector<std::vector<UiPoint>> ImagePolygons(const Image& image, const Rect& 
   const Rect uv = SpriteUv(sprite);
   if (image.type == ImageType::Sliced && sprite && sprite->border() != Vector4::zero())
     return Sliced(rect, uv, *sprite);
-  const Rect area = sprite && image.preserveAspect && image.type != ImageType::Sliced ? PreserveAspect(rect, *sprite)
-                                                                                     : rect;
+  const Rect area = sprite && image.preserveAspect && image.type != ImageType::Sliced
+                        ? PreserveAspect(rect, *sprite)
+                        : rect;
   if (image.type != ImageType::Filled) return {QuadPolygon(area, uv)};
   const float amount = image.fillAmount();
   if (amount <= 0.f) return {};

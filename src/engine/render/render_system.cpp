@@ -43,7 +43,8 @@ std::vector<Camera*> CamerasInDrawOrder(const Engine& engine) {
   std::vector<Camera*> cameras;
   for (Camera* camera : engine.FindObjectsOfType<Camera>())
     if (camera->isActiveAndEnabled()) cameras.push_back(camera);
-  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   return cameras;
 }
 
@@ -67,13 +68,15 @@ void RenderSystem::OnFramePhase(FramePhase phase) {
 }
 
 void RenderSystem::CaptureScreen(CaptureSource source, CaptureCallback done) {
-  if (!resources_) return platform::Log::Error("Renderer: there is no graphics device to capture from");
+  if (!resources_)
+    return platform::Log::Error("Renderer: there is no graphics device to capture from");
   requests_.push_back({source, nullptr, std::move(done)});
 }
 
 void RenderSystem::CaptureTexture(std::shared_ptr<RenderTexture> texture, CaptureCallback done) {
   if (!texture) return platform::Log::Error("Renderer: a capture of no texture was asked for");
-  if (!resources_) return platform::Log::Error("Renderer: there is no graphics device to capture from");
+  if (!resources_)
+    return platform::Log::Error("Renderer: there is no graphics device to capture from");
   requests_.push_back({CaptureSource::Screen, std::move(texture), std::move(done)});
 }
 
@@ -111,7 +114,8 @@ void RenderSystem::DrawFrame() {
 void RenderSystem::DrawCamera(Camera& camera, const std::vector<platform::Uniform>& lights) {
   const int width = camera.pixelWidth();
   const int height = camera.pixelHeight();
-  const platform::RenderTargetHandle target = camera.targetTexture ? resources_->TargetFor(camera.targetTexture) : screen_;
+  const platform::RenderTargetHandle target =
+      camera.targetTexture ? resources_->TargetFor(camera.targetTexture) : screen_;
   device_->BeginPass(target, {0, 0, width, height}, ClearFor(camera));
   if (camera.backgroundTexture) DrawBackground(camera, width, height);
   SceneDraws draws(*resources_, lights);
@@ -123,19 +127,23 @@ void RenderSystem::DrawCamera(Camera& camera, const std::vector<platform::Unifor
 void RenderSystem::DrawBackground(const Camera& camera, int width, int height) {
   const Texture& texture = *camera.backgroundTexture;
   const BackgroundPlacement placement =
-      PlaceBackground(camera.backgroundFit, static_cast<float>(texture.width()) / static_cast<float>(texture.height()),
+      PlaceBackground(camera.backgroundFit,
+                      static_cast<float>(texture.width()) / static_cast<float>(texture.height()),
                       static_cast<float>(width) / static_cast<float>(height));
   UiBatch background;
   background.AddPolygon(QuadPolygon(placement.area, placement.uv), Color::white(),
-                        resources_->TextureFor(camera.backgroundTexture), UiBatch::Ink::Picture, std::nullopt);
-  DrawBatch(background, Matrix4x4::Ortho(0.f, 1.f, 0.f, 1.f, -1.f, 1.f), false, platform::BlendMode::Opaque);
+                        resources_->TextureFor(camera.backgroundTexture), UiBatch::Ink::Picture,
+                        std::nullopt);
+  DrawBatch(background, Matrix4x4::Ortho(0.f, 1.f, 0.f, 1.f, -1.f, 1.f), false,
+            platform::BlendMode::Opaque);
 }
 
 void RenderSystem::DrawWorldCanvases(const Camera& camera) {
   UiPainter painter(*resources_);
   const Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
   for (Canvas* canvas : engine_.FindObjectsOfType<Canvas>()) {
-    if (!canvas->isActiveAndEnabled() || canvas->renderMode != RenderMode::WorldSpace || !canvas->isRootCanvas())
+    if (!canvas->isActiveAndEnabled() || canvas->renderMode != RenderMode::WorldSpace ||
+        !canvas->isRootCanvas())
       continue;
     if (!Sees(camera, canvas->gameObject())) continue;
     const Matrix4x4& canvasToWorld = canvas->transform().localToWorldMatrix();
@@ -154,8 +162,10 @@ void RenderSystem::DrawTextMeshes(const Camera& camera) {
     const platform::TextureHandle atlas = resources_->TextureFor(glyphs.atlas);
     batch_.Clear();
     for (const GlyphQuad& quad : glyphs.quads)
-      batch_.AddPolygon(QuadPolygon(quad.rect, quad.uv), quad.color, atlas, UiBatch::Ink::Text, std::nullopt);
-    DrawBatch(batch_, viewProjection * text->transform().localToWorldMatrix(), true, platform::BlendMode::Alpha);
+      batch_.AddPolygon(QuadPolygon(quad.rect, quad.uv), quad.color, atlas, UiBatch::Ink::Text,
+                        std::nullopt);
+    DrawBatch(batch_, viewProjection * text->transform().localToWorldMatrix(), true,
+              platform::BlendMode::Alpha);
   }
 }
 
@@ -167,7 +177,8 @@ void RenderSystem::DrawScreenInterface() {
   if (batch_.empty()) return;
   device_->BeginPass(screen_, {0, 0, screenWidth_, screenHeight_}, {});
   DrawBatch(batch_,
-            Matrix4x4::Ortho(0.f, static_cast<float>(screenWidth_), 0.f, static_cast<float>(screenHeight_), -1.f, 1.f),
+            Matrix4x4::Ortho(0.f, static_cast<float>(screenWidth_), 0.f,
+                             static_cast<float>(screenHeight_), -1.f, 1.f),
             false, platform::BlendMode::Alpha);
 }
 
@@ -176,7 +187,8 @@ platform::MeshHandle RenderSystem::NextBatchMesh() {
   return batchMeshes_[batchMeshesUsed_++];
 }
 
-void RenderSystem::DrawBatch(const UiBatch& batch, const Matrix4x4& toClip, bool depthTest, platform::BlendMode blend) {
+void RenderSystem::DrawBatch(const UiBatch& batch, const Matrix4x4& toClip, bool depthTest,
+                             platform::BlendMode blend) {
   if (batch.empty()) return;
   const platform::MeshHandle mesh = NextBatchMesh();
   device_->UploadMesh(mesh, batch.mesh(), true);
@@ -192,7 +204,8 @@ void RenderSystem::DrawBatch(const UiBatch& batch, const Matrix4x4& toClip, bool
     call.blend = blend;
     call.depthTest = depthTest;
     call.depthWrite = false;
-    call.uniforms = {{"orv_ObjectToClip", matrix}, {"_MainTex", platform::TextureBinding{run.texture}}};
+    call.uniforms = {{"orv_ObjectToClip", matrix},
+                     {"_MainTex", platform::TextureBinding{run.texture}}};
     if (call.shader) Submit(call);
   }
 }
@@ -200,7 +213,8 @@ void RenderSystem::DrawBatch(const UiBatch& batch, const Matrix4x4& toClip, bool
 void RenderSystem::StartReadbacks(bool interfaceDrawn) {
   std::vector<Request> waiting;
   for (Request& request : requests_) {
-    const bool screenWithout = !request.texture && request.source == CaptureSource::ScreenWithoutInterface;
+    const bool screenWithout =
+        !request.texture && request.source == CaptureSource::ScreenWithoutInterface;
     // Texture and whole-screen captures are read once everything is drawn.
     if (screenWithout == interfaceDrawn) {
       waiting.push_back(std::move(request));
@@ -209,7 +223,8 @@ void RenderSystem::StartReadbacks(bool interfaceDrawn) {
     InFlight capture;
     capture.texture = request.texture;
     capture.done = std::move(request.done);
-    const platform::RenderTargetHandle target = request.texture ? resources_->TargetFor(request.texture) : screen_;
+    const platform::RenderTargetHandle target =
+        request.texture ? resources_->TargetFor(request.texture) : screen_;
     capture.width = request.texture ? request.texture->width() : screenWidth_;
     capture.height = request.texture ? request.texture->height() : screenHeight_;
     capture.readback = device_->StartReadback(target, {0, 0, capture.width, capture.height});
@@ -225,7 +240,8 @@ void RenderSystem::Deliver(InFlight& capture) {
   frame.width = capture.width;
   frame.height = capture.height;
   frame.pixels.resize(static_cast<std::size_t>(capture.width) * capture.height);
-  const std::span<std::uint8_t> bytes(reinterpret_cast<std::uint8_t*>(frame.pixels.data()), frame.pixels.size() * 4);
+  const std::span<std::uint8_t> bytes(reinterpret_cast<std::uint8_t*>(frame.pixels.data()),
+                                      frame.pixels.size() * 4);
   if (!device_->FinishReadback(capture.readback, bytes)) return;
   if (capture.texture) {
     capture.texture->WritePixels(frame.pixels);

@@ -65,7 +65,8 @@ class RenderSystem : public EngineSystem {
   void DrawWorldCanvases(const Camera& camera);
   void DrawTextMeshes(const Camera& camera);
   void DrawScreenInterface();
-  void DrawBatch(const UiBatch& batch, const Matrix4x4& toClip, bool depthTest, platform::BlendMode blend);
+  void DrawBatch(const UiBatch& batch, const Matrix4x4& toClip, bool depthTest,
+                 platform::BlendMode blend);
   platform::MeshHandle NextBatchMesh();
   void StartReadbacks(bool interfaceDrawn);
   void Deliver(InFlight& capture);

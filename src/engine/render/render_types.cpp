@@ -53,7 +53,8 @@ void RegisterRenderTypes(TypeRegistry& r) {
   r.Register<SpriteRenderer, Renderer>("SpriteRenderer", "engine.SpriteRenderer")
       .Field("sprite", &SpriteRenderer::sprite)
       .Field("color", &SpriteRenderer::color);
-  r.Register<MeshFilter>("MeshFilter", "engine.MeshFilter").Field("sharedMesh", &MeshFilter::sharedMesh);
+  r.Register<MeshFilter>("MeshFilter", "engine.MeshFilter")
+      .Field("sharedMesh", &MeshFilter::sharedMesh);
 
   r.Register<Light>("Light", "engine.Light")
       .Field("type", &Light::type)

@@ -20,7 +20,8 @@ constexpr int kTransparentQueueStart = 2500;
 constexpr int kTransparentQueue = 3000;
 constexpr Color kAmbient{0.2f, 0.2f, 0.2f, 1.f};
 
-platform::UniformValue MaterialValue(const Material& material, const std::string& property, GpuResources& resources) {
+platform::UniformValue MaterialValue(const Material& material, const std::string& property,
+                                     GpuResources& resources) {
   switch (*material.GetPropertyType(property)) {
     case MaterialPropertyType::Int:
       return material.GetInt(property);
@@ -80,18 +81,23 @@ std::vector<platform::Uniform> LightUniforms(const Engine& engine) {
     const Vector3 position = light.transform().position();
     const bool directional = light.type == LightType::Directional;
     uniforms.push_back({"orv_LightPosition" + index,
-                        directional ? std::array<float, 4>{forward.x, forward.y, forward.z, 0.f}
-                                    : std::array<float, 4>{position.x, position.y, position.z, 1.f}});
+                        directional
+                            ? std::array<float, 4>{forward.x, forward.y, forward.z, 0.f}
+                            : std::array<float, 4>{position.x, position.y, position.z, 1.f}});
     const Color c = light.color * light.intensity;
     uniforms.push_back(ColorUniform(("orv_LightColor" + index).c_str(), c));
-    const float cone = light.type == LightType::Spot ? std::cos(light.spotAngle * 0.5f * kDeg2Rad) : -2.f;
-    uniforms.push_back({"orv_LightParams" + index, std::array<float, 4>{light.range, cone, 0.f, 0.f}});
-    uniforms.push_back({"orv_LightSpotDirection" + index, std::array<float, 4>{forward.x, forward.y, forward.z, 0.f}});
+    const float cone =
+        light.type == LightType::Spot ? std::cos(light.spotAngle * 0.5f * kDeg2Rad) : -2.f;
+    uniforms.push_back(
+        {"orv_LightParams" + index, std::array<float, 4>{light.range, cone, 0.f, 0.f}});
+    uniforms.push_back({"orv_LightSpotDirection" + index,
+                        std::array<float, 4>{forward.x, forward.y, forward.z, 0.f}});
   }
   return uniforms;
 }
 
-void SceneDraws::AddMeshRenderers(const Camera& camera, const Matrix4x4& viewProjection, std::vector<Item>& items) {
+void SceneDraws::AddMeshRenderers(const Camera& camera, const Matrix4x4& viewProjection,
+                                  std::vector<Item>& items) {
   const Matrix4x4 view = camera.worldToCameraMatrix();
   for (MeshRenderer* renderer : camera.engine().FindObjectsOfType<MeshRenderer>()) {
     if (!renderer->isActiveAndEnabled() || !Sees(camera, renderer->gameObject())) continue;
@@ -104,7 +110,8 @@ void SceneDraws::AddMeshRenderers(const Camera& camera, const Matrix4x4& viewPro
       if (!material) continue;
       const GpuResources::Shader shader = resources_.ShaderFor(material->shaderName);
       if (!shader.handle) continue;
-      const bool transparent = shader.info->transparent || material->renderQueue > kTransparentQueueStart;
+      const bool transparent =
+          shader.info->transparent || material->renderQueue > kTransparentQueueStart;
       Item item{material->renderQueue, depth, {}};
       platform::DrawCall& call = item.call;
       call.shader = shader.handle;
@@ -115,27 +122,33 @@ void SceneDraws::AddMeshRenderers(const Camera& camera, const Matrix4x4& viewPro
       AddObjectUniforms(call.uniforms, viewProjection, objectToWorld, resources_.white());
       for (const std::string& property : material->GetPropertyNames())
         call.uniforms.push_back({property, MaterialValue(*material, property, resources_)});
-      if (shader.info->lit) call.uniforms.insert(call.uniforms.end(), lights_.begin(), lights_.end());
+      if (shader.info->lit)
+        call.uniforms.insert(call.uniforms.end(), lights_.begin(), lights_.end());
       items.push_back(std::move(item));
     }
   }
 }
 
-void SceneDraws::AddSpriteRenderers(const Camera& camera, const Matrix4x4& viewProjection, std::vector<Item>& items) {
+void SceneDraws::AddSpriteRenderers(const Camera& camera, const Matrix4x4& viewProjection,
+                                    std::vector<Item>& items) {
   const Matrix4x4 view = camera.worldToCameraMatrix();
   const GpuResources::Shader shader = resources_.ShaderFor(kSpriteShader);
   if (!shader.handle) return;
   for (SpriteRenderer* renderer : camera.engine().FindObjectsOfType<SpriteRenderer>()) {
-    if (!renderer->isActiveAndEnabled() || !renderer->sprite || !Sees(camera, renderer->gameObject())) continue;
+    if (!renderer->isActiveAndEnabled() || !renderer->sprite ||
+        !Sees(camera, renderer->gameObject()))
+      continue;
     Item item{kTransparentQueue, -view.MultiplyPoint3x4(renderer->bounds().center).z, {}};
     platform::DrawCall& call = item.call;
     call.shader = shader.handle;
     call.mesh = resources_.MeshFor(std::shared_ptr<const Sprite>(renderer->sprite));
     call.blend = platform::BlendMode::Alpha;
     call.depthWrite = false;
-    AddObjectUniforms(call.uniforms, viewProjection, renderer->transform().localToWorldMatrix(), resources_.white());
+    AddObjectUniforms(call.uniforms, viewProjection, renderer->transform().localToWorldMatrix(),
+                      resources_.white());
     call.uniforms.push_back(ColorUniform("_Color", renderer->color));
-    call.uniforms.push_back({"_MainTex", platform::TextureBinding{resources_.TextureFor(renderer->sprite->texture())}});
+    call.uniforms.push_back(
+        {"_MainTex", platform::TextureBinding{resources_.TextureFor(renderer->sprite->texture())}});
     items.push_back(std::move(item));
   }
 }

@@ -34,8 +34,10 @@ class SceneDraws {
     float depth = 0.f;  // in front of the camera
     platform::DrawCall call;
   };
-  void AddMeshRenderers(const Camera& camera, const Matrix4x4& viewProjection, std::vector<Item>& items);
-  void AddSpriteRenderers(const Camera& camera, const Matrix4x4& viewProjection, std::vector<Item>& items);
+  void AddMeshRenderers(const Camera& camera, const Matrix4x4& viewProjection,
+                        std::vector<Item>& items);
+  void AddSpriteRenderers(const Camera& camera, const Matrix4x4& viewProjection,
+                          std::vector<Item>& items);
 
   GpuResources& resources_;
   const std::vector<platform::Uniform>& lights_;

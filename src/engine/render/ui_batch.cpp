@@ -16,7 +16,8 @@ void ClipEdge(const std::vector<UiPoint>& in, std::vector<UiPoint>& out, Inside 
     if (da >= 0.f) out.push_back(a);
     if ((da >= 0.f) != (db >= 0.f)) {
       const float t = da / (da - db);
-      out.push_back({Vector2::LerpUnclamped(a.position, b.position, t), Vector2::LerpUnclamped(a.uv, b.uv, t)});
+      out.push_back({Vector2::LerpUnclamped(a.position, b.position, t),
+                     Vector2::LerpUnclamped(a.uv, b.uv, t)});
     }
   }
 }
@@ -29,8 +30,9 @@ void UiBatch::Clear() {
   runs_.clear();
 }
 
-void UiBatch::AddPolygon(std::span<const UiPoint> corners, const Color& color, platform::TextureHandle texture,
-                         Ink ink, const std::optional<Rect>& clip) {
+void UiBatch::AddPolygon(std::span<const UiPoint> corners, const Color& color,
+                         platform::TextureHandle texture, Ink ink,
+                         const std::optional<Rect>& clip) {
   if (corners.size() < 3 || color.a <= 0.f) return;
   clipped_.assign(corners.begin(), corners.end());
   if (clip) {

@@ -31,8 +31,8 @@ class UiBatch {
 
   void Clear();
   // A convex polygon (corners in order), cut to `clip` when given; colours per polygon.
-  void AddPolygon(std::span<const UiPoint> corners, const Color& color, platform::TextureHandle texture, Ink ink,
-                  const std::optional<Rect>& clip);
+  void AddPolygon(std::span<const UiPoint> corners, const Color& color,
+                  platform::TextureHandle texture, Ink ink, const std::optional<Rect>& clip);
 
   const platform::MeshData& mesh() const { return mesh_; }
   const std::vector<Run>& runs() const { return runs_; }

@@ -59,7 +59,8 @@ void UiPainter::PaintGraphic(const Graphic& graphic, const std::optional<Rect>& 
   const RectTransform& rectTransform = graphic.rectTransform();
   const Rect rect = rectTransform.rect();
   const Matrix4x4 toBatch = worldToBatch_ * graphic.transform().localToWorldMatrix();
-  auto add = [&](std::vector<UiPoint> polygon, platform::TextureHandle texture, UiBatch::Ink ink, const Color& tint) {
+  auto add = [&](std::vector<UiPoint> polygon, platform::TextureHandle texture, UiBatch::Ink ink,
+                 const Color& tint) {
     for (UiPoint& p : polygon) {
       const Vector3 placed = toBatch.MultiplyPoint3x4({p.position.x, p.position.y, 0.f});
       p.position = {placed.x, placed.y};
@@ -68,15 +69,19 @@ void UiPainter::PaintGraphic(const Graphic& graphic, const std::optional<Rect>& 
   };
   if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
     const auto& sprite = image->sprite();
-    const platform::TextureHandle texture = resources_.TextureFor(sprite ? sprite->texture() : nullptr);
-    for (auto& polygon : ImagePolygons(*image, rect)) add(std::move(polygon), texture, UiBatch::Ink::Picture, color);
+    const platform::TextureHandle texture =
+        resources_.TextureFor(sprite ? sprite->texture() : nullptr);
+    for (auto& polygon : ImagePolygons(*image, rect))
+      add(std::move(polygon), texture, UiBatch::Ink::Picture, color);
   } else if (const auto* raw = dynamic_cast<const RawImage*>(&graphic)) {
-    add(QuadPolygon(rect, raw->uvRect), resources_.TextureFor(raw->texture), UiBatch::Ink::Picture, color);
+    add(QuadPolygon(rect, raw->uvRect), resources_.TextureFor(raw->texture), UiBatch::Ink::Picture,
+        color);
   } else if (const auto* text = dynamic_cast<const TextGraphic*>(&graphic)) {
     const TextGlyphs glyphs = graphic.engine().system<TextGlyphBuilder>().Build(*text);
     if (!glyphs.atlas) return;
     const platform::TextureHandle atlas = resources_.TextureFor(glyphs.atlas);
-    for (const GlyphQuad& quad : glyphs.quads) add(QuadPolygon(quad.rect, quad.uv), atlas, UiBatch::Ink::Text, quad.color);
+    for (const GlyphQuad& quad : glyphs.quads)
+      add(QuadPolygon(quad.rect, quad.uv), atlas, UiBatch::Ink::Text, quad.color);
   }
 }
 

@@ -43,7 +43,15 @@ class [[nodiscard]] Routine {
 
 // What a routine is waiting for. Queue entries remember the generation they were made for, so a
 // routine that moved on (or was stopped) leaves only stale entries that are skipped.
-enum class RoutineWait { None, NextFrame, Seconds, RealtimeSeconds, EndOfFrame, Condition, Routine };
+enum class RoutineWait {
+  None,
+  NextFrame,
+  Seconds,
+  RealtimeSeconds,
+  EndOfFrame,
+  Condition,
+  Routine
+};
 
 struct RoutineState : std::enable_shared_from_this<RoutineState> {
   Routine::Handle handle;
@@ -138,7 +146,9 @@ inline SecondsAwaiter WaitForSecondsRealtime(double seconds) { return {{}, secon
 // Resumes after this frame's rendering.
 inline EndOfFrameAwaiter EndOfFrame() { return {}; }
 // Checked once a frame from the next frame on; resumes when the predicate holds.
-inline ConditionAwaiter WaitUntil(std::function<bool()> predicate) { return {std::move(predicate)}; }
+inline ConditionAwaiter WaitUntil(std::function<bool()> predicate) {
+  return {std::move(predicate)};
+}
 inline ConditionAwaiter WaitWhile(std::function<bool()> predicate) {
   return {[p = std::move(predicate)] { return !p(); }};
 }

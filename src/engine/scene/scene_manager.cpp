@@ -51,7 +51,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
   auto index = BuildIndexOf(name);
   if (!index) {
     auto failed = std::make_shared<AsyncOperation>();
-    std::string error = "Scene '" + std::string(name) + "' couldn't be loaded because it is not known";
+    std::string error =
+        "Scene '" + std::string(name) + "' couldn't be loaded because it is not known";
     platform::Log::Error(error);
     failed->Complete(error);
     return failed;

@@ -43,7 +43,8 @@ std::optional<float> FloatOf(JsonValue j) {
 
 Failure ReadFloat(JsonValue j, float& out) {
   const std::optional<float> value = FloatOf(j);
-  if (!value) return j.isNumber() ? Fail("a number beyond the range of float") : Expects("float", j);
+  if (!value)
+    return j.isNumber() ? Fail("a number beyond the range of float") : Expects("float", j);
   out = *value;
   return {};
 }
@@ -290,7 +291,8 @@ class FieldReader {
     if (!j.isObject() || j.size() != 1) return Expects(form, j);
     AssetOrigin reference;
     for (JsonValue member : j) {
-      if (member.key() == "bundle") reference.place = AssetOrigin::Place::Bundle;
+      if (member.key() == "bundle")
+        reference.place = AssetOrigin::Place::Bundle;
       else if (member.key() != "asset")
         return Fail("unknown key '" + std::string(member.key()) + "' in an asset reference");
       if (!member.isString() || member.text().empty())
@@ -380,9 +382,12 @@ class FieldReader {
     }
     if (!argument || argument->isNull()) {
       // A reference or an asset left out is null, as a field's would be.
-      if (parameter->kind == FieldKind::Reference) call.argument = Ref<Object>();
-      else if (parameter->kind == FieldKind::Asset) call.argument = std::shared_ptr<Object>();
-      else return Fail("operation '" + call.operation + "' needs an argument");
+      if (parameter->kind == FieldKind::Reference)
+        call.argument = Ref<Object>();
+      else if (parameter->kind == FieldKind::Asset)
+        call.argument = std::shared_ptr<Object>();
+      else
+        return Fail("operation '" + call.operation + "' needs an argument");
       return {};
     }
     return Within(".argument", Read(*parameter, *argument, call.argument));
@@ -461,8 +466,9 @@ class FieldWriter {
       // the persistent scene, say) cannot be named, like one whose target is gone.
       ojson target = WriteReference(call.target);
       if (target.is_null()) {
-        platform::Log::Warning("A call to '" + call.operation +
-                               "' whose target is gone or outside the written objects is not written");
+        platform::Log::Warning(
+            "A call to '" + call.operation +
+            "' whose target is gone or outside the written objects is not written");
         continue;
       }
       ojson written = {{"target", std::move(target)}, {"operation", call.operation}};

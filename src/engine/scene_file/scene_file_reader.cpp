@@ -102,7 +102,8 @@ class SceneFileReader {
     roots_.clear();
     std::string text;
     for (const auto& e : errors_) text += (text.empty() ? "" : "\n") + e;
-    if (moreErrors_ > 0) text += "\n" + fileName_ + ": " + std::to_string(moreErrors_) + " more errors";
+    if (moreErrors_ > 0)
+      text += "\n" + fileName_ + ": " + std::to_string(moreErrors_) + " more errors";
     return text;
   }
 
@@ -180,13 +181,15 @@ class SceneFileReader {
     if (found != pathIndex_.end()) return found->second;
     const auto path = static_cast<std::uint32_t>(paths_.size());
     paths_.push_back({parent, name});
-    pathIndex_.emplace(std::pair<std::uint32_t, std::string_view>(parent, paths_.back().name), path);
+    pathIndex_.emplace(std::pair<std::uint32_t, std::string_view>(parent, paths_.back().name),
+                       path);
     return path;
   }
 
   std::string PathText(std::uint32_t path) const {
     std::vector<std::string_view> names;
-    for (std::uint32_t at = path; at != kNoPath; at = paths_[at].parent) names.push_back(paths_[at].name);
+    for (std::uint32_t at = path; at != kNoPath; at = paths_[at].parent)
+      names.push_back(paths_[at].name);
     std::string text;
     for (auto name = names.rbegin(); name != names.rend(); ++name)
       text += (name == names.rbegin() ? "" : "/") + std::string(*name);
@@ -246,7 +249,8 @@ class SceneFileReader {
       return Error(path,
                    "'" + type.shortName() + "' has no field '" + std::string(member.key()) + "'");
     FieldValue read;
-    if (auto failure = ReadFieldJson(registry_, field->type(), member, resolve_, resolveAsset_, read))
+    if (auto failure =
+            ReadFieldJson(registry_, field->type(), member, resolve_, resolveAsset_, read))
       return Error(path, type.shortName() + "." + field->name() + failure->location + ": " +
                              failure->message);
     if (!field->Set(target, read))
@@ -285,7 +289,8 @@ class SceneFileReader {
   std::optional<std::string> ResolveAsset(const AssetOrigin& reference, const FieldType& type,
                                           std::shared_ptr<Object>& out) const {
     const bool inBundle = reference.place == AssetOrigin::Place::Bundle;
-    const std::string named = std::string(inBundle ? "bundle object '" : "asset '") + reference.name + "'";
+    const std::string named =
+        std::string(inBundle ? "bundle object '" : "asset '") + reference.name + "'";
     const auto kind = AssetKindOf(type.type);
     if (!kind) return "the field's type " + TypeRegistry::CppName(type.type) + " is no asset type";
     if (inBundle && !bundleAssets_)
@@ -373,8 +378,10 @@ SceneBuilder SceneFileBuilder(std::filesystem::path file) {
   };
 }
 
-platform::Result<std::unique_ptr<ObjectTemplate>> LoadTemplateFromJson(
-    Engine& engine, std::string_view text, std::string_view sourceName, AssetSource* bundleAssets) {
+platform::Result<std::unique_ptr<ObjectTemplate>> LoadTemplateFromJson(Engine& engine,
+                                                                       std::string_view text,
+                                                                       std::string_view sourceName,
+                                                                       AssetSource* bundleAssets) {
   using Outcome = platform::Result<std::unique_ptr<ObjectTemplate>>;
   std::string error;
   auto document = Parse(text, sourceName, error);

@@ -39,9 +39,8 @@ SceneBuilder SceneFileBuilder(std::filesystem::path file);
 // scene; references in it name paths from the template's root object. `bundleAssets` is the
 // bundle the template came out of, where {"bundle": NAME} asset references are looked up; none
 // for a template of its own (such references are then errors).
-platform::Result<std::unique_ptr<ObjectTemplate>> LoadTemplateFromJson(Engine& engine,
-                                                                       std::string_view text,
-                                                                       std::string_view sourceName,
-                                                                       AssetSource* bundleAssets = nullptr);
+platform::Result<std::unique_ptr<ObjectTemplate>> LoadTemplateFromJson(
+    Engine& engine, std::string_view text, std::string_view sourceName,
+    AssetSource* bundleAssets = nullptr);
 
 }  // namespace engine

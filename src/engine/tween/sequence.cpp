@@ -7,11 +7,11 @@
 namespace engine {
 
 bool Sequence::Adopt(const std::shared_ptr<Tween>& tween) {
-  const char* problem = !tween                    ? "no tween"
-                        : tween.get() == this     ? "the sequence itself"
-                        : tween->isInSequence()   ? "a tween that is already in a sequence"
-                        : !tween->IsActive()      ? "a killed tween"
-                                                  : nullptr;
+  const char* problem = !tween                  ? "no tween"
+                        : tween.get() == this   ? "the sequence itself"
+                        : tween->isInSequence() ? "a tween that is already in a sequence"
+                        : !tween->IsActive()    ? "a killed tween"
+                                                : nullptr;
   if (problem) {
     platform::Log::Warning(std::string("A sequence cannot take ") + problem);
     return false;

@@ -17,7 +17,8 @@ void TweenSystem::OnFramePhase(FramePhase phase) {
   const Time& time = engine_.time();
   // A snapshot: tweens made by callbacks during this pass start with the next frame.
   for (const auto& tween : std::vector<std::shared_ptr<Tween>>(tweens_))
-    if (!tween->isInSequence()) tween->Advance(tween->ignoresTimeScale() ? time.unscaledDeltaTime() : time.deltaTime());
+    if (!tween->isInSequence())
+      tween->Advance(tween->ignoresTimeScale() ? time.unscaledDeltaTime() : time.deltaTime());
 }
 
 std::size_t TweenSystem::activeCount() const {

@@ -11,9 +11,15 @@
 namespace engine {
 
 inline float Interpolate(float a, float b, float t) { return LerpUnclamped(a, b, t); }
-inline Vector2 Interpolate(const Vector2& a, const Vector2& b, float t) { return Vector2::LerpUnclamped(a, b, t); }
-inline Vector3 Interpolate(const Vector3& a, const Vector3& b, float t) { return Vector3::LerpUnclamped(a, b, t); }
-inline Color Interpolate(const Color& a, const Color& b, float t) { return Color::LerpUnclamped(a, b, t); }
+inline Vector2 Interpolate(const Vector2& a, const Vector2& b, float t) {
+  return Vector2::LerpUnclamped(a, b, t);
+}
+inline Vector3 Interpolate(const Vector3& a, const Vector3& b, float t) {
+  return Vector3::LerpUnclamped(a, b, t);
+}
+inline Color Interpolate(const Color& a, const Color& b, float t) {
+  return Color::LerpUnclamped(a, b, t);
+}
 
 // A tween of one value reached through a getter and a setter: from the value the getter gives
 // when the tween begins to `end`. Eases that overshoot write values beyond the end.
@@ -21,7 +27,10 @@ template <class T>
 class Tweener : public Tween {
  public:
   Tweener(std::function<T()> getter, std::function<void(T)> setter, T end, float duration)
-      : getter_(std::move(getter)), setter_(std::move(setter)), end_(end), duration_(duration > 0.f ? duration : 0.f) {}
+      : getter_(std::move(getter)),
+        setter_(std::move(setter)),
+        end_(end),
+        duration_(duration > 0.f ? duration : 0.f) {}
 
   double duration() const override { return duration_; }
   const T& startValue() const { return start_; }

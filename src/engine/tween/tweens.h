@@ -33,10 +33,11 @@ std::shared_ptr<Tween> TweenLocalScale(Transform& transform, const Vector3& scal
 std::shared_ptr<Tween> TweenLocalScale(Transform& transform, float uniformScale, float duration);
 // World position.
 std::shared_ptr<Tween> TweenPosition(Transform& transform, const Vector3& position, float duration);
-std::shared_ptr<Tween> TweenLocalPosition(Transform& transform, const Vector3& position, float duration);
+std::shared_ptr<Tween> TweenLocalPosition(Transform& transform, const Vector3& position,
+                                          float duration);
 // Any float; tie it to an object with SetTarget when the setter reaches into one.
-std::shared_ptr<Tween> TweenFloat(Engine& engine, std::function<float()> getter, std::function<void(float)> setter,
-                                  float end, float duration);
+std::shared_ptr<Tween> TweenFloat(Engine& engine, std::function<float()> getter,
+                                  std::function<void(float)> setter, float end, float duration);
 // An empty sequence, playing (fill it before the next update).
 std::shared_ptr<Sequence> MakeSequence(Engine& engine);
 

@@ -8,7 +8,8 @@ namespace engine {
 
 void AspectRatioFitter::SetAspectRatio(float value) {
   if (!(value > 0.f)) {
-    platform::Log::Warning("Aspect ratio fitter on '" + name() + "' ignores the ratio " + std::to_string(value));
+    platform::Log::Warning("Aspect ratio fitter on '" + name() + "' ignores the ratio " +
+                           std::to_string(value));
     return;
   }
   Change(ratio_, value);
@@ -31,7 +32,8 @@ void AspectRatioFitter::SetLayout(RectAxis axis) {
       rect.SetAnchorMin(Vector2::zero());
       rect.SetAnchorMax(Vector2::one());
       rect.SetAnchoredPosition(Vector2::zero());
-      // The parent is wider than the ratio: fitting is bound by the height, enveloping by the width.
+      // The parent is wider than the ratio: fitting is bound by the height, enveloping by the
+      // width.
       const bool parentWider = parentSize.y * ratio_ < parentSize.x;
       Vector2 delta = Vector2::zero();
       if (parentWider == (mode_ == AspectMode::FitInParent)) {

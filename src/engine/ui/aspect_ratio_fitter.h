@@ -5,7 +5,13 @@
 
 namespace engine {
 
-enum class AspectMode { None, WidthControlsHeight, HeightControlsWidth, FitInParent, EnvelopeParent };
+enum class AspectMode {
+  None,
+  WidthControlsHeight,
+  HeightControlsWidth,
+  FitInParent,
+  EnvelopeParent
+};
 
 // Keeps its element at aspectRatio (width / height):
 //   WidthControlsHeight  height = width / ratio

@@ -13,7 +13,8 @@ namespace engine {
 
 void Canvas::SetScaleFactor(float value) {
   if (!(value > 0.f)) {
-    platform::Log::Warning("Canvas '" + name() + "' ignores the scale factor " + std::to_string(value));
+    platform::Log::Warning("Canvas '" + name() + "' ignores the scale factor " +
+                           std::to_string(value));
     return;
   }
   scaleFactor_ = value;

@@ -34,7 +34,8 @@ void GlyphAtlas::Clear() {
   pending_ = true;
 }
 
-const AtlasGlyph* GlyphAtlas::Find(const platform::FontFace& face, std::uint32_t glyph, float pixelSize) {
+const AtlasGlyph* GlyphAtlas::Find(const platform::FontFace& face, std::uint32_t glyph,
+                                   float pixelSize) {
   const int steps = std::max(1, static_cast<int>(std::lround(pixelSize * kSizeSteps)));
   const Key key{&face, glyph, steps};
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
@@ -53,7 +54,8 @@ const AtlasGlyph* GlyphAtlas::Find(const platform::FontFace& face, std::uint32_t
     pixels.reserve(bitmap.alpha.size());
     for (int row = bitmap.height - 1; row >= 0; --row)
       for (int column = 0; column < bitmap.width; ++column)
-        pixels.emplace_back(Color32(255, 255, 255, bitmap.alpha[static_cast<std::size_t>(row * bitmap.width + column)]));
+        pixels.emplace_back(Color32(
+            255, 255, 255, bitmap.alpha[static_cast<std::size_t>(row * bitmap.width + column)]));
     texture_->SetPixels(placed.x, placed.y, bitmap.width, bitmap.height, pixels);
     pending_ = true;
   }
@@ -86,7 +88,8 @@ bool GlyphAtlas::Place(int width, int height, int& x, int& y) {
   if (width > texture_->width() || height > texture_->height()) return false;
   // The lowest shelf tall enough, unless it wastes more than a third of its height.
   for (Shelf& shelf : shelves_) {
-    if (height <= shelf.height && height * 3 >= shelf.height * 2 && shelf.used + width <= texture_->width()) {
+    if (height <= shelf.height && height * 3 >= shelf.height * 2 &&
+        shelf.used + width <= texture_->width()) {
       x = shelf.used;
       y = shelf.y;
       shelf.used += width;
@@ -109,7 +112,8 @@ bool GlyphAtlas::Grow() {
   const int newHeight = newWidth == width ? height * 2 : height;
   // The old pixels keep their place: rows and columns are counted from the bottom left.
   const std::vector<Color32> old = texture_->GetPixels32();
-  std::vector<Color32> grown(static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(newHeight), kEmpty);
+  std::vector<Color32> grown(
+      static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(newHeight), kEmpty);
   for (int row = 0; row < height; ++row)
     std::copy_n(old.begin() + static_cast<std::ptrdiff_t>(row) * width, width,
                 grown.begin() + static_cast<std::ptrdiff_t>(row) * newWidth);

@@ -28,7 +28,8 @@ std::vector<RectTransform*> LayoutGroup::LaidOutChildren() const {
 }
 
 float LayoutGroup::Padding(RectAxis axis) const {
-  return static_cast<float>(axis == RectAxis::Horizontal ? padding_.horizontal() : padding_.vertical());
+  return static_cast<float>(axis == RectAxis::Horizontal ? padding_.horizontal()
+                                                         : padding_.vertical());
 }
 
 float LayoutGroup::LeadingPadding(RectAxis axis) const {
@@ -36,7 +37,8 @@ float LayoutGroup::LeadingPadding(RectAxis axis) const {
 }
 
 float LayoutGroup::Alignment(RectAxis axis) const {
-  return axis == RectAxis::Horizontal ? HorizontalFraction(childAlignment_) : VerticalFraction(childAlignment_);
+  return axis == RectAxis::Horizontal ? HorizontalFraction(childAlignment_)
+                                      : VerticalFraction(childAlignment_);
 }
 
 LayoutGroup::ChildSizes LayoutGroup::SizesOf(const RectTransform& child, RectAxis axis) const {

@@ -15,8 +15,8 @@ TextGraphic::Displayed RichText::Display(const std::string& text) {
 
 RichTextLink RichText::GetLinkInfo(int index) const {
   if (index < 0 || index >= linkCount()) {
-    platform::Log::Error("Rich text '" + name() + "' has no link " + std::to_string(index) + " (it has " +
-                         std::to_string(linkCount()) + ")");
+    platform::Log::Error("Rich text '" + name() + "' has no link " + std::to_string(index) +
+                         " (it has " + std::to_string(linkCount()) + ")");
     return {};
   }
   return links_[static_cast<std::size_t>(index)];

@@ -43,7 +43,8 @@ std::optional<Tag> ReadTag(std::string_view markup) {
     tag.closing = true;
     body.remove_prefix(1);
   }
-  if (body.empty() || std::isalpha(static_cast<unsigned char>(body.front())) == 0) return std::nullopt;
+  if (body.empty() || std::isalpha(static_cast<unsigned char>(body.front())) == 0)
+    return std::nullopt;
   std::size_t nameEnd = 0;
   while (nameEnd < body.size() && IsNameCharacter(body[nameEnd])) ++nameEnd;
   tag.name = std::string(body.substr(0, nameEnd));
@@ -64,7 +65,8 @@ std::optional<RunSize> ParseSize(std::string_view value) {
   if (percent) value.remove_suffix(1);
   float number = 0.f;
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-  if (error != std::errc() || end != value.data() + value.size() || number <= 0.f) return std::nullopt;
+  if (error != std::errc() || end != value.data() + value.size() || number <= 0.f)
+    return std::nullopt;
   return percent ? RunSize{number / 100.f, true} : RunSize{number, false};
 }
 
@@ -161,8 +163,8 @@ ParsedRichText ParseRichText(std::string_view markup) {
     const std::size_t end = r + 1 < runStarts.size() ? runStarts[r + 1] : displayed.size();
     parsed.runs[r].firstCharacterIndex =
         static_cast<int>(DecodeUtf8(std::string_view(displayed).substr(0, runStarts[r])).size());
-    parsed.runs[r].length =
-        static_cast<int>(DecodeUtf8(std::string_view(displayed).substr(runStarts[r], end - runStarts[r])).size());
+    parsed.runs[r].length = static_cast<int>(
+        DecodeUtf8(std::string_view(displayed).substr(runStarts[r], end - runStarts[r])).size());
   }
   return parsed;
 }

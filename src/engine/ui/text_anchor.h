@@ -16,7 +16,9 @@ enum class TextAnchor {
 };
 
 // 0 for left, 0.5 for centre, 1 for right.
-constexpr float HorizontalFraction(TextAnchor anchor) { return static_cast<int>(anchor) % 3 * 0.5f; }
+constexpr float HorizontalFraction(TextAnchor anchor) {
+  return static_cast<int>(anchor) % 3 * 0.5f;
+}
 // 0 for upper, 0.5 for middle, 1 for lower: measured downwards from the top.
 constexpr float VerticalFraction(TextAnchor anchor) { return static_cast<int>(anchor) / 3 * 0.5f; }
 

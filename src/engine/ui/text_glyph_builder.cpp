@@ -13,7 +13,8 @@ namespace engine {
 namespace {
 
 // The colour of every character that a run gives one.
-std::vector<std::optional<Color>> RunColors(const TextLayout& layout, const std::vector<TextRun>& runs) {
+std::vector<std::optional<Color>> RunColors(const TextLayout& layout,
+                                            const std::vector<TextRun>& runs) {
   std::vector<std::optional<Color>> colors(static_cast<std::size_t>(layout.characterCount()));
   for (const TextRun& run : runs)
     for (int i = std::max(0, run.firstCharacterIndex);
@@ -36,11 +37,15 @@ bool TextGlyphBuilder::HasFonts() {
 
 TextGlyphs TextGlyphBuilder::Build(const TextGraphic& text) {
   if (!HasFonts()) return {{}, atlas_.texture()};
-  // Screen canvases are drawn scaled by their factor: glyphs are rasterized for the pixels they cover.
+  // Screen canvases are drawn scaled by their factor: glyphs are rasterized for the pixels they
+  // cover.
   Canvas* canvas = text.canvas();
-  const float rasterScale = canvas ? std::clamp(canvas->rootCanvas().scaleFactor(), 0.25f, 8.f) : 1.f;
+  const float rasterScale =
+      canvas ? std::clamp(canvas->rootCanvas().scaleFactor(), 0.25f, 8.f) : 1.f;
   Key key{text.text(), text.style(), text.rectTransform().rect(), rasterScale};
-  const Entry& entry = Refresh(text, std::move(key), 1.f, [&] { return LaidOut{text.Layout(), text.runs()}; });
+  const Entry& entry = Refresh(text, std::move(key), 1.f, [&] {
+    return LaidOut{text.Layout(), text.runs()};
+  });
   return Colored(entry, text.colorAsDrawn());
 }
 
@@ -61,10 +66,11 @@ TextGlyphs TextGlyphBuilder::Build(const TextMesh3D& text) {
 }
 
 template <class LayOut>
-const TextGlyphBuilder::Entry& TextGlyphBuilder::Refresh(const Component& owner, Key key, float unitScale,
-                                                         LayOut&& layOut) {
+const TextGlyphBuilder::Entry& TextGlyphBuilder::Refresh(const Component& owner, Key key,
+                                                         float unitScale, LayOut&& layOut) {
   Entry& entry = entries_[owner.GetInstanceID()];
-  if (entry.owner.get() == &owner && entry.key == key && entry.generation == atlas_.generation()) return entry;
+  if (entry.owner.get() == &owner && entry.key == key && entry.generation == atlas_.generation())
+    return entry;
   entry.owner = &owner;
   entry.key = std::move(key);
   const LaidOut laidOut = layOut();
@@ -83,7 +89,8 @@ const TextGlyphBuilder::Entry& TextGlyphBuilder::Refresh(const Component& owner,
 
 std::vector<TextGlyphBuilder::Cached> TextGlyphBuilder::MakeQuads(const TextLayout& layout,
                                                                   const std::vector<TextRun>& runs,
-                                                                  float rasterScale, float unitScale) {
+                                                                  float rasterScale,
+                                                                  float unitScale) {
   const std::vector<std::optional<Color>> colors = RunColors(layout, runs);
   std::vector<Cached> quads;
   quads.reserve(layout.glyphs().size());
@@ -97,13 +104,16 @@ std::vector<TextGlyphBuilder::Cached> TextGlyphBuilder::MakeQuads(const TextLayo
     if (placed->width == 0) continue;
     // Atlas pixels to the text's units.
     const float pixel = glyph.size / placed->rasterSize * unitScale;
-    const Rect rect{glyph.pen.x * unitScale + static_cast<float>(placed->left) * pixel,
-                    glyph.pen.y * unitScale + static_cast<float>(placed->top - placed->height) * pixel,
-                    static_cast<float>(placed->width) * pixel, static_cast<float>(placed->height) * pixel};
-    quads.push_back({{rect, atlas_.UvOf(*placed), Color32()}, colors[static_cast<std::size_t>(glyph.character)]});
+    const Rect rect{
+        glyph.pen.x * unitScale + static_cast<float>(placed->left) * pixel,
+        glyph.pen.y * unitScale + static_cast<float>(placed->top - placed->height) * pixel,
+        static_cast<float>(placed->width) * pixel, static_cast<float>(placed->height) * pixel};
+    quads.push_back({{rect, atlas_.UvOf(*placed), Color32()},
+                     colors[static_cast<std::size_t>(glyph.character)]});
   }
   if (lost > 0)
-    platform::Log::Error(std::to_string(lost) + " glyphs of a text are larger than the whole glyph atlas");
+    platform::Log::Error(std::to_string(lost) +
+                         " glyphs of a text are larger than the whole glyph atlas");
   return quads;
 }
 
@@ -113,8 +123,8 @@ TextGlyphs TextGlyphBuilder::Colored(const Entry& entry, const Color& color) con
   for (const Cached& cached : entry.quads) {
     GlyphQuad quad = cached.quad;
     // A run's own colour replaces the text's, but fades of the text still apply to it.
-    const Color drawn = cached.runColor ? Color(cached.runColor->r, cached.runColor->g, cached.runColor->b,
-                                                cached.runColor->a * color.a)
+    const Color drawn = cached.runColor ? Color(cached.runColor->r, cached.runColor->g,
+                                                cached.runColor->b, cached.runColor->a * color.a)
                                         : color;
     quad.color = Color32(drawn);
     glyphs.quads.push_back(quad);

@@ -85,8 +85,8 @@ class TextGlyphBuilder : public EngineSystem {
   // The entry for `owner`, laid out again by `layOut` when the key or the atlas changed.
   template <class LayOut>
   const Entry& Refresh(const Component& owner, Key key, float unitScale, LayOut&& layOut);
-  std::vector<Cached> MakeQuads(const TextLayout& layout, const std::vector<TextRun>& runs, float rasterScale,
-                                float unitScale);
+  std::vector<Cached> MakeQuads(const TextLayout& layout, const std::vector<TextRun>& runs,
+                                float rasterScale, float unitScale);
   TextGlyphs Colored(const Entry& entry, const Color& color) const;
   bool HasFonts();
 

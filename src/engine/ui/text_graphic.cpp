@@ -63,8 +63,10 @@ TextLayout TextGraphic::Layout() const {
 }
 
 float TextGraphic::preferredSize(RectAxis axis) const {
-  if (axis == RectAxis::Horizontal) return TextLayout::PreferredWidth(characters_, style_, runs_, fonts());
-  return TextLayout::PreferredHeight(characters_, style_, rectTransform().rect().width, runs_, fonts());
+  if (axis == RectAxis::Horizontal)
+    return TextLayout::PreferredWidth(characters_, style_, runs_, fonts());
+  return TextLayout::PreferredHeight(characters_, style_, rectTransform().rect().width, runs_,
+                                     fonts());
 }
 
 }  // namespace engine

@@ -21,16 +21,19 @@ struct Line {
   float descender = 0.f;
 };
 
-float FitScale(const TextStyle& style, float size) { return style.fontSize > 0.f ? size / style.fontSize : 1.f; }
+float FitScale(const TextStyle& style, float size) {
+  return style.fontSize > 0.f ? size / style.fontSize : 1.f;
+}
 
-MeasuredText MeasureAt(std::u32string_view text, std::span<const TextRun> runs, const TextStyle& style, float size,
-                       const platform::FontService* fonts) {
+MeasuredText MeasureAt(std::u32string_view text, std::span<const TextRun> runs,
+                       const TextStyle& style, float size, const platform::FontService* fonts) {
   return MeasureText(text, runs, size, FitScale(style, size), fonts);
 }
 
 // The vertical measures of a line: its tallest character, or for an empty line the line break
 // that ends it (or else the one before it).
-void MeasureLine(std::u32string_view text, const MeasuredText& measured, float lineSpacing, Line& line) {
+void MeasureLine(std::u32string_view text, const MeasuredText& measured, float lineSpacing,
+                 Line& line) {
   float lineHeight = 0.f;
   auto take = [&](std::size_t i) {
     const MeasuredCharacter& c = measured.characters[i];
@@ -40,8 +43,10 @@ void MeasureLine(std::u32string_view text, const MeasuredText& measured, float l
   };
   for (std::size_t i = line.begin; i < line.end; ++i) take(i);
   if (line.begin == line.end) {
-    if (line.end < text.size()) take(line.end);
-    else if (line.begin > 0) take(line.begin - 1);
+    if (line.end < text.size())
+      take(line.end);
+    else if (line.begin > 0)
+      take(line.begin - 1);
   }
   std::size_t last = line.end;
   while (last > line.begin && text[last - 1] == U' ') --last;
@@ -49,8 +54,8 @@ void MeasureLine(std::u32string_view text, const MeasuredText& measured, float l
   line.height = lineHeight * lineSpacing;
 }
 
-std::vector<Line> BreakLines(std::u32string_view text, const MeasuredText& measured, const TextStyle& style,
-                             float width) {
+std::vector<Line> BreakLines(std::u32string_view text, const MeasuredText& measured,
+                             const TextStyle& style, float width) {
   const bool wrap = style.wordWrap && width > 0.f;
   const float limit = width + kTolerance;
   auto advance = [&](std::size_t i) { return measured.characters[i].advance; };
@@ -105,12 +110,13 @@ float TotalHeight(const std::vector<Line>& lines) {
 
 bool Fits(const std::vector<Line>& lines, const Rect& area) {
   if (TotalHeight(lines) > area.height + kTolerance) return false;
-  return std::all_of(lines.begin(), lines.end(), [&](const Line& l) { return l.width <= area.width + kTolerance; });
+  return std::all_of(lines.begin(), lines.end(),
+                     [&](const Line& l) { return l.width <= area.width + kTolerance; });
 }
 
 // The largest whole size within the bounds at which the text fits; the smallest when none does.
-float BestFitSize(std::u32string_view text, std::span<const TextRun> runs, const TextStyle& style, const Rect& area,
-                  const platform::FontService* fonts) {
+float BestFitSize(std::u32string_view text, std::span<const TextRun> runs, const TextStyle& style,
+                  const Rect& area, const platform::FontService* fonts) {
   int low = static_cast<int>(std::ceil(std::max(1.f, style.minFontSize)));
   int high = std::max(low, static_cast<int>(std::floor(style.maxFontSize)));
   const int smallest = low;
@@ -130,8 +136,8 @@ float BestFitSize(std::u32string_view text, std::span<const TextRun> runs, const
 
 }  // namespace
 
-TextLayout::TextLayout(std::u32string_view text, std::span<const TextRun> runs, const TextStyle& style,
-                       const Rect& area, const platform::FontService* fonts)
+TextLayout::TextLayout(std::u32string_view text, std::span<const TextRun> runs,
+                       const TextStyle& style, const Rect& area, const platform::FontService* fonts)
     : boxes_(text.size()) {
   fontSize_ = style.bestFit ? BestFitSize(text, runs, style, area, fonts) : style.fontSize;
   const MeasuredText measured = MeasureAt(text, runs, style, fontSize_, fonts);
@@ -147,11 +153,13 @@ TextLayout::TextLayout(std::u32string_view text, std::span<const TextRun> runs, 
 
   std::vector<Vector2> pens(text.size());
   std::vector<bool> placed(text.size(), false);
-  float lineTop = area.yMax() - (area.height - TotalHeight(lines)) * VerticalFraction(style.alignment);
+  float lineTop =
+      area.yMax() - (area.height - TotalHeight(lines)) * VerticalFraction(style.alignment);
   for (const Line& line : lines) {
     const float bottom = lineTop - line.height;
     // The face's extent sits in the middle of the line's room.
-    const float baseline = lineTop - (line.height - (line.ascender - line.descender)) * 0.5f - line.ascender;
+    const float baseline =
+        lineTop - (line.height - (line.ascender - line.descender)) * 0.5f - line.ascender;
     float x = area.x + (area.width - line.width) * HorizontalFraction(style.alignment);
     for (std::size_t i = line.begin; i < line.end; ++i) {
       const float advance = measured.characters[i].advance;
@@ -165,7 +173,10 @@ TextLayout::TextLayout(std::u32string_view text, std::span<const TextRun> runs, 
   for (const MeasuredGlyph& glyph : measured.glyphs) {
     const auto character = static_cast<std::size_t>(glyph.character);
     if (!placed[character]) continue;
-    glyphs_.push_back({glyph.face, glyph.glyph, glyph.size, glyph.character,
+    glyphs_.push_back({glyph.face,
+                       glyph.glyph,
+                       glyph.size,
+                       glyph.character,
                        {pens[character].x + glyph.offset.x, pens[character].y + glyph.offset.y}});
   }
 }
@@ -176,19 +187,23 @@ int TextLayout::FindCharacter(Vector2 point) const {
   return -1;
 }
 
-float TextLayout::PreferredWidth(std::u32string_view text, const TextStyle& style, std::span<const TextRun> runs,
+float TextLayout::PreferredWidth(std::u32string_view text, const TextStyle& style,
+                                 std::span<const TextRun> runs,
                                  const platform::FontService* fonts) {
   TextStyle unwrapped = style;
   unwrapped.wordWrap = false;
   float widest = 0.f;
-  for (const Line& line : BreakLines(text, MeasureAt(text, runs, style, style.fontSize, fonts), unwrapped, 0.f))
+  for (const Line& line :
+       BreakLines(text, MeasureAt(text, runs, style, style.fontSize, fonts), unwrapped, 0.f))
     widest = std::max(widest, line.width);
   return widest;
 }
 
 float TextLayout::PreferredHeight(std::u32string_view text, const TextStyle& style, float width,
-                                  std::span<const TextRun> runs, const platform::FontService* fonts) {
-  return TotalHeight(BreakLines(text, MeasureAt(text, runs, style, style.fontSize, fonts), style, width));
+                                  std::span<const TextRun> runs,
+                                  const platform::FontService* fonts) {
+  return TotalHeight(
+      BreakLines(text, MeasureAt(text, runs, style, style.fontSize, fonts), style, width));
 }
 
 }  // namespace engine

@@ -60,8 +60,8 @@ class TextLayout {
 
   TextLayout(std::u32string_view text, const TextStyle& style, const Rect& area)
       : TextLayout(text, {}, style, area, nullptr) {}
-  TextLayout(std::u32string_view text, std::span<const TextRun> runs, const TextStyle& style, const Rect& area,
-             const platform::FontService* fonts);
+  TextLayout(std::u32string_view text, std::span<const TextRun> runs, const TextStyle& style,
+             const Rect& area, const platform::FontService* fonts);
 
   int characterCount() const { return static_cast<int>(boxes_.size()); }
   int lineCount() const { return lineCount_; }
@@ -76,11 +76,13 @@ class TextLayout {
   const std::vector<LaidOutGlyph>& glyphs() const { return glyphs_; }
 
   // Width of the longest paragraph, unwrapped.
-  static float PreferredWidth(std::u32string_view text, const TextStyle& style, std::span<const TextRun> runs = {},
+  static float PreferredWidth(std::u32string_view text, const TextStyle& style,
+                              std::span<const TextRun> runs = {},
                               const platform::FontService* fonts = nullptr);
   // Height of all lines when wrapped at `width`.
   static float PreferredHeight(std::u32string_view text, const TextStyle& style, float width,
-                               std::span<const TextRun> runs = {}, const platform::FontService* fonts = nullptr);
+                               std::span<const TextRun> runs = {},
+                               const platform::FontService* fonts = nullptr);
 
  private:
   std::vector<Rect> boxes_;

@@ -15,11 +15,12 @@ std::vector<TextRun> CharacterStyles(std::size_t count, std::span<const TextRun>
   return styles;
 }
 
-void MeasureFixed(std::u32string_view text, const std::vector<float>& sizes, MeasuredText& measured) {
+void MeasureFixed(std::u32string_view text, const std::vector<float>& sizes,
+                  MeasuredText& measured) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const float lineHeight = sizes[i] * TextLayout::kLineHeight;
-    measured.characters[i] = {text[i] == U'\n' ? 0.f : sizes[i] * TextLayout::kCharacterAdvance, lineHeight,
-                              0.f, lineHeight};
+    measured.characters[i] = {text[i] == U'\n' ? 0.f : sizes[i] * TextLayout::kCharacterAdvance,
+                              lineHeight, 0.f, lineHeight};
   }
 }
 
@@ -29,25 +30,31 @@ void MeasureFixed(std::u32string_view text, const std::vector<float>& sizes, Mea
 std::u32string Shapeable(std::u32string_view segment) {
   std::u32string shapeable(segment);
   for (char32_t& c : shapeable) {
-    if (c == U'\t') c = U' ';
-    else if (c < U' ' || c == U'\x7F') c = U'\u200B';
+    if (c == U'\t')
+      c = U' ';
+    else if (c < U' ' || c == U'\x7F')
+      c = U'\u200B';
   }
   return shapeable;
 }
 
 // Shapes text[begin, end), which holds no line break and one style.
-void ShapeSegment(std::u32string_view text, std::size_t begin, std::size_t end, const platform::FontFace& face,
-                  float size, MeasuredText& measured) {
+void ShapeSegment(std::u32string_view text, std::size_t begin, std::size_t end,
+                  const platform::FontFace& face, float size, MeasuredText& measured) {
   const platform::FontMetrics metrics = face.Metrics(size);
   for (std::size_t i = begin; i < end; ++i)
     measured.characters[i] = {0.f, metrics.ascender, metrics.descender, metrics.lineHeight};
   std::size_t lastCharacter = begin;
   float intoCluster = 0.f;  // advance of the earlier glyphs of the same cluster
-  for (const platform::ShapedGlyph& shaped : face.Shape(Shapeable(text.substr(begin, end - begin)), size)) {
+  for (const platform::ShapedGlyph& shaped :
+       face.Shape(Shapeable(text.substr(begin, end - begin)), size)) {
     const std::size_t character = begin + shaped.cluster;
     if (character != lastCharacter) intoCluster = 0.f;
     lastCharacter = character;
-    measured.glyphs.push_back({&face, shaped.glyph, size, static_cast<int>(character),
+    measured.glyphs.push_back({&face,
+                               shaped.glyph,
+                               size,
+                               static_cast<int>(character),
                                {intoCluster + shaped.xOffset, shaped.yOffset}});
     measured.characters[character].advance += shaped.xAdvance;
     intoCluster += shaped.xAdvance;
@@ -60,13 +67,14 @@ float RunPointSize(const RunSize& size, float textSize, float fitScale) {
   return size.fractionOfText ? size.value * textSize : size.value * fitScale;
 }
 
-MeasuredText MeasureText(std::u32string_view text, std::span<const TextRun> runs, float textSize, float fitScale,
-                         const platform::FontService* fonts) {
+MeasuredText MeasureText(std::u32string_view text, std::span<const TextRun> runs, float textSize,
+                         float fitScale, const platform::FontService* fonts) {
   MeasuredText measured;
   measured.characters.resize(text.size());
   const std::vector<TextRun> styles = CharacterStyles(text.size(), runs);
   std::vector<float> sizes(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) sizes[i] = RunPointSize(styles[i].size, textSize, fitScale);
+  for (std::size_t i = 0; i < text.size(); ++i)
+    sizes[i] = RunPointSize(styles[i].size, textSize, fitScale);
   if (!fonts) {
     MeasureFixed(text, sizes, measured);
     return measured;
@@ -74,7 +82,8 @@ MeasuredText MeasureText(std::u32string_view text, std::span<const TextRun> runs
   std::size_t begin = 0;
   while (begin < text.size()) {
     if (text[begin] == U'\n') {
-      const platform::FontMetrics metrics = fonts->face(platform::FontWeight::Regular).Metrics(sizes[begin]);
+      const platform::FontMetrics metrics =
+          fonts->face(platform::FontWeight::Regular).Metrics(sizes[begin]);
       measured.characters[begin] = {0.f, metrics.ascender, metrics.descender, metrics.lineHeight};
       ++begin;
       continue;
@@ -83,7 +92,8 @@ MeasuredText MeasureText(std::u32string_view text, std::span<const TextRun> runs
     while (end < text.size() && text[end] != U'\n' && styles[end].bold == styles[begin].bold &&
            sizes[end] == sizes[begin])
       ++end;
-    const auto weight = styles[begin].bold ? platform::FontWeight::Bold : platform::FontWeight::Regular;
+    const auto weight =
+        styles[begin].bold ? platform::FontWeight::Bold : platform::FontWeight::Regular;
     ShapeSegment(text, begin, end, fonts->face(weight), sizes[begin], measured);
     begin = end;
   }

@@ -44,7 +44,7 @@ float RunPointSize(const RunSize& size, float textSize, float fitScale);
 // Measures the characters with the shaped advances (kerning included) of the faces the runs ask
 // for, or without fonts after the fixed model of TextLayout. A character not covered by any run
 // takes the text's own style. Line breaks take no room.
-MeasuredText MeasureText(std::u32string_view text, std::span<const TextRun> runs, float textSize, float fitScale,
-                         const platform::FontService* fonts);
+MeasuredText MeasureText(std::u32string_view text, std::span<const TextRun> runs, float textSize,
+                         float fitScale, const platform::FontService* fonts);
 
 }  // namespace engine

@@ -8,7 +8,8 @@ namespace engine {
 
 void ToggleGroup::Register(Toggle& toggle) {
   std::erase_if(toggles_, [](const Ref<Toggle>& t) { return !t; });
-  if (std::find(toggles_.begin(), toggles_.end(), &toggle) == toggles_.end()) toggles_.emplace_back(&toggle);
+  if (std::find(toggles_.begin(), toggles_.end(), &toggle) == toggles_.end())
+    toggles_.emplace_back(&toggle);
 }
 
 void ToggleGroup::Unregister(Toggle& toggle) {
@@ -16,7 +17,8 @@ void ToggleGroup::Unregister(Toggle& toggle) {
 }
 
 bool ToggleGroup::AnyTogglesOn() const {
-  return std::any_of(toggles_.begin(), toggles_.end(), [](const Ref<Toggle>& t) { return t && t->isOn(); });
+  return std::any_of(toggles_.begin(), toggles_.end(),
+                     [](const Ref<Toggle>& t) { return t && t->isOn(); });
 }
 
 bool ToggleGroup::AnyOtherOn(const Toggle& toggle) const {
@@ -50,4 +52,3 @@ void ToggleGroup::SetAllTogglesOff() {
 }
 
 }  // namespace engine
-

@@ -43,7 +43,6 @@ void Send(GameObject& object, Call call) {
     if (TakesPart(h)) call(*h);
 }
 
-
 }  // namespace
 
 void UiSystem::OnFramePhase(FramePhase phase) {
@@ -62,7 +61,8 @@ void UiSystem::ForceUpdateCanvases() {
 
 void UiSystem::AddCanvas(Canvas& canvas) {
   std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
-  if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.emplace_back(&canvas);
+  if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end())
+    canvases_.emplace_back(&canvas);
   MarkLayoutDirty();
 }
 
@@ -72,7 +72,8 @@ void UiSystem::RemoveCanvas(Canvas& canvas) {
 }
 
 void UiSystem::FitCanvases() {
-  const Vector2 screen(static_cast<float>(engine_.screen().width()), static_cast<float>(engine_.screen().height()));
+  const Vector2 screen(static_cast<float>(engine_.screen().width()),
+                       static_cast<float>(engine_.screen().height()));
   for (const auto& canvas : std::vector<Ref<Canvas>>(canvases_))
     if (canvas) canvas->FitToScreen(screen);
 }
@@ -89,14 +90,16 @@ std::vector<Canvas*> UiSystem::ScreenCanvasesInDrawOrder() const {
   std::vector<Canvas*> drawn;
   for (const auto& canvas : canvases_)
     if (canvas && canvas->coversScreen()) drawn.push_back(canvas.get());
-  std::stable_sort(drawn.begin(), drawn.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(drawn.begin(), drawn.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
   return drawn;
 }
 
 std::vector<Graphic*> UiSystem::RaycastAll(Vector2 screenPoint) const {
   std::vector<Graphic*> drawn;
-  for (const Canvas* canvas : ScreenCanvasesInDrawOrder()) CollectGraphics(canvas->gameObject(), drawn);
+  for (const Canvas* canvas : ScreenCanvasesInDrawOrder())
+    CollectGraphics(canvas->gameObject(), drawn);
   std::vector<Graphic*> hits;
   for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
     Graphic* g = *it;

@@ -15,11 +15,11 @@ class GameObject;
 class Graphic;
 
 // The interface side of the frame. At the Poll phase it routes touches (and the left mouse
-// button, as pointer -1, in frames without touches) to the pointer handlers under them; at the AfterUpdate phase it sizes the
-// screen canvases to the screen and, when something that feeds layout changed, runs automatic
-// layout on every canvas tree. Moving an element (its anchored position) does not ask for layout;
-// changes layout cannot see (reordering children) are picked up by MarkLayoutDirty or
-// ForceUpdateCanvases.
+// button, as pointer -1, in frames without touches) to the pointer handlers under them; at the
+// AfterUpdate phase it sizes the screen canvases to the screen and, when something that feeds
+// layout changed, runs automatic layout on every canvas tree. Moving an element (its anchored
+// position) does not ask for layout; changes layout cannot see (reordering children) are picked up
+// by MarkLayoutDirty or ForceUpdateCanvases.
 class UiSystem : public EngineSystem {
  public:
   static constexpr int kMousePointer = -1;

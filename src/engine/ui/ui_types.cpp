@@ -46,10 +46,10 @@ void RegisterEnums(TypeRegistry& r) {
                               {"LowerCenter", TextAnchor::LowerCenter},
                               {"LowerRight", TextAnchor::LowerRight}},
                              "engine.TextAnchor");
-  r.RegisterEnum<VerticalOverflow>("VerticalOverflow",
-                                   {{"Overflow", VerticalOverflow::Overflow},
-                                    {"Truncate", VerticalOverflow::Truncate}},
-                                   "engine.VerticalOverflow");
+  r.RegisterEnum<VerticalOverflow>(
+      "VerticalOverflow",
+      {{"Overflow", VerticalOverflow::Overflow}, {"Truncate", VerticalOverflow::Truncate}},
+      "engine.VerticalOverflow");
   r.RegisterEnum<ImageType>("ImageType",
                             {{"Simple", ImageType::Simple},
                              {"Sliced", ImageType::Sliced},
@@ -88,23 +88,30 @@ void RegisterLayout(TypeRegistry& r) {
       .Property("minWidth", &LayoutElement::minWidth, &LayoutElement::SetMinWidth)
       .Property("minHeight", &LayoutElement::minHeight, &LayoutElement::SetMinHeight)
       .Property("preferredWidth", &LayoutElement::preferredWidth, &LayoutElement::SetPreferredWidth)
-      .Property("preferredHeight", &LayoutElement::preferredHeight, &LayoutElement::SetPreferredHeight)
+      .Property("preferredHeight", &LayoutElement::preferredHeight,
+                &LayoutElement::SetPreferredHeight)
       .Property("flexibleWidth", &LayoutElement::flexibleWidth, &LayoutElement::SetFlexibleWidth)
       .Property("flexibleHeight", &LayoutElement::flexibleHeight, &LayoutElement::SetFlexibleHeight)
-      .Property("layoutPriority", &LayoutElement::layoutPriority, &LayoutElement::SetLayoutPriority);
+      .Property("layoutPriority", &LayoutElement::layoutPriority,
+                &LayoutElement::SetLayoutPriority);
   r.Register<LayoutGroup>("LayoutGroup", "engine.LayoutGroup")
       .Property("padding", &LayoutGroup::padding, &LayoutGroup::SetPadding)
       .Property("childAlignment", &LayoutGroup::childAlignment, &LayoutGroup::SetChildAlignment)
       .Property("spacing", &LayoutGroup::spacing, &LayoutGroup::SetSpacing)
-      .Property("childControlWidth", &LayoutGroup::childControlWidth, &LayoutGroup::SetChildControlWidth)
-      .Property("childControlHeight", &LayoutGroup::childControlHeight, &LayoutGroup::SetChildControlHeight)
-      .Property("childForceExpandWidth", &LayoutGroup::childForceExpandWidth, &LayoutGroup::SetChildForceExpandWidth)
+      .Property("childControlWidth", &LayoutGroup::childControlWidth,
+                &LayoutGroup::SetChildControlWidth)
+      .Property("childControlHeight", &LayoutGroup::childControlHeight,
+                &LayoutGroup::SetChildControlHeight)
+      .Property("childForceExpandWidth", &LayoutGroup::childForceExpandWidth,
+                &LayoutGroup::SetChildForceExpandWidth)
       .Property("childForceExpandHeight", &LayoutGroup::childForceExpandHeight,
                 &LayoutGroup::SetChildForceExpandHeight);
-  r.Register<HorizontalLayoutGroup, LayoutGroup>("HorizontalLayoutGroup", "engine.HorizontalLayoutGroup");
+  r.Register<HorizontalLayoutGroup, LayoutGroup>("HorizontalLayoutGroup",
+                                                 "engine.HorizontalLayoutGroup");
   r.Register<VerticalLayoutGroup, LayoutGroup>("VerticalLayoutGroup", "engine.VerticalLayoutGroup");
   r.Register<ContentSizeFitter>("ContentSizeFitter", "engine.ContentSizeFitter")
-      .Property("horizontalFit", &ContentSizeFitter::horizontalFit, &ContentSizeFitter::SetHorizontalFit)
+      .Property("horizontalFit", &ContentSizeFitter::horizontalFit,
+                &ContentSizeFitter::SetHorizontalFit)
       .Property("verticalFit", &ContentSizeFitter::verticalFit, &ContentSizeFitter::SetVerticalFit);
   r.Register<AspectRatioFitter>("AspectRatioFitter", "engine.AspectRatioFitter")
       .Property("aspectMode", &AspectRatioFitter::aspectMode, &AspectRatioFitter::SetAspectMode)
@@ -137,7 +144,8 @@ void RegisterGraphics(TypeRegistry& r) {
       .Property("bestFit", &TextGraphic::bestFit, &TextGraphic::SetBestFit)
       .Property("minFontSize", &TextGraphic::minFontSize, &TextGraphic::SetMinFontSize)
       .Property("maxFontSize", &TextGraphic::maxFontSize, &TextGraphic::SetMaxFontSize)
-      .Property("verticalOverflow", &TextGraphic::verticalOverflow, &TextGraphic::SetVerticalOverflow)
+      .Property("verticalOverflow", &TextGraphic::verticalOverflow,
+                &TextGraphic::SetVerticalOverflow)
       .Operation("SetText", &TextGraphic::SetText);
   r.Register<Text, TextGraphic>("Text", "engine.Text");
   r.Register<RichText, TextGraphic>("RichText", "engine.RichText");
@@ -150,7 +158,8 @@ void RegisterGraphics(TypeRegistry& r) {
 }
 
 void RegisterControls(TypeRegistry& r) {
-  r.Register<Selectable>("Selectable", "engine.Selectable").Field("interactable", &Selectable::interactable);
+  r.Register<Selectable>("Selectable", "engine.Selectable")
+      .Field("interactable", &Selectable::interactable);
   r.Register<Button, Selectable>("Button", "engine.Button")
       .Field("onClick", &Button::onClick)
       .Operation("Click", &Button::Click);
@@ -180,7 +189,8 @@ void RegisterUiTypes(TypeRegistry& r) {
       .Property("anchorMax", &RectTransform::anchorMax, &RectTransform::SetAnchorMax)
       .Property("pivot", &RectTransform::pivot, &RectTransform::SetPivot)
       .Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta)
-      .Property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition);
+      .Property("anchoredPosition", &RectTransform::anchoredPosition,
+                &RectTransform::SetAnchoredPosition);
   r.Register<Canvas>("Canvas", "engine.Canvas")
       .Field("renderMode", &Canvas::renderMode)
       .Field("sortingOrder", &Canvas::sortingOrder)

@@ -208,8 +208,10 @@ void VideoDecodeWorker::ConvertLoop() {
     {
       std::lock_guard lock(mutex_);
       --converting_;
-      if (item.generation == generation_) ready_.push_back(std::move(picture));
-      else spare_.push_back(std::move(picture.pixels));
+      if (item.generation == generation_)
+        ready_.push_back(std::move(picture));
+      else
+        spare_.push_back(std::move(picture.pixels));
     }
     wake_.notify_all();
   }

@@ -54,8 +54,10 @@ void VideoPlayer::Prepare() {
   platform::MediaOpenOptions options;
   options.audio = audioOutputMode == VideoAudioOutputMode::AudioSource &&
                   controlledAudioTrackCount_ > 0 && trackEnabled_;
-  options.stallTimeout = std::chrono::milliseconds(static_cast<long long>(stallTimeoutSeconds * 1000));
-  worker_ = std::make_unique<VideoDecodeWorker>(*decoder, VideoDecodeWorker::Settings{input, options});
+  options.stallTimeout =
+      std::chrono::milliseconds(static_cast<long long>(stallTimeoutSeconds * 1000));
+  worker_ =
+      std::make_unique<VideoDecodeWorker>(*decoder, VideoDecodeWorker::Settings{input, options});
   if (renderMode == VideoRenderMode::RenderTexture && targetTexture)
     worker_->SetOutputSize(targetTexture->width(), targetTexture->height());
   if (time_ > 0.0) worker_->Seek(time_);
@@ -189,9 +191,13 @@ void VideoPlayer::TakePreparation() {
     ownTexture_->name = SourceName();
   }
   if (renderMode == VideoRenderMode::MaterialOverride) {
-    std::shared_ptr<Material> material = targetMaterialRenderer ? targetMaterialRenderer->material() : nullptr;
-    if (material) material->SetTexture(targetMaterialProperty, ownTexture_);
-    else platform::Log::Warning("VideoPlayer on '" + name() + "': no renderer material to show the video on");
+    std::shared_ptr<Material> material =
+        targetMaterialRenderer ? targetMaterialRenderer->material() : nullptr;
+    if (material)
+      material->SetTexture(targetMaterialProperty, ownTexture_);
+    else
+      platform::Log::Warning("VideoPlayer on '" + name() +
+                             "': no renderer material to show the video on");
   }
   if (RoutedSource() && info->hasAudio && info->sampleRate > 0) {
     const auto frames = static_cast<int>(std::ceil(std::max(length_, 0.0) * info->sampleRate));
@@ -215,21 +221,25 @@ void VideoPlayer::FillSound() {
     long long offset = std::llround(block.time * sound_->frequency());
     std::span<const float> samples(block.samples);
     if (offset < 0) {
-      samples = samples.subspan(std::min<std::size_t>(samples.size(), static_cast<std::size_t>(-offset) * channels));
+      samples = samples.subspan(
+          std::min<std::size_t>(samples.size(), static_cast<std::size_t>(-offset) * channels));
       offset = 0;
     }
     const long long room = std::max(0LL, sound_->samples() - offset);
-    samples = samples.first(std::min<std::size_t>(samples.size(), static_cast<std::size_t>(room) * channels));
+    samples = samples.first(
+        std::min<std::size_t>(samples.size(), static_cast<std::size_t>(room) * channels));
     if (!samples.empty()) sound_->SetData(samples, static_cast<int>(offset));
-    soundDecodedUntil_ = static_cast<double>(offset + static_cast<long long>(samples.size() / channels)) /
-                         sound_->frequency();
+    soundDecodedUntil_ =
+        static_cast<double>(offset + static_cast<long long>(samples.size() / channels)) /
+        sound_->frequency();
   }
   if (worker_->ended()) sound_->loadState = AudioDataLoadState::Loaded;
 }
 
 void VideoPlayer::ShowDuePictures() {
   std::optional<VideoPicture> due;
-  for (auto next = worker_->NextTime(); next && *next <= time_ + kTimeSlack; next = worker_->NextTime()) {
+  for (auto next = worker_->NextTime(); next && *next <= time_ + kTimeSlack;
+       next = worker_->NextTime()) {
     if (due) worker_->Recycle(std::move(*due));
     due = worker_->TakeNext();
   }
@@ -243,7 +253,8 @@ void VideoPlayer::ShowDuePictures() {
 }
 
 void VideoPlayer::ReachEnd() {
-  const double end = length_ > 0.0 ? length_ : frameTime_ + (frameRate_ > 0.0f ? 1.0 / frameRate_ : 0.0);
+  const double end =
+      length_ > 0.0 ? length_ : frameTime_ + (frameRate_ > 0.0f ? 1.0 / frameRate_ : 0.0);
   if (isLooping) {
     time_ = end > 0.0 ? std::fmod(time_ - end, end) : 0.0;
     soundDecodedUntil_ = 0.0;
@@ -271,11 +282,13 @@ void VideoPlayer::Advance(double seconds) {
     // Without skipping, the clock goes no further than the next frame to show, and waits there
     // while the decoder still owes it.
     if (!skipOnDrop && frameRate_ > 0.0f && !worker_->ended())
-      next = std::max(time_, std::min(next, worker_->NextTime().value_or(frameTime_ + 1.0 / frameRate_)));
+      next = std::max(time_,
+                      std::min(next, worker_->NextTime().value_or(frameTime_ + 1.0 / frameRate_)));
     time_ = next;
   }
   ShowDuePictures();
-  const double end = length_ > 0.0 ? length_ : frameTime_ + (frameRate_ > 0.0f ? 1.0 / frameRate_ : 0.0);
+  const double end =
+      length_ > 0.0 ? length_ : frameTime_ + (frameRate_ > 0.0f ? 1.0 / frameRate_ : 0.0);
   if (playing_ && worker_->ended() && time_ + kTimeSlack >= end) ReachEnd();
 }
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/video_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/events/event.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
-#include "engine/assets/video_clip.h"
 
 namespace engine {
 

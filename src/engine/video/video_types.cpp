@@ -14,10 +14,10 @@ void RegisterVideoTypes(TypeRegistry& r) {
                                    {"MaterialOverride", VideoRenderMode::MaterialOverride},
                                    {"APIOnly", VideoRenderMode::APIOnly}},
                                   "engine.VideoRenderMode");
-  r.RegisterEnum<VideoAudioOutputMode>("VideoAudioOutputMode",
-                                       {{"None", VideoAudioOutputMode::None},
-                                        {"AudioSource", VideoAudioOutputMode::AudioSource}},
-                                       "engine.VideoAudioOutputMode");
+  r.RegisterEnum<VideoAudioOutputMode>(
+      "VideoAudioOutputMode",
+      {{"None", VideoAudioOutputMode::None}, {"AudioSource", VideoAudioOutputMode::AudioSource}},
+      "engine.VideoAudioOutputMode");
   // The time is not a field: it moves while playing, and setting it seeks.
   r.Register<VideoPlayer>("VideoPlayer", "engine.VideoPlayer")
       .Field("source", &VideoPlayer::source)
@@ -31,7 +31,7 @@ void RegisterVideoTypes(TypeRegistry& r) {
       .Field("audioOutputMode", &VideoPlayer::audioOutputMode)
       .Field("stallTimeoutSeconds", &VideoPlayer::stallTimeoutSeconds)
       .Property("controlledAudioTrackCount", &VideoPlayer::controlledAudioTrackCount,
-                             &VideoPlayer::SetControlledAudioTrackCount)
+                &VideoPlayer::SetControlledAudioTrackCount)
       .Operation("Prepare", &VideoPlayer::Prepare)
       .Operation("Play", &VideoPlayer::Play)
       .Operation("Pause", &VideoPlayer::Pause)

@@ -12,8 +12,8 @@ namespace platform {
 // Receives captured sound: interleaved samples in -1..1, their rate and channel count, and the
 // time stamp (nanoseconds on a steady clock) of the first sample. Called off the frame loop, on
 // the device's own thread.
-using SampleBufferCallback =
-    std::function<void(std::span<const float> samples, int sampleRate, int channelCount, std::int64_t timestampNs)>;
+using SampleBufferCallback = std::function<void(std::span<const float> samples, int sampleRate,
+                                                int channelCount, std::int64_t timestampNs)>;
 
 // A source of captured sound: a microphone, or something that stands in for one.
 class MicrophoneDevice {

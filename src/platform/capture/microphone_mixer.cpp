@@ -7,7 +7,8 @@
 
 namespace platform {
 
-MicrophoneMixer::MicrophoneMixer(std::shared_ptr<MicrophoneDevice> first, std::shared_ptr<MicrophoneDevice> second)
+MicrophoneMixer::MicrophoneMixer(std::shared_ptr<MicrophoneDevice> first,
+                                 std::shared_ptr<MicrophoneDevice> second)
     : sources_{std::move(first), std::move(second)} {}
 
 MicrophoneMixer::~MicrophoneMixer() { StopRecording(); }
@@ -17,7 +18,8 @@ std::string MicrophoneMixer::name() const {
   return nameOf(sources_[0]) + " + " + nameOf(sources_[1]);
 }
 
-bool MicrophoneMixer::StartRecording(int sampleRate, int channelCount, SampleBufferCallback processor) {
+bool MicrophoneMixer::StartRecording(int sampleRate, int channelCount,
+                                     SampleBufferCallback processor) {
   if (isRecording()) return false;
   {
     std::lock_guard lock(mutex_);
@@ -37,10 +39,10 @@ bool MicrophoneMixer::StartRecording(int sampleRate, int channelCount, SampleBuf
       started = false;
       break;
     }
-    started = sources_[i]->StartRecording(
-        sampleRate, channelCount, [this, i](std::span<const float> samples, int, int, std::int64_t stamp) {
-          Receive(i, samples, stamp);
-        });
+    started =
+        sources_[i]->StartRecording(sampleRate, channelCount,
+                                    [this, i](std::span<const float> samples, int, int,
+                                              std::int64_t stamp) { Receive(i, samples, stamp); });
     if (!started) break;
   }
   if (!started) StopRecording();
@@ -71,9 +73,12 @@ void MicrophoneMixer::Receive(int which, std::span<const float> samples, std::in
     const std::size_t whole = ready - ready % static_cast<std::size_t>(channels_);
     if (whole == 0) return;
     std::vector<float> mixed(whole);
-    for (std::size_t i = 0; i < whole; ++i) mixed[i] = std::clamp(pending_[0][i] + pending_[1][i], -1.0f, 1.0f);
-    pending_[0].erase(pending_[0].begin(), pending_[0].begin() + static_cast<std::ptrdiff_t>(whole));
-    pending_[1].erase(pending_[1].begin(), pending_[1].begin() + static_cast<std::ptrdiff_t>(whole));
+    for (std::size_t i = 0; i < whole; ++i)
+      mixed[i] = std::clamp(pending_[0][i] + pending_[1][i], -1.0f, 1.0f);
+    pending_[0].erase(pending_[0].begin(),
+                      pending_[0].begin() + static_cast<std::ptrdiff_t>(whole));
+    pending_[1].erase(pending_[1].begin(),
+                      pending_[1].begin() + static_cast<std::ptrdiff_t>(whole));
     const std::int64_t stamp = firstStamp_ + delivered_ * 1'000'000'000LL / sampleRate_;
     delivered_ += static_cast<std::int64_t>(whole) / channels_;
     if (processor_) processor_(mixed, sampleRate_, channels_, stamp);

@@ -13,7 +13,8 @@ namespace platform {
 // A source that delivers nothing holds the mix back, as a mixer of two live inputs does.
 class MicrophoneMixer : public MicrophoneDevice {
  public:
-  MicrophoneMixer(std::shared_ptr<MicrophoneDevice> first, std::shared_ptr<MicrophoneDevice> second);
+  MicrophoneMixer(std::shared_ptr<MicrophoneDevice> first,
+                  std::shared_ptr<MicrophoneDevice> second);
   ~MicrophoneMixer() override;
 
   std::string name() const override;

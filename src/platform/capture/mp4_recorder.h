@@ -62,7 +62,8 @@ class Mp4RecorderFactory {
   virtual ~Mp4RecorderFactory() = default;
   // Fails (null, with the reason in `error`) when the settings cannot be encoded.
   virtual std::unique_ptr<Mp4Recorder> Create(const Mp4RecorderSettings& settings,
-                                              Mp4RecorderCompletion onFinish, std::string& error) = 0;
+                                              Mp4RecorderCompletion onFinish,
+                                              std::string& error) = 0;
 };
 
 }  // namespace platform

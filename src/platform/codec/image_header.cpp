@@ -58,7 +58,8 @@ SizeResult ReadJpeg(std::span<const std::uint8_t> file) {
   std::size_t at = 2;
   ImageSize size;
   while (true) {
-    while (at < file.size() && file[at] == 0xFF && at + 1 < file.size() && file[at + 1] == 0xFF) ++at;
+    while (at < file.size() && file[at] == 0xFF && at + 1 < file.size() && file[at + 1] == 0xFF)
+      ++at;
     if (at + 4 > file.size()) return SizeResult::Failure("The JPEG image is truncated");
     if (file[at] != 0xFF) return SizeResult::Failure("The JPEG image is damaged");
     const std::uint8_t marker = file[at + 1];
@@ -67,8 +68,10 @@ SizeResult ReadJpeg(std::span<const std::uint8_t> file) {
       return SizeResult::Failure("The JPEG image is damaged");
     if (at + 2 + length > file.size()) return SizeResult::Failure("The JPEG image is truncated");
     if (IsFrameHeader(marker)) {
-      if (length < 7 || size.width) return SizeResult::Failure("The JPEG image has a damaged frame header");
-      size = {static_cast<int>(BigEndian16(file, at + 7)), static_cast<int>(BigEndian16(file, at + 5))};
+      if (length < 7 || size.width)
+        return SizeResult::Failure("The JPEG image has a damaged frame header");
+      size = {static_cast<int>(BigEndian16(file, at + 7)),
+              static_cast<int>(BigEndian16(file, at + 5))};
     }
     at += 2 + length;
     if (marker == 0xDA) break;
@@ -83,9 +86,11 @@ SizeResult ReadJpeg(std::span<const std::uint8_t> file) {
 }  // namespace
 
 Result<ImageSize> ReadImageSize(std::span<const std::uint8_t> file) {
-  if (file.size() >= kPngSignature.size() && std::equal(kPngSignature.begin(), kPngSignature.end(), file.begin()))
+  if (file.size() >= kPngSignature.size() &&
+      std::equal(kPngSignature.begin(), kPngSignature.end(), file.begin()))
     return ReadPng(file);
-  if (file.size() >= 3 && file[0] == 0xFF && file[1] == 0xD8 && file[2] == 0xFF) return ReadJpeg(file);
+  if (file.size() >= 3 && file[0] == 0xFF && file[1] == 0xD8 && file[2] == 0xFF)
+    return ReadJpeg(file);
   return SizeResult::Failure("The data is not a PNG or JPEG image");
 }
 

@@ -10,9 +10,9 @@ struct WindowEvent {
   Kind kind = Kind::MouseMove;
   float x = 0.f;
   float y = 0.f;
-  int button = 0;    // 0 left, 1 right, 2 middle
-  std::string key;   // key name for key events: "Escape", "Space", "A", "1", "F1", "Left", ...
-  int width = 0;     // new size for Resize
+  int button = 0;   // 0 left, 1 right, 2 middle
+  std::string key;  // key name for key events: "Escape", "Space", "A", "1", "F1", "Left", ...
+  int width = 0;    // new size for Resize
   int height = 0;
 };
 

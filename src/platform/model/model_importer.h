@@ -27,8 +27,8 @@ struct ImportedMesh {
 struct ImportedMaterial {
   std::string name;
   std::array<float, 4> baseColor{1.0f, 1.0f, 1.0f, 1.0f};  // linear RGBA
-  int baseColorImage = -1;                                // into ImportedModel::images
-  bool transparent = false;                               // blended rather than opaque
+  int baseColorImage = -1;                                 // into ImportedModel::images
+  bool transparent = false;                                // blended rather than opaque
 };
 
 // A picture of the model, still encoded (PNG or JPEG).

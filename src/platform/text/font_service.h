@@ -16,7 +16,8 @@ class FontService {
   virtual ~FontService() = default;
 
   // A face from a TrueType or OpenType file; a missing or unreadable file is refused with its path.
-  virtual Result<std::shared_ptr<const FontFace>> LoadFace(const std::filesystem::path& file) const = 0;
+  virtual Result<std::shared_ptr<const FontFace>> LoadFace(
+      const std::filesystem::path& file) const = 0;
   // The interface face of that weight (a service is made only once both are loaded).
   virtual const FontFace& face(FontWeight weight) const = 0;
 };

@@ -5,10 +5,16 @@
 
 namespace platform {
 
-CameraIntrinsics CameraIntrinsics::FromFieldOfView(int width, int height, double verticalFovDegrees) {
+CameraIntrinsics CameraIntrinsics::FromFieldOfView(int width, int height,
+                                                   double verticalFovDegrees) {
   const double halfAngle = verticalFovDegrees * std::numbers::pi / 360.0;
   const double focal = height / 2.0 / std::tan(halfAngle);
-  return {.width = width, .height = height, .fx = focal, .fy = focal, .cx = width / 2.0, .cy = height / 2.0};
+  return {.width = width,
+          .height = height,
+          .fx = focal,
+          .fy = focal,
+          .cx = width / 2.0,
+          .cy = height / 2.0};
 }
 
 double CameraIntrinsics::VerticalFieldOfView() const {

@@ -18,7 +18,8 @@ Matrix3 Multiply(const Matrix3& a, const Matrix3& b) {
 
 }  // namespace
 
-Pose Pose::FromPositionEuler(const std::array<float, 3>& position, const std::array<float, 3>& degrees) {
+Pose Pose::FromPositionEuler(const std::array<float, 3>& position,
+                             const std::array<float, 3>& degrees) {
   const auto rad = [](float d) { return d * std::numbers::pi_v<float> / 180.0f; };
   const float cx = std::cos(rad(degrees[0])), sx = std::sin(rad(degrees[0]));
   const float cy = std::cos(rad(degrees[1])), sy = std::sin(rad(degrees[1]));

@@ -18,7 +18,8 @@ struct Pose {
   static Pose Identity() { return {}; }
   // A pose at `position` turned by Euler angles in degrees, applied z, then x, then y (as the
   // engine's rotations are).
-  static Pose FromPositionEuler(const std::array<float, 3>& position, const std::array<float, 3>& degrees);
+  static Pose FromPositionEuler(const std::array<float, 3>& position,
+                                const std::array<float, 3>& degrees);
   float operator()(int row, int column) const { return m[column * 4 + row]; }
   float& operator()(int row, int column) { return m[column * 4 + row]; }
   bool operator==(const Pose&) const = default;

@@ -13,11 +13,16 @@ int NextRuntimeId() {
 }  // namespace
 
 Target::Target(std::string name, std::string uid, std::string meta)
-    : name_(std::move(name)), uid_(std::move(uid)), meta_(std::move(meta)), runtimeId_(NextRuntimeId()) {}
+    : name_(std::move(name)),
+      uid_(std::move(uid)),
+      meta_(std::move(meta)),
+      runtimeId_(NextRuntimeId()) {}
 
 ImageTarget::ImageTarget(std::string name, std::string uid, std::string meta, float scale,
                          std::vector<std::shared_ptr<const Image>> images)
-    : Target(std::move(name), std::move(uid), std::move(meta)), scale_(scale), images_(std::move(images)) {}
+    : Target(std::move(name), std::move(uid), std::move(meta)),
+      scale_(scale),
+      images_(std::move(images)) {}
 
 float ImageTarget::aspectRatio() const {
   if (images_.empty() || !images_.front() || images_.front()->width == 0) return 1.0f;

@@ -22,16 +22,19 @@ class TrackingLibrary {
   // Decodes a PNG or JPEG picture.
   virtual Result<std::shared_ptr<const Image>> DecodeImage(const TrackingBuffer& file) const = 0;
 
-  virtual Result<std::shared_ptr<ImageTarget>> CreateImageTarget(const ImageTargetParameters& parameters) const = 0;
+  virtual Result<std::shared_ptr<ImageTarget>> CreateImageTarget(
+      const ImageTargetParameters& parameters) const = 0;
   // From a target description written by `orvanta target compile`; a damaged or foreign file is
   // refused with the reason.
-  virtual Result<std::shared_ptr<ImageTarget>> CreateImageTargetFromData(const TrackingBuffer& data) const = 0;
+  virtual Result<std::shared_ptr<ImageTarget>> CreateImageTargetFromData(
+      const TrackingBuffer& data) const = 0;
   virtual std::unique_ptr<ImageTracker> CreateImageTracker() const = 0;
 
   virtual bool ObjectTrackerAvailable() const = 0;
   // Fails on a library without object tracking.
   virtual Result<std::unique_ptr<ObjectTracker>> CreateObjectTracker() const = 0;
-  virtual Result<std::shared_ptr<ObjectTarget>> CreateObjectTarget(const ObjectTargetParameters& parameters) const = 0;
+  virtual Result<std::shared_ptr<ObjectTarget>> CreateObjectTarget(
+      const ObjectTargetParameters& parameters) const = 0;
 
   // The prefix some platforms need before a path for file access; this host needs none, so the
   // path comes back unchanged.

@@ -14,9 +14,8 @@ constexpr std::string_view kOpenableSchemes[] = {"http:", "https:", "mailto:"};
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() &&
-         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char expected, char actual) {
-           return AsciiLower(actual) == expected;
-         });
+         std::equal(prefix.begin(), prefix.end(), text.begin(),
+                    [](char expected, char actual) { return AsciiLower(actual) == expected; });
 }
 
 }  // namespace

@@ -8,7 +8,8 @@ ArEngine::ArEngine(engine::Engine& engine)
     : engine_(engine), library_(engine.services().tracking), camera_(engine.services().camera) {}
 
 void ArEngine::Attach(platform::Tracker& tracker) {
-  if (std::find(trackers_.begin(), trackers_.end(), &tracker) == trackers_.end()) trackers_.push_back(&tracker);
+  if (std::find(trackers_.begin(), trackers_.end(), &tracker) == trackers_.end())
+    trackers_.push_back(&tracker);
 }
 
 void ArEngine::Detach(platform::Tracker& tracker) { std::erase(trackers_, &tracker); }
@@ -35,8 +36,10 @@ void ArEngine::OnFramePhase(engine::FramePhase phase) {
   for (platform::Tracker* tracker : std::vector(trackers_))
     if (auto result = tracker->Poll()) frame.results.push_back({tracker, std::move(*result)});
   if (!frame.input && frame.results.empty()) return;
-  if (camera_) frame.camera = camera_->Intrinsics();
-  else if (current_) frame.camera = current_->intrinsics;
+  if (camera_)
+    frame.camera = camera_->Intrinsics();
+  else if (current_)
+    frame.camera = current_->intrinsics;
   frameUpdated.Raise(frame);
 }
 

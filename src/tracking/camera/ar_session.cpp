@@ -11,14 +11,16 @@
 void ARSession::OnEnable() {
   if (!arCamera) arCamera = GetComponent<engine::Camera>();
   auto& ar = engine().system<tracking::ArEngine>();
-  frameListener_ = ar.frameUpdated.Add([this](const tracking::ArFrame& frame) { ShowPicture(frame); });
+  frameListener_ =
+      ar.frameUpdated.Add([this](const tracking::ArFrame& frame) { ShowPicture(frame); });
   platform::CameraDevice* camera = ar.camera();
   if (!camera) {
     platform::Log::Info("AR session without a camera: the trackers get frames without pictures");
     return;
   }
   if (camera->IsOpen()) return;
-  if (std::string error = camera->Open(); !error.empty()) platform::Log::Error("The AR camera cannot open: " + error);
+  if (std::string error = camera->Open(); !error.empty())
+    platform::Log::Error("The AR camera cannot open: " + error);
 }
 
 void ARSession::OnDisable() {
@@ -42,8 +44,10 @@ void ARSession::ShowPicture(const tracking::ArFrame& frame) {
   pixels_.resize(static_cast<std::size_t>(input.width) * input.height);
   for (int row = 0; row < input.height; ++row) {
     const std::uint8_t* source = &input.rgb[static_cast<std::size_t>(row) * input.width * 3];
-    engine::Color32* target = &pixels_[static_cast<std::size_t>(input.height - 1 - row) * input.width];
-    for (int x = 0; x < input.width; ++x) target[x] = {source[3 * x], source[3 * x + 1], source[3 * x + 2], 255};
+    engine::Color32* target =
+        &pixels_[static_cast<std::size_t>(input.height - 1 - row) * input.width];
+    for (int x = 0; x < input.width; ++x)
+      target[x] = {source[3 * x], source[3 * x + 1], source[3 * x + 2], 255};
   }
   picture_->SetPixels32(pixels_);
   picture_->Apply();

@@ -10,7 +10,8 @@ engine::GameObject* FindChildrenTag::FindGameObjectInChildWithTag(const engine::
   return nullptr;
 }
 
-engine::Transform* FindChildrenTag::FindChildByRecursion(const engine::Transform* aParent, std::string_view aName) {
+engine::Transform* FindChildrenTag::FindChildByRecursion(const engine::Transform* aParent,
+                                                         std::string_view aName) {
   if (!aParent) return nullptr;
   if (engine::Transform* direct = aParent->Find(aName)) return direct;
   for (int i = 0; i < aParent->childCount(); ++i)

@@ -59,7 +59,8 @@ void ImageTargetController::Start() {
   } else if (target) {
     TargetName = target->name();
   }
-  if (engine::GameObject* preview = FindChildrenTag::FindGameObjectInChildWithTag(gameObject(), kPreviewTag))
+  if (engine::GameObject* preview =
+          FindChildrenTag::FindGameObjectInChildWithTag(gameObject(), kPreviewTag))
     if (auto* renderer = preview->GetComponent<engine::MeshRenderer>()) renderer->SetEnabled(false);
 }
 
@@ -67,24 +68,29 @@ std::string ImageTargetController::TargetUrl() {
   const auto& services = engine().services();
   switch (Type) {
     case PathType::PersistentData: {
-      std::string url = platform::TrackingLibrary::FileHeader((services.persistentDataPath / TargetPath).string());
+      std::string url = platform::TrackingLibrary::FileHeader(
+          (services.persistentDataPath / TargetPath).string());
       if (!TargetTexture) return FileAddress(url);
       const std::filesystem::path savePath = ForwardSlashes(
-          (services.persistentDataPath / (std::filesystem::path(url).stem().string() + ".jpg")).string());
+          (services.persistentDataPath / (std::filesystem::path(url).stem().string() + ".jpg"))
+              .string());
       // A picture saved once stays: a later start with another texture keeps the first file.
       if (!platform::FileExists(savePath)) {
         const auto readable = DeCompressTexture2D::DeCompress(*TargetTexture);
-        auto jpeg = services.imageCodec ? services.imageCodec->EncodeJpeg(*ImageOf(*readable), kSavedPictureQuality)
-                                        : platform::Result<std::vector<std::uint8_t>>::Failure("no image codec");
+        auto jpeg = services.imageCodec
+                        ? services.imageCodec->EncodeJpeg(*ImageOf(*readable), kSavedPictureQuality)
+                        : platform::Result<std::vector<std::uint8_t>>::Failure("no image codec");
         if (!jpeg || !platform::WriteFileBytes(savePath, jpeg.Value()))
-          platform::Log::Error("Cannot save the target texture at " + savePath.string() + ": " + jpeg.Error());
+          platform::Log::Error("Cannot save the target texture at " + savePath.string() + ": " +
+                               jpeg.Error());
       }
       url = "file://" + platform::TrackingLibrary::FileHeader(savePath.string());
       platform::Log::Info("Save path: " + url);
       return url;
     }
     case PathType::StreamingAssets:
-      return FileAddress(platform::TrackingLibrary::FileHeader((services.streamingAssetsPath / TargetPath).string()));
+      return FileAddress(platform::TrackingLibrary::FileHeader(
+          (services.streamingAssetsPath / TargetPath).string()));
     case PathType::Absolute:
       break;
   }
@@ -97,7 +103,8 @@ engine::Routine ImageTargetController::LoadImageTarget() {
   platform::WebService* web = engine().services().web;
   platform::TrackingLibrary* library = engine().system<tracking::ArEngine>().library();
   if (!web || !library) {
-    platform::Log::Error(fmt::format("Target {} cannot load: the run has no {}", TargetName, web ? "tracking library" : "web service"));
+    platform::Log::Error(fmt::format("Target {} cannot load: the run has no {}", TargetName,
+                                     web ? "tracking library" : "web service"));
     co_return;
   }
   std::shared_ptr<platform::WebRequest> request = web->Get(url);
@@ -122,7 +129,8 @@ engine::Routine ImageTargetController::LoadImageTarget() {
       platform::Log::Error("decode image file data failed");
       co_return;
     }
-    auto created = library->CreateImageTarget({.image = image.Value(), .name = TargetName, .scale = TargetSize});
+    auto created = library->CreateImageTarget(
+        {.image = image.Value(), .name = TargetName, .scale = TargetSize});
     if (!created) {
       platform::Log::Error("create image target failed from image target parameters");
       co_return;
@@ -137,7 +145,8 @@ engine::Routine ImageTargetController::LoadImageTarget() {
     platform::Log::Info(fmt::format("Load target: {} ({}) -> {}", controller.target->name(),
                                     controller.target->runtimeId(), success));
     if (controller.targetImage)
-      platform::Log::Info(fmt::format("    Target image size: {} x {}", controller.targetImage->width,
+      platform::Log::Info(fmt::format("    Target image size: {} x {}",
+                                      controller.targetImage->width,
                                       controller.targetImage->height));
   });
   // Registered at once: the tracker's answer is only logged.
@@ -172,6 +181,7 @@ float ImageTargetController::TargetHeight() const { return transform().localScal
 void ImageTargetController::OnDestroy() {
   if (!ImageTracker || !target) return;
   ImageTracker->UnloadTarget(*this, [](std::shared_ptr<platform::Target> unloaded, bool success) {
-    platform::Log::Info(fmt::format("Unload target: {} ({}) -> {}", unloaded->name(), unloaded->runtimeId(), success));
+    platform::Log::Info(fmt::format("Unload target: {} ({}) -> {}", unloaded->name(),
+                                    unloaded->runtimeId(), success));
   });
 }

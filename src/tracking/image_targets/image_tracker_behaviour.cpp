@@ -15,12 +15,14 @@ ImageTrackerBehaviour::~ImageTrackerBehaviour() = default;
 void ImageTrackerBehaviour::Awake() {
   auto& ar = engine().system<tracking::ArEngine>();
   if (!ar.library()) {
-    platform::Log::Error("ImageTrackerBehaviour on " + name() + ": this run has no tracking library");
+    platform::Log::Error("ImageTrackerBehaviour on " + name() +
+                         ": this run has no tracking library");
     return;
   }
   tracker_ = ar.library()->CreateImageTracker();
   ar.Attach(*tracker_);
-  frameListener_ = ar.frameUpdated.Add([this](const tracking::ArFrame& frame) { OnArFrame(frame); });
+  frameListener_ =
+      ar.frameUpdated.Add([this](const tracking::ArFrame& frame) { OnArFrame(frame); });
 }
 
 void ImageTrackerBehaviour::OnDestroy() {
@@ -37,14 +39,17 @@ void ImageTrackerBehaviour::LoadTarget(ImageTargetController& controller, LoadCa
   }
   engine::Ref<ImageTargetController> ref(&controller);
   engine::Ref<ImageTrackerBehaviour> self(this);
-  tracker_->LoadTarget(controller.target, [ref, self, done](std::shared_ptr<platform::Target>, bool success) {
-    if (!ref || !self) return;
-    if (success && std::ranges::find(self->loaded_, ref) == self->loaded_.end()) self->loaded_.push_back(ref);
-    if (done) done(*ref, success);
-  });
+  tracker_->LoadTarget(
+      controller.target, [ref, self, done](std::shared_ptr<platform::Target>, bool success) {
+        if (!ref || !self) return;
+        if (success && std::ranges::find(self->loaded_, ref) == self->loaded_.end())
+          self->loaded_.push_back(ref);
+        if (done) done(*ref, success);
+      });
 }
 
-void ImageTrackerBehaviour::UnloadTarget(ImageTargetController& controller, platform::TargetCallback done) {
+void ImageTrackerBehaviour::UnloadTarget(ImageTargetController& controller,
+                                         platform::TargetCallback done) {
   std::erase_if(loaded_, [&](const auto& ref) { return !ref || ref.get() == &controller; });
   if (tracker_) tracker_->UnloadTarget(controller.target, std::move(done));
 }
@@ -67,7 +72,9 @@ void ImageTrackerBehaviour::StopTracker() {
 
 bool ImageTrackerBehaviour::IsRunning() const { return tracker_ && tracker_->IsRunning(); }
 
-int ImageTrackerBehaviour::simultaneousNum() const { return tracker_ ? tracker_->SimultaneousNum() : 1; }
+int ImageTrackerBehaviour::simultaneousNum() const {
+  return tracker_ ? tracker_->SimultaneousNum() : 1;
+}
 
 void ImageTrackerBehaviour::SetSimultaneousNum(int count) {
   if (tracker_) tracker_->SetSimultaneousNum(count);

@@ -27,7 +27,8 @@ std::shared_ptr<engine::Mesh> CapsuleMesh() {
     const float lift = ring <= kRings / 2 ? kHalfStraight : -kHalfStraight;
     for (int segment = 0; segment <= kSegments; ++segment) {
       const float around = 2 * engine::kPi * static_cast<float>(segment) / kSegments;
-      vertices.emplace_back(kRadius * std::sin(polar) * std::cos(around), kRadius * std::cos(polar) + lift,
+      vertices.emplace_back(kRadius * std::sin(polar) * std::cos(around),
+                            kRadius * std::cos(polar) + lift,
                             kRadius * std::sin(polar) * std::sin(around));
     }
   }
@@ -57,7 +58,8 @@ void MakeImageTarget::Start() {
   controller->TargetSize = 1;
   controller->ImageTracker = engine().FindObjectOfType<ImageTrackerBehaviour>();
 
-  const std::filesystem::path full = engine().services().streamingAssetsPath / controller->TargetPath;
+  const std::filesystem::path full =
+      engine().services().streamingAssetsPath / controller->TargetPath;
   platform::Log::Info(fmt::format("File {0} {2} at path {1}", controller->TargetPath, full.string(),
                                   platform::FileExists(full) ? "exists" : "not found"));
 

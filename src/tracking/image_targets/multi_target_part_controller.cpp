@@ -9,10 +9,12 @@ void MultiTargetPartController::Start() {
   ImageTargetController::Start();
   engine::Transform* parent = transform().parent();
   if (!parent) {
-    platform::Log::Warning("MultiTargetPartController on " + name() + " has no target object above it");
+    platform::Log::Warning("MultiTargetPartController on " + name() +
+                           " has no target object above it");
     return;
   }
-  relativeContentPosition = engine::Quaternion::Inverse(transform().rotation()) * (parent->position() - transform().position());
+  relativeContentPosition = engine::Quaternion::Inverse(transform().rotation()) *
+                            (parent->position() - transform().position());
   if (!parent->gameObject().GetComponent<BaseEventListener>()) platform::Log::Info("Content null");
 }
 

@@ -8,7 +8,8 @@ void SimultaneousTargetNumSetter::Start() {
   controller_ = GetComponentInParent<ImageTargetController>();
   imageTracker_ = engine().FindObjectOfType<ImageTrackerBehaviour>();
   if (!controller_) {
-    platform::Log::Warning("SimultaneousTargetNumSetter on " + name() + " has no image target above it");
+    platform::Log::Warning("SimultaneousTargetNumSetter on " + name() +
+                           " has no image target above it");
     return;
   }
   controller_->TargetFound.Add(this, &SimultaneousTargetNumSetter::Found);

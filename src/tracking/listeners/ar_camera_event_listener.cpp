@@ -23,7 +23,8 @@ void ARCameraEventListener::Start() {
   if (invokeImageLostAtStart) ImageLost.Invoke();
   aRManager = engine().FindObjectOfType<TrackingManager>();
   videoManager = engine().FindObjectOfType<ScreenRecordingState>();
-  if (!aRManager) platform::Log::Warning("ARCameraEventListener on " + name() + " finds no TrackingManager");
+  if (!aRManager)
+    platform::Log::Warning("ARCameraEventListener on " + name() + " finds no TrackingManager");
   if (startPaused)
     PauseTracking();
   else

@@ -24,7 +24,8 @@ void EnableAll(const engine::GameObject& root, bool status) {
 
 void BaseEventListener::Start() {
   if (maxVideosToCache != 0)
-    if (auto* manager = engine().FindObjectOfType<TargetManager>(); manager && manager->videosToCache < maxVideosToCache)
+    if (auto* manager = engine().FindObjectOfType<TargetManager>();
+        manager && manager->videosToCache < maxVideosToCache)
       manager->videosToCache = maxVideosToCache;
   if (controllerList.empty()) return;
   for (const auto& controller : controllerList) {
@@ -58,7 +59,8 @@ void BaseEventListener::LogStatus(const char* what, const TargetHandle& target) 
   if (!debug) return;
   platform::Log::Info(std::string(what) + (target ? target->name() : std::string()));
   std::string values;
-  for (const auto& [handle, tracked] : targetStatus) values += (values.empty() ? "" : ", ") + std::string(tracked ? "True" : "False");
+  for (const auto& [handle, tracked] : targetStatus)
+    values += (values.empty() ? "" : ", ") + std::string(tracked ? "True" : "False");
   platform::Log::Info(values);
 }
 
@@ -79,7 +81,8 @@ void BaseEventListener::Lost(TargetHandle target) {
   StatusOf(target) = false;
   LogStatus("This target lost: ", target);
   SendAnalytics("targetLost", target);
-  if (std::ranges::none_of(targetStatus, [](const auto& entry) { return entry.second; })) ContentOn(false, false);
+  if (std::ranges::none_of(targetStatus, [](const auto& entry) { return entry.second; }))
+    ContentOn(false, false);
   ImageLost.Invoke();
 }
 
@@ -96,5 +99,6 @@ void BaseEventListener::ContentOn(bool status, bool reset) {
   EnableAll<engine::Collider>(root, status);
   EnableAll<engine::Canvas>(root, status);
   EnableAll<engine::Light>(root, status);
-  for (PortalCameraSwitch* portal : root.GetComponentsInChildren<PortalCameraSwitch>()) portal->PortalCamerasSwitch(status);
+  for (PortalCameraSwitch* portal : root.GetComponentsInChildren<PortalCameraSwitch>())
+    portal->PortalCamerasSwitch(status);
 }

@@ -8,5 +8,6 @@ void CameraTorch::Awake() { aRSession = engine().FindObjectOfType<ARSession>(); 
 
 void CameraTorch::ToggleTorch() {
   isOn = !isOn;
-  if (!aRSession || !aRSession->SetTorch(isOn)) platform::Log::Warning("The camera has no torch to switch");
+  if (!aRSession || !aRSession->SetTorch(isOn))
+    platform::Log::Warning("The camera has no torch to switch");
 }

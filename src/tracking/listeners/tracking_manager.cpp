@@ -20,5 +20,6 @@ void TrackingManager::PauseTracking() {
 void TrackingManager::ResumeTracking() {
   engine().system<tracking::ArEngine>().Resume();
   engine().screen().SetSleepTimeout(engine::Screen::kNeverSleep);
-  if (imageTracker && !imageTracker->StartTracker()) platform::Log::Error("The image tracker cannot start");
+  if (imageTracker && !imageTracker->StartTracker())
+    platform::Log::Error("The image tracker cannot start");
 }

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "content_store/registry/asset_bundle_manager.h"
 #include "content_store/records/scene_utilities.h"
+#include "content_store/registry/asset_bundle_manager.h"
 #include "engine/engine.h"
 #include "engine/reflection/instantiate.h"
 #include "platform/log.h"
@@ -28,7 +28,8 @@ std::string ForwardSlashes(std::string path) {
 }
 
 std::string LowerCase(std::string text) {
-  std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::ranges::transform(text, text.begin(),
+                         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
 }
 
@@ -36,14 +37,16 @@ std::string LowerCase(std::string text) {
 
 void TargetManager::Start() {
   if (!AssetBundleManager::initFile) return;
-  for (const std::string& key : AssetBundleManager::initFile->pathsToLoadedDatasets) ActivateSpecificDataset(key);
+  for (const std::string& key : AssetBundleManager::initFile->pathsToLoadedDatasets)
+    ActivateSpecificDataset(key);
 }
 
 void TargetManager::ActivateSpecificDataset(std::string item) {
   const auto* info = AssetBundleManager::GetDataSetInfoByKey(item);
   // A listed dataset whose description never arrived is skipped; the others still come.
   if (!info) {
-    platform::Log::Warning("No dataset description stored for " + item + "; its targets are not created");
+    platform::Log::Warning("No dataset description stored for " + item +
+                           "; its targets are not created");
     return;
   }
   engine::GameObject& root = engine().CreateGameObject(LowerCase(info->datasetName));
@@ -51,10 +54,12 @@ void TargetManager::ActivateSpecificDataset(std::string item) {
 }
 
 std::string TargetManager::TargetPathOf(const std::string& recordPath) const {
-  return ForwardSlashes((engine().services().persistentDataPath / ForwardSlashes(recordPath)).string());
+  return ForwardSlashes(
+      (engine().services().persistentDataPath / ForwardSlashes(recordPath)).string());
 }
 
-void TargetManager::CreateTrackableObject(const TargetInfo& targetInfo, engine::GameObject& parent) {
+void TargetManager::CreateTrackableObject(const TargetInfo& targetInfo,
+                                          engine::GameObject& parent) {
   engine::GameObject& object = engine().CreateGameObject(targetInfo.name);
   object.transform().SetParent(&parent.transform(), false);
   auto* listener = object.AddComponent<BaseEventListener>();
@@ -70,26 +75,30 @@ void TargetManager::CreateTrackableObject(const TargetInfo& targetInfo, engine::
   listener->autoLoadContent = targetInfo.autoLoadContent;
   ImageTrackerBehaviour* tracker = engine().FindObjectOfType<ImageTrackerBehaviour>();
 
-  auto configure = [&](ImageTargetController& controller, const ImageTargetInfo& image, std::string targetName) {
+  auto configure = [&](ImageTargetController& controller, const ImageTargetInfo& image,
+                       std::string targetName) {
     controller.targetType = ImageTargetController::TargetType::LocalImage;
     controller.Type = ImageTargetController::PathType::Absolute;
     controller.TargetName = std::move(targetName);
     controller.TargetPath = TargetPathOf(image.path);
     if (SceneUtilities::debugEnabled)
-      platform::Log::Info(fmt::format("Looking for file {0} at path {1}", ForwardSlashes(image.path), controller.TargetPath));
+      platform::Log::Info(fmt::format("Looking for file {0} at path {1}",
+                                      ForwardSlashes(image.path), controller.TargetPath));
     controller.ImageTracker = tracker;
     listener->controllerList.emplace_back(&controller);
   };
 
   if (targetInfo.images.size() == 1) {
     // The picture's own size is not used: a single picture keeps the default target size.
-    configure(*object.AddComponent<ImageTargetController>(), targetInfo.images.front(), targetInfo.name);
+    configure(*object.AddComponent<ImageTargetController>(), targetInfo.images.front(),
+              targetInfo.name);
   } else {
     for (const ImageTargetInfo& image : targetInfo.images) {
       engine::GameObject& part = engine().CreateGameObject(image.name);
       part.transform().SetParent(&object.transform(), false);
       part.transform().SetLocalPosition({image.position[0], image.position[1], image.position[2]});
-      part.transform().SetLocalRotation({image.rotation[0], image.rotation[1], image.rotation[2], image.rotation[3]});
+      part.transform().SetLocalRotation(
+          {image.rotation[0], image.rotation[1], image.rotation[2], image.rotation[3]});
       part.transform().SetLocalScale({image.scale[0], image.scale[1], image.scale[2]});
       auto& controller = *part.AddComponent<MultiTargetPartController>();
       controller.TargetSize = image.size;

@@ -28,7 +28,8 @@ class TargetManager : public engine::Component {
   int videosToCache = 5;
 
   void ActivateSpecificDataset(std::string item);
-  void CreateTrackableObject(const Orvanta::SceneManagement::TargetInfo& targetInfo, engine::GameObject& parent);
+  void CreateTrackableObject(const Orvanta::SceneManagement::TargetInfo& targetInfo,
+                             engine::GameObject& parent);
   void AddVideoPlayer(VideoPlayerHolder& controller);
 
  protected:

@@ -45,7 +45,8 @@ class ScriptPlayerTest : public ::testing::Test {
       hidden.SetActive(false);
       return std::string();
     });
-    engine->scenes().Register("Other", [](engine::Engine&, engine::Scene&) { return std::string(); });
+    engine->scenes().Register("Other",
+                              [](engine::Engine&, engine::Scene&) { return std::string(); });
     EXPECT_EQ(engine->scenes().LoadSceneNow("Screen"), "");
   }
 
@@ -116,20 +117,30 @@ TEST_F(ScriptPlayerTest, FailedChecksNameTheStepItsLineAndWhatWasSeen) {
     std::string failure;
   };
   const Case cases[] = {
-      {R"({"do": "check-active", "object": "Hidden"})", "line 1: check-active Hidden: inactive, expected active"},
-      {R"({"do": "check-active", "object": "Canvas", "active": false})", "line 1: check-active Canvas: active, expected inactive"},
-      {R"({"do": "check-active", "object": "Canvas/Nothing"})", "line 1: check-active Canvas/Nothing: no object has this path"},
+      {R"({"do": "check-active", "object": "Hidden"})",
+       "line 1: check-active Hidden: inactive, expected active"},
+      {R"({"do": "check-active", "object": "Canvas", "active": false})",
+       "line 1: check-active Canvas: active, expected inactive"},
+      {R"({"do": "check-active", "object": "Canvas/Nothing"})",
+       "line 1: check-active Canvas/Nothing: no object has this path"},
       {"// first\n{\"do\": \"check-text\", \"object\": \"Canvas/Label\", \"equals\": \"Tracking\"}",
        "line 2: check-text Canvas/Label: shows \"Scanning\", expected \"Tracking\""},
-      {R"({"do": "check-text", "object": "Canvas", "equals": "x"})", "line 1: check-text Canvas: the object has no text"},
-      {R"({"do": "check-log", "contains": "unheard"})", "line 1: check-log unheard: no such line was logged"},
-      {R"({"do": "wait-scene", "scene": "AR", "timeout": 0.5})", "line 1: wait-scene AR: still waiting after 0.5 s"},
-      {R"({"do": "wait-log", "contains": "found", "timeout": 0.25})", "line 1: wait-log found: still waiting after 0.25 s"},
+      {R"({"do": "check-text", "object": "Canvas", "equals": "x"})",
+       "line 1: check-text Canvas: the object has no text"},
+      {R"({"do": "check-log", "contains": "unheard"})",
+       "line 1: check-log unheard: no such line was logged"},
+      {R"({"do": "wait-scene", "scene": "AR", "timeout": 0.5})",
+       "line 1: wait-scene AR: still waiting after 0.5 s"},
+      {R"({"do": "wait-log", "contains": "found", "timeout": 0.25})",
+       "line 1: wait-log found: still waiting after 0.25 s"},
       {R"({"do": "tap", "object": "Hidden"})", "line 1: tap Hidden: the object is inactive"},
       {R"({"do": "key", "key": "menu"})", "line 1: key menu: unknown key"},
-      {R"({"do": "camera", "source": "synthetic:page"})", "line 1: camera synthetic:page: this run cannot switch the camera"},
-      {R"({"do": "screenshot", "file": "a.png"})", "line 1: screenshot a.png: no frame is available"},
-      {R"({"do": "check-pixel", "at": [1, 1], "color": "#FF0000"})", "line 1: check-pixel [1,1]: no frame is available"},
+      {R"({"do": "camera", "source": "synthetic:page"})",
+       "line 1: camera synthetic:page: this run cannot switch the camera"},
+      {R"({"do": "screenshot", "file": "a.png"})",
+       "line 1: screenshot a.png: no frame is available"},
+      {R"({"do": "check-pixel", "at": [1, 1], "color": "#FF0000"})",
+       "line 1: check-pixel [1,1]: no frame is available"},
   };
   for (const Case& c : cases) {
     const std::string failure = Play(c.script);
@@ -171,7 +182,8 @@ platform::Image TwoRowFrame() {
   platform::Image image{.width = 4, .height = 2};
   for (int row = 0; row < 2; ++row)
     for (int x = 0; x < 4; ++x) {
-      const std::uint8_t pixel[] = {std::uint8_t(row == 1 ? 250 : 0), 0, std::uint8_t(row == 0 ? 250 : 0), 255};
+      const std::uint8_t pixel[] = {std::uint8_t(row == 1 ? 250 : 0), 0,
+                                    std::uint8_t(row == 0 ? 250 : 0), 255};
       image.rgba.insert(image.rgba.end(), pixel, pixel + 4);
     }
   return image;
@@ -185,9 +197,11 @@ TEST_F(ScriptPlayerTest, PixelChecksReadScreenPointsFromTheBottomLeft) {
             "");
   EXPECT_EQ(Play(R"({"do": "check-pixel", "at": [2, 0], "color": "#FF0000", "tolerance": 2})"),
             "line 1: check-pixel [2,0]: the pixel is #FA0000, expected #FF0000 (tolerance 2)");
-  EXPECT_EQ(Play(R"({"do": "check-pixel", "at": [1, 1], "color": "#FF0000", "matches": false})"), "");
+  EXPECT_EQ(Play(R"({"do": "check-pixel", "at": [1, 1], "color": "#FF0000", "matches": false})"),
+            "");
   EXPECT_EQ(Play(R"({"do": "check-pixel", "at": [1, 0], "color": "#FF0000", "matches": false})"),
-            "line 1: check-pixel [1,0]: the pixel is #FA0000, expected anything but #FF0000 (tolerance 16)");
+            "line 1: check-pixel [1,0]: the pixel is #FA0000, expected anything but #FF0000 "
+            "(tolerance 16)");
   EXPECT_EQ(Play(R"({"do": "check-pixel", "at": [4, 0], "color": "#FF0000"})"),
             "line 1: check-pixel [4,0]: the point is outside the 4x2 frame");
   EXPECT_EQ(frames.requests, 6) << "each check reads a frame of its own";
@@ -200,7 +214,8 @@ TEST_F(ScriptPlayerTest, AFrameThatNeverArrivesFailsTheStep) {
     std::optional<platform::Image> TakeFrame() override { return std::nullopt; }
   } frames;
   hooks.frames = &frames;
-  EXPECT_EQ(Play(R"({"do": "screenshot", "file": "x.png"})"), "line 1: screenshot x.png: the asked-for frame never arrived");
+  EXPECT_EQ(Play(R"({"do": "screenshot", "file": "x.png"})"),
+            "line 1: screenshot x.png: the asked-for frame never arrived");
 }
 
 TEST_F(ScriptPlayerTest, AScreenshotWritesTheFrameAsPng) {

@@ -33,13 +33,17 @@ TEST(ParseRunScript, EveryWrongLineIsReportedWithItsNumber) {
       {"{\"do\": \"tap\"", "line 1: not a JSON object"},
       {"{\"scene\": \"Main\"}", "line 1: a step needs \"do\""},
       {"{\"do\": \"wait-scene\"}", "line 1: 'wait-scene' needs \"scene\""},
-      {"{\"do\": \"tap\", \"at\": [1, 2], \"object\": \"A\"}", "line 1: 'tap' needs either \"at\" or \"object\""},
+      {"{\"do\": \"tap\", \"at\": [1, 2], \"object\": \"A\"}",
+       "line 1: 'tap' needs either \"at\" or \"object\""},
       {"{\"do\": \"tap\", \"at\": [1]}", "line 1: \"at\" is a screen point [x, y]"},
       {"{\"do\": \"wait\"}", "line 1: 'wait' needs either \"frames\" or \"seconds\""},
       {"{\"do\": \"wait\", \"frames\": -3}", "line 1: \"frames\" is a number of at least 0"},
-      {"{\"do\": \"key\", \"key\": \"back\", \"frame\": 1.5}", "line 1: \"frame\" is a frame number"},
-      {"{\"do\": \"check-log\", \"contains\": \"x\", \"colour\": 1}", "line 1: 'check-log' takes no \"colour\""},
-      {"{\"do\": \"check-active\", \"object\": \"A\", \"active\": \"yes\"}", "line 1: \"active\" is true or false"},
+      {"{\"do\": \"key\", \"key\": \"back\", \"frame\": 1.5}",
+       "line 1: \"frame\" is a frame number"},
+      {"{\"do\": \"check-log\", \"contains\": \"x\", \"colour\": 1}",
+       "line 1: 'check-log' takes no \"colour\""},
+      {"{\"do\": \"check-active\", \"object\": \"A\", \"active\": \"yes\"}",
+       "line 1: \"active\" is true or false"},
   };
   for (const Case& c : cases) {
     const auto steps = ParseRunScript(c.line);
@@ -49,7 +53,8 @@ TEST(ParseRunScript, EveryWrongLineIsReportedWithItsNumber) {
 }
 
 TEST(ParseRunScript, ReportsAllBadLinesAtOnceAndRefusesAnEmptyScript) {
-  const auto steps = ParseRunScript("{\"do\": \"nap\"}\n{\"do\": \"key\", \"key\": \"back\"}\n{\"do\": \"x\"}\n");
+  const auto steps =
+      ParseRunScript("{\"do\": \"nap\"}\n{\"do\": \"key\", \"key\": \"back\"}\n{\"do\": \"x\"}\n");
   ASSERT_FALSE(steps);
   EXPECT_EQ(steps.Error(), "line 1: unknown action 'nap'\nline 3: unknown action 'x'");
   EXPECT_EQ(ParseRunScript("// nothing\n\n").Error(), "the script has no steps");

@@ -14,7 +14,11 @@ namespace {
 
 using testing_support::TemporaryFolder;
 
-std::string SampleVideo() { return (std::filesystem::path(__FILE__).parent_path() / "../../../examples/sample-content/Media/cover.mp4").string(); }
+std::string SampleVideo() {
+  return (std::filesystem::path(__FILE__).parent_path() /
+          "../../../examples/sample-content/Media/cover.mp4")
+      .string();
+}
 
 TEST(CameraSources, AnOpeningFailureNamesTheSource) {
   TemporaryFolder folder;
@@ -49,7 +53,8 @@ TEST(CameraSources, PicturesInNameOrderSteppedOrInRealTime) {
     cv::Mat picture(48, 64, CV_8UC3, cv::Scalar(i * 100, 0, 0));  // blue channel tells them apart
     cv::imwrite((folder.path() / ("p" + std::to_string(i) + ".png")).string(), picture);
   }
-  auto stepped = OpenCameraSource("images:" + folder.path().string(), {.pacing = CameraPacing::Stepped, .verticalFov = 50});
+  auto stepped = OpenCameraSource("images:" + folder.path().string(),
+                                  {.pacing = CameraPacing::Stepped, .verticalFov = 50});
   ASSERT_TRUE(stepped) << stepped.Error();
   CameraDevice& camera = *stepped.Value();
   EXPECT_EQ(camera.Intrinsics(), CameraIntrinsics::FromFieldOfView(64, 48, 50));
@@ -62,7 +67,8 @@ TEST(CameraSources, PicturesInNameOrderSteppedOrInRealTime) {
   }
   EXPECT_FALSE(camera.TakeFrame(0)) << "the sequence ends";
 
-  auto live = OpenCameraSource("images:" + folder.path().string(), {.pacing = CameraPacing::RealTime});
+  auto live =
+      OpenCameraSource("images:" + folder.path().string(), {.pacing = CameraPacing::RealTime});
   ASSERT_TRUE(live);
   EXPECT_EQ(live.Value()->TakeFrame(0.0)->index, 0);
   EXPECT_FALSE(live.Value()->TakeFrame(0.01)) << "nothing new before the next picture is due";
@@ -89,9 +95,12 @@ TEST(CameraSources, VideoFileFramesCarryTheirTimes) {
 TEST(SyntheticCamera, WritesTheTruthOfEveryFrame) {
   TemporaryFolder folder;
   SyntheticScene scene{.width = 160, .height = 120, .frameCount = 3};
-  scene.pages.push_back({.name = "cover", .picture = SamplePicture("Targets/Magazine/cover.jpg"), .width = 0.2,
+  scene.pages.push_back({.name = "cover",
+                         .picture = SamplePicture("Targets/Magazine/cover.jpg"),
+                         .width = 0.2,
                          .path = {{0, {0, 0, 0.5}, {0, 0, 0}}, {2, {0.6, 0, 0.5}, {0, 0, 0}}}});
-  SyntheticCamera camera("synthetic:test", scene, CameraPacing::Stepped, folder.path() / "truth.jsonl");
+  SyntheticCamera camera("synthetic:test", scene, CameraPacing::Stepped,
+                         folder.path() / "truth.jsonl");
   ASSERT_EQ(camera.Open(), "");
   auto first = camera.TakeFrame(0);
   ASSERT_TRUE(first);
@@ -114,7 +123,8 @@ TEST(SyntheticCamera, WritesTheTruthOfEveryFrame) {
 
 TEST(SyntheticScene, SpecsNameAJsonSceneOrPictures) {
   TemporaryFolder folder;
-  cv::imwrite((folder.path() / "page.png").string(), cv::Mat(40, 30, CV_8UC3, cv::Scalar(10, 200, 30)));
+  cv::imwrite((folder.path() / "page.png").string(),
+              cv::Mat(40, 30, CV_8UC3, cv::Scalar(10, 200, 30)));
   std::ofstream(folder.path() / "scene.json")
       << R"({"width": 320, "height": 240, "frames": 12, "pages": [{"picture": "page.png", "width": 0.1, "path": [{"frame": 0}, {"frame": 9}]}]})";
   auto fromJson = SyntheticScene::FromSpec((folder.path() / "scene.json").string());
@@ -131,7 +141,8 @@ TEST(SyntheticScene, SpecsNameAJsonSceneOrPictures) {
   EXPECT_EQ(pictures.Value().pages.size(), 2u);
   EXPECT_FALSE(pictures.Value().pages[1].PresentAt(0)) << "one page after another";
 
-  std::ofstream(folder.path() / "bad.json") << R"({"pages": [{"picture": "page.png", "path": []}]})";
+  std::ofstream(folder.path() / "bad.json")
+      << R"({"pages": [{"picture": "page.png", "path": []}]})";
   EXPECT_FALSE(SyntheticScene::FromSpec((folder.path() / "bad.json").string()));
 }
 

@@ -28,7 +28,8 @@ std::vector<std::uint8_t> Frame(int width, int height, std::uint8_t shade) {
   return rgba;
 }
 
-std::vector<float> Tone(int sampleRate, int channels, int frames, std::int64_t firstFrame, double frequency) {
+std::vector<float> Tone(int sampleRate, int channels, int frames, std::int64_t firstFrame,
+                        double frequency) {
   std::vector<float> samples(static_cast<std::size_t>(frames) * channels);
   for (int i = 0; i < frames; ++i) {
     const double t = static_cast<double>(firstFrame + i) / sampleRate;
@@ -63,11 +64,14 @@ struct Recorded {
 std::unique_ptr<Mp4Recorder> Make(const Mp4RecorderSettings& settings, Recorded& recorded) {
   FfmpegMp4RecorderFactory factory;
   std::string error;
-  auto recorder = factory.Create(settings, [&](const Mp4RecordingResult& r) {
-    recorded.path = r.path;
-    recorded.error = r.error;
-    ++recorded.calls;
-  }, error);
+  auto recorder = factory.Create(
+      settings,
+      [&](const Mp4RecordingResult& r) {
+        recorded.path = r.path;
+        recorded.error = r.error;
+        ++recorded.calls;
+      },
+      error);
   EXPECT_TRUE(recorder) << error;
   return recorder;
 }
@@ -84,8 +88,13 @@ TEST_P(Mp4RecorderSoundTest, WritesAFileOfTheAskedSizeRateAndLengthWithSoundOnly
   const SoundCase& c = GetParam();
   TemporaryFolder folder;
   Recorded recorded;
-  auto recorder = Make({.width = 96, .height = 64, .frameRate = 30, .sampleRate = c.sampleRate,
-                        .channelCount = c.channels, .bitRate = 500'000, .folder = folder.path()},
+  auto recorder = Make({.width = 96,
+                        .height = 64,
+                        .frameRate = 30,
+                        .sampleRate = c.sampleRate,
+                        .channelCount = c.channels,
+                        .bitRate = 500'000,
+                        .folder = folder.path()},
                        recorded);
   ASSERT_TRUE(recorder);
   Feed(*recorder, 2.0);
@@ -134,7 +143,8 @@ TEST(Mp4RecorderTest, RefusesSettingsItCannotEncodeAndLeavesNoFile) {
       {"odd width", {.width = 95, .height = 64}},
       {"no height", {.width = 96, .height = 0}},
       {"no frame rate", {.width = 96, .height = 64, .frameRate = 0}},
-      {"a rate without channels", {.width = 96, .height = 64, .sampleRate = 48000, .channelCount = 0}},
+      {"a rate without channels",
+       {.width = 96, .height = 64, .sampleRate = 48000, .channelCount = 0}},
       {"three channels", {.width = 96, .height = 64, .sampleRate = 48000, .channelCount = 3}},
   };
   for (auto& c : cases) {
@@ -214,11 +224,15 @@ TEST(Mp4RecorderTest, FramesOfAnotherSizeAreScaledAndRowsFromTheBottomTurnedUpri
   recorder->CommitFrame({pixels, 64, 64, true}, 0);
   recorder->Dispose();
   ASSERT_TRUE(recorded.error.empty()) << recorded.error;
-  auto rgb = testing_support::RunAndRead({"ffmpeg", "-v", "error", "-i", recorded.path.string(), "-frames:v", "1",
-                                          "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
+  auto rgb =
+      testing_support::RunAndRead({"ffmpeg", "-v", "error", "-i", recorded.path.string(),
+                                   "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
   ASSERT_TRUE(rgb);
-  ASSERT_EQ(rgb->size(), 32u * 32 * 3) << ProbeMedia(recorded.path).value_or(nlohmann::json()).dump();
-  auto at = [&](int x, int y, int channel) { return static_cast<unsigned char>((*rgb)[(y * 32 + x) * 3 + channel]); };
+  ASSERT_EQ(rgb->size(), 32u * 32 * 3)
+      << ProbeMedia(recorded.path).value_or(nlohmann::json()).dump();
+  auto at = [&](int x, int y, int channel) {
+    return static_cast<unsigned char>((*rgb)[(y * 32 + x) * 3 + channel]);
+  };
   EXPECT_GT(at(16, 4, 2), 200);  // top: blue
   EXPECT_LT(at(16, 4, 0), 60);
   EXPECT_GT(at(16, 28, 0), 200);  // bottom: red

@@ -155,7 +155,8 @@ TEST_F(OpenCvImageCodecTest, PicturesBeyondTheLimitAreRefusedBeforeDecoding) {
                            ClaimingSize(jpeg, 8193, 3), ClaimingSize(png, 4, 8193)}) {
     auto image = codec.Decode(file);
     ASSERT_FALSE(image);
-    EXPECT_NE(image.Error().find("more than the limit of 8192x8192"), std::string::npos) << image.Error();
+    EXPECT_NE(image.Error().find("more than the limit of 8192x8192"), std::string::npos)
+        << image.Error();
   }
 
   const OpenCvImageCodec small({.maxWidth = 4, .maxHeight = 3});

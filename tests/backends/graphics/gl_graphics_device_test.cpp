@@ -38,7 +38,8 @@ struct BrokenShader {
   const char* fromDriver;  // part of the driver's message
 };
 
-class BrokenShaderTest : public GlGraphicsDeviceTest, public ::testing::WithParamInterface<BrokenShader> {};
+class BrokenShaderTest : public GlGraphicsDeviceTest,
+                         public ::testing::WithParamInterface<BrokenShader> {};
 
 // The error names the shader and the failing step, and carries the driver's own message.
 TEST_P(BrokenShaderTest, ErrorsNameTheShaderAndCarryTheDriversMessage) {
@@ -52,15 +53,17 @@ TEST_P(BrokenShaderTest, ErrorsNameTheShaderAndCarryTheDriversMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stages, BrokenShaderTest,
-    ::testing::Values(BrokenShader{"Vertex", "#version 300 es\nvoid main() { gl_Position = undefinedThing; }\n",
-                                   kFragment, "vertex stage", "undefinedThing"},
-                      BrokenShader{"Fragment", kVertex,
-                                   "#version 300 es\nprecision mediump float;\nout vec4 c;\nvoid main() { c = 1; }\n",
-                                   "fragment stage", "0:4"},
-                      BrokenShader{"Link", kVertex,
-                                   "#version 300 es\nprecision mediump float;\nin vec4 v_missing;\nout vec4 c;\n"
-                                   "void main() { c = v_missing; }\n",
-                                   "does not link", "v_missing"}),
+    ::testing::Values(
+        BrokenShader{"Vertex", "#version 300 es\nvoid main() { gl_Position = undefinedThing; }\n",
+                     kFragment, "vertex stage", "undefinedThing"},
+        BrokenShader{
+            "Fragment", kVertex,
+            "#version 300 es\nprecision mediump float;\nout vec4 c;\nvoid main() { c = 1; }\n",
+            "fragment stage", "0:4"},
+        BrokenShader{"Link", kVertex,
+                     "#version 300 es\nprecision mediump float;\nin vec4 v_missing;\nout vec4 c;\n"
+                     "void main() { c = v_missing; }\n",
+                     "does not link", "v_missing"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A draw into a target, read back without waiting; the texels come back row by row from the
@@ -72,11 +75,14 @@ TEST_F(GlGraphicsDeviceTest, DrawsAndUploadsReadBackAsTheyWereMade) {
   const MeshHandle mesh = device().CreateMesh();
   // The lower half of clip space.
   device().UploadMesh(mesh,
-                      {{{.position = {-1.f, -1.f, 0.f}}, {.position = {-1.f, 0.f, 0.f}}, {.position = {1.f, 0.f, 0.f}},
+                      {{{.position = {-1.f, -1.f, 0.f}},
+                        {.position = {-1.f, 0.f, 0.f}},
+                        {.position = {1.f, 0.f, 0.f}},
                         {.position = {1.f, -1.f, 0.f}}},
                        {0, 1, 2, 0, 2, 3}},
                       false);
-  device().BeginPass(target, {0, 0, 8, 4}, {.color = true, .colorValue = {0.f, 0.f, 1.f, 1.f}, .depth = true});
+  device().BeginPass(target, {0, 0, 8, 4},
+                     {.color = true, .colorValue = {0.f, 0.f, 1.f, 1.f}, .depth = true});
   DrawCall call{.shader = build.shader, .mesh = mesh};
   call.uniforms = {{"u_color", std::array<float, 4>{1.f, 0.f, 0.f, 1.f}}, {"u_unused", 1.f}};
   device().Draw(call);
@@ -84,9 +90,9 @@ TEST_F(GlGraphicsDeviceTest, DrawsAndUploadsReadBackAsTheyWereMade) {
   ASSERT_NE(readback, 0u);
   std::vector<std::uint8_t> pixels(8 * 4 * 4);
   ASSERT_TRUE(device().FinishReadback(readback, pixels));
-  EXPECT_EQ(pixels[0], 255);                // bottom row: red
+  EXPECT_EQ(pixels[0], 255);  // bottom row: red
   EXPECT_EQ(pixels[2], 0);
-  EXPECT_EQ(pixels[3 * 8 * 4 + 0], 0);      // top row: the blue clear
+  EXPECT_EQ(pixels[3 * 8 * 4 + 0], 0);  // top row: the blue clear
   EXPECT_EQ(pixels[3 * 8 * 4 + 2], 255);
   EXPECT_FALSE(device().FinishReadback(readback, pixels)) << "a finished read-back is gone";
   std::vector<std::uint8_t> tooSmall(16);

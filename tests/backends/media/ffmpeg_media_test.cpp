@@ -26,12 +26,14 @@ TEST_P(FfmpegAudioDecoderTest, DecodesTheToneAtItsPitchAndLevel) {
   EXPECT_NEAR(static_cast<double>(decoded.Value().samples.size()) / 44'100, 1.0, 0.06);
   // The middle of the clip, clear of the codecs' silent padding.
   const std::span<const float> all(decoded.Value().samples);
-  const auto tone = testing_support::ReadTone(all.subspan(all.size() / 10, all.size() * 8 / 10), 1, 0, 44'100);
+  const auto tone =
+      testing_support::ReadTone(all.subspan(all.size() / 10, all.size() * 8 / 10), 1, 0, 44'100);
   EXPECT_NEAR(tone.frequency, SampleClips::kTone, 2.0);
   EXPECT_NEAR(tone.rms, 0.5 / std::sqrt(2.0), 0.02);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, FfmpegAudioDecoderTest, ::testing::Values(".wav", ".mp3", ".ogg", ".m4a"),
+INSTANTIATE_TEST_SUITE_P(Formats, FfmpegAudioDecoderTest,
+                         ::testing::Values(".wav", ".mp3", ".ogg", ".m4a"),
                          [](const auto& info) { return std::string(info.param + 1); });
 
 TEST(FfmpegAudioDecoderTest, BytesThatAreNoSoundFileFail) {
@@ -61,7 +63,8 @@ std::vector<std::pair<double, int>> NextPictures(platform::MediaStream& stream, 
     if (std::holds_alternative<platform::EndOfMedia>(item.Value())) break;
     if (auto* frame = std::get_if<std::unique_ptr<platform::VideoFrame>>(&item.Value())) {
       (*frame)->ConvertTo(reinterpret_cast<std::uint8_t*>(pixels.data()), info.width, info.height);
-      pictures.emplace_back((*frame)->time(), testing_support::ReadFrameNumber(pixels, info.width, info.height));
+      pictures.emplace_back((*frame)->time(),
+                            testing_support::ReadFrameNumber(pixels, info.width, info.height));
     }
   }
   return pictures;
@@ -91,8 +94,9 @@ TEST(FfmpegVideoDecoderTest, DescribesTheClipAndDecodesEveryFrameInOrder) {
 TEST(FfmpegVideoDecoderTest, ReadsFromBytesAndSeeksBackToAKeyFrame) {
   const auto bytes = platform::ReadFileBytes(SampleClips::Video());
   ASSERT_TRUE(bytes);
-  auto stream = OpenVideo({.location = "numbered.mp4",
-                           .bytes = std::make_shared<const std::vector<std::uint8_t>>(bytes.Value())});
+  auto stream =
+      OpenVideo({.location = "numbered.mp4",
+                 .bytes = std::make_shared<const std::vector<std::uint8_t>>(bytes.Value())});
   ASSERT_TRUE(stream);
   NextPictures(*stream, 20);
   ASSERT_TRUE(stream->Seek(1.2));
@@ -124,13 +128,17 @@ TEST(FfmpegVideoDecoderTest, FailuresNameTheSource) {
     platform::MediaInput input;
   } cases[] = {
       {"missing file", {.location = "/nowhere/clip.mp4"}},
-      {"not a video", {.location = "junk.mp4", .bytes = std::make_shared<const std::vector<std::uint8_t>>(2048, 7)}},
+      {"not a video",
+       {.location = "junk.mp4",
+        .bytes = std::make_shared<const std::vector<std::uint8_t>>(2048, 7)}},
       {"no server", {.location = "http://127.0.0.1:9/clip.mp4"}},
   };
   for (const auto& c : cases) {
-    auto stream = platform::FfmpegVideoDecoder().Open(c.input, {.stallTimeout = std::chrono::milliseconds(500)});
+    auto stream = platform::FfmpegVideoDecoder().Open(
+        c.input, {.stallTimeout = std::chrono::milliseconds(500)});
     ASSERT_FALSE(stream) << c.name;
-    EXPECT_NE(stream.Error().find(c.input.location), std::string::npos) << c.name << ": " << stream.Error();
+    EXPECT_NE(stream.Error().find(c.input.location), std::string::npos)
+        << c.name << ": " << stream.Error();
   }
 }
 

@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string>
 
-#include "support/memory_settings_store.h"
 #include "backends/store/sqlite_settings_store.h"
+#include "support/memory_settings_store.h"
 #include "support/temporary_folder.h"
 
 namespace platform {

@@ -44,13 +44,15 @@ TEST_P(FontFilesMissing, IsAClearErrorNamingThePath) {
   GetParam().prepare(folder.path());
   const auto opened = FreeTypeFontService::Open(folder.path());
   ASSERT_FALSE(opened.IsOk());
-  EXPECT_NE(opened.Error().find((folder / GetParam().file).string()), std::string::npos) << opened.Error();
+  EXPECT_NE(opened.Error().find((folder / GetParam().file).string()), std::string::npos)
+      << opened.Error();
   EXPECT_NE(opened.Error().find(GetParam().problem), std::string::npos) << opened.Error();
 }
 
 void CopyRegular(const std::filesystem::path& folder) {
-  std::filesystem::copy_file(FreeTypeFontService::InstalledFontsFolder() / FreeTypeFontService::kRegularFile,
-                             folder / FreeTypeFontService::kRegularFile);
+  std::filesystem::copy_file(
+      FreeTypeFontService::InstalledFontsFolder() / FreeTypeFontService::kRegularFile,
+      folder / FreeTypeFontService::kRegularFile);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FreeTypeFontService, LoadsOtherFacesAndRefusesMissingOnes) {
   const auto& fonts = *testing_support::InterfaceFonts();
-  const auto mono = fonts.LoadFace(FreeTypeFontService::InstalledFontsFolder() / "DejaVuSansMono.ttf");
+  const auto mono =
+      fonts.LoadFace(FreeTypeFontService::InstalledFontsFolder() / "DejaVuSansMono.ttf");
   ASSERT_TRUE(mono.IsOk()) << mono.Error();
   // Monospaced: every character as wide as the next.
   EXPECT_FLOAT_EQ(Width(*mono.Value(), U"i", 20), Width(*mono.Value(), U"W", 20));

@@ -18,8 +18,13 @@ ImageTrackerSettings Inline() {
   return settings;
 }
 
-SyntheticPage Page(std::string name, cv::Mat picture, std::vector<PageKey> path, double occlusion = 0) {
-  return {.name = std::move(name), .picture = std::move(picture), .width = 0.2, .path = std::move(path), .occlusion = occlusion};
+SyntheticPage Page(std::string name, cv::Mat picture, std::vector<PageKey> path,
+                   double occlusion = 0) {
+  return {.name = std::move(name),
+          .picture = std::move(picture),
+          .width = 0.2,
+          .path = std::move(path),
+          .occlusion = occlusion};
 }
 
 cv::Mat Picture(const std::string& name) {
@@ -30,10 +35,12 @@ cv::Mat Picture(const std::string& name) {
 
 // A page drifting and turning slowly in the middle of the view, for `frames` frames from `start`.
 std::vector<PageKey> Sway(double start, double frames, double x = 0) {
-  return {{start, {x - 0.03, 0.01, 0.42}, {8, -18, 2}}, {start + frames - 1, {x + 0.03, -0.01, 0.38}, {-8, 18, -3}}};
+  return {{start, {x - 0.03, 0.01, 0.42}, {8, -18, 2}},
+          {start + frames - 1, {x + 0.03, -0.01, 0.38}, {-8, 18, -3}}};
 }
 
-// The part [from, to] of a sway over [0, total): a page that is out of view in between keeps moving.
+// The part [from, to] of a sway over [0, total): a page that is out of view in between keeps
+// moving.
 std::vector<PageKey> SwayPart(double from, double to, double total) {
   const auto keys = Sway(0, total);
   const auto at = [&](double f) {
@@ -56,7 +63,8 @@ int FirstFound(const SequenceRun& run, const std::string& name) {
 
 int Count(const std::vector<std::vector<std::string>>& events, const std::string& name) {
   int n = 0;
-  for (const auto& frame : events) n += static_cast<int>(std::count(frame.begin(), frame.end(), name));
+  for (const auto& frame : events)
+    n += static_cast<int>(std::count(frame.begin(), frame.end(), name));
   return n;
 }
 
@@ -72,7 +80,8 @@ class OpenCvImageTrackerTest : public ::testing::Test {
   static void SetUpTestSuite() {
     library_ = new OpenCvTrackingLibrary(Inline());
     auto pictures = SampleTargetPictures();
-    for (unsigned seed = 1; seed <= 7; ++seed) pictures.emplace_back("gen" + std::to_string(seed), GeneratedPicture(seed));
+    for (unsigned seed = 1; seed <= 7; ++seed)
+      pictures.emplace_back("gen" + std::to_string(seed), GeneratedPicture(seed));
     targets_ = new std::vector<std::shared_ptr<ImageTarget>>(MakeTargets(*library_, pictures));
   }
   static void TearDownTestSuite() {
@@ -90,7 +99,8 @@ class OpenCvImageTrackerTest : public ::testing::Test {
   }
 
   // Small frames keep the suite fast; the benchmarks run 640×480 and 1280×720.
-  static SyntheticScene Scene(int frames, std::vector<SyntheticPage> pages, int width = 400, int height = 300) {
+  static SyntheticScene Scene(int frames, std::vector<SyntheticPage> pages, int width = 400,
+                              int height = 300) {
     SyntheticScene scene{.width = width, .height = height};
     scene.frameCount = frames;
     scene.pages = std::move(pages);
@@ -120,7 +130,8 @@ TEST_F(OpenCvImageTrackerTest, RecognisesAPageAndPlacesItsCorners) {
 
 TEST_F(OpenCvImageTrackerTest, TellsTheRightPageAmongMany) {
   auto tracker = Tracker();
-  SyntheticRenderer renderer(Scene(60, {Page("recipe", Picture("recipe"), Sway(0, 18)), Page("gen3", Picture("gen3"), Sway(20, 18)),
+  SyntheticRenderer renderer(Scene(60, {Page("recipe", Picture("recipe"), Sway(0, 18)),
+                                        Page("gen3", Picture("gen3"), Sway(20, 18)),
                                         Page("right", Picture("right"), Sway(40, 20))}));
   const SequenceRun run = RunSequence(renderer, *tracker);
   std::vector<std::string> found;
@@ -133,7 +144,8 @@ TEST_F(OpenCvImageTrackerTest, NeverFindsPicturesThatAreNotTargets) {
   auto tracker = Tracker(3);
   std::vector<SyntheticPage> pages;
   int i = 0;
-  for (auto& [name, picture] : SampleDistractorPictures()) pages.push_back(Page(name, picture, Sway(i++ * 12, 14)));
+  for (auto& [name, picture] : SampleDistractorPictures())
+    pages.push_back(Page(name, picture, Sway(i++ * 12, 14)));
   pages.push_back(Page("other", GeneratedPicture(101), Sway(36, 14)));
   SyntheticRenderer renderer(Scene(50, std::move(pages)));
   const SequenceRun run = RunSequence(renderer, *tracker);
@@ -150,9 +162,21 @@ TEST_F(OpenCvImageTrackerTest, FoundAndLostNeedMoreThanOneFrame) {
   };
   const Case cases[] = {
       {"a page seen on a single frame is never found", {Sway(5, 1)}, 10, 0, 0},
-      {"a page gone for one frame is not lost", {SwayPart(0, 9, 21), SwayPart(11, 20, 21)}, 21, 1, 0},
-      {"a page gone for two frames is not lost", {SwayPart(0, 9, 22), SwayPart(12, 21, 22)}, 22, 1, 0},
-      {"a page gone for five frames is lost once and found again", {SwayPart(0, 9, 25), SwayPart(15, 24, 25)}, 25, 2, 1},
+      {"a page gone for one frame is not lost",
+       {SwayPart(0, 9, 21), SwayPart(11, 20, 21)},
+       21,
+       1,
+       0},
+      {"a page gone for two frames is not lost",
+       {SwayPart(0, 9, 22), SwayPart(12, 21, 22)},
+       22,
+       1,
+       0},
+      {"a page gone for five frames is lost once and found again",
+       {SwayPart(0, 9, 25), SwayPart(15, 24, 25)},
+       25,
+       2,
+       1},
       {"a page that jumps is followed where it went", {Sway(0, 10), Sway(11, 10)}, 21, 1, 0},
   };
   for (const Case& c : cases) {
@@ -173,13 +197,16 @@ TEST_F(OpenCvImageTrackerTest, TracksNoMoreTargetsAtOnceThanAllowedAndFindsMoreW
   };
   for (int limit : {1, 2, 3}) {
     auto tracker = Tracker(limit);
-    SyntheticRenderer renderer(Scene(30, {Page("middle", Picture("middle"), at(0, 0)), Page("gen1", Picture("gen1"), at(-0.23, 4)),
-                                          Page("gen2", Picture("gen2"), at(0.23, 8))},
-                                     640, 480));
+    SyntheticRenderer renderer(Scene(
+        30,
+        {Page("middle", Picture("middle"), at(0, 0)), Page("gen1", Picture("gen1"), at(-0.23, 4)),
+         Page("gen2", Picture("gen2"), at(0.23, 8))},
+        640, 480));
     const SequenceRun run = RunSequence(renderer, *tracker);
     std::size_t most = 0;
     for (const auto& frame : run.frames)
-      most = std::max<std::size_t>(most, std::count_if(frame.begin(), frame.end(), [](auto& p) { return p.tracked; }));
+      most = std::max<std::size_t>(
+          most, std::count_if(frame.begin(), frame.end(), [](auto& p) { return p.tracked; }));
     EXPECT_EQ(most, static_cast<std::size_t>(limit)) << limit;
     EXPECT_TRUE(run.frames.back()[0].tracked) << "the first page keeps its place, limit " << limit;
   }
@@ -199,7 +226,8 @@ TEST_F(OpenCvImageTrackerTest, FollowsFastMotionAndPartialOcclusion) {
   EXPECT_LE(found, 2);
   EXPECT_EQ(Count(run.lost, "gen5"), 0);
   std::vector<double> errors;
-  for (std::size_t f = found; f < run.frames.size(); ++f) errors.push_back(CornerError(run.frames[f][0]));
+  for (std::size_t f = found; f < run.frames.size(); ++f)
+    errors.push_back(CornerError(run.frames[f][0]));
   EXPECT_LT(Median(errors), 3.0);
 }
 

@@ -29,7 +29,8 @@ ScriptedTrackingLibrary Library(std::string_view json) {
 }
 
 std::shared_ptr<ImageTarget> MakeTarget(const TrackingLibrary& library, std::string name) {
-  auto target = library.CreateImageTarget({.image = Picture(), .name = std::move(name), .scale = 0.2f});
+  auto target =
+      library.CreateImageTarget({.image = Picture(), .name = std::move(name), .scale = 0.2f});
   EXPECT_TRUE(target) << target.Error();
   return target ? target.Value() : nullptr;
 }
@@ -41,9 +42,12 @@ std::vector<std::string> Names(const std::vector<std::shared_ptr<Target>>& targe
 }
 
 TEST(ScriptedTimeline, RefusesKeysWithoutOneClock) {
-  for (std::string_view json : {R"({"targets": {"a": [{"lost": true}]}})", R"({"targets": {"a": [{"frame": 1, "time": 2}]}})",
-                                R"({"targets": {"a": [{"frame": 1, "position": [0,0,1], "matrix": [1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1]}]}})",
-                                R"({"targets": {"a": [{"frame": "one"}]}})"}) {
+  for (
+      std::string_view json :
+      {R"({"targets": {"a": [{"lost": true}]}})",
+       R"({"targets": {"a": [{"frame": 1, "time": 2}]}})",
+       R"({"targets": {"a": [{"frame": 1, "position": [0,0,1], "matrix": [1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1]}]}})",
+       R"({"targets": {"a": [{"frame": "one"}]}})"}) {
     auto timeline = ScriptedTimeline::FromJson(json);
     EXPECT_FALSE(timeline) << json;
     EXPECT_NE(timeline.Error().find("targets"), std::string::npos) << timeline.Error();
@@ -72,7 +76,8 @@ TEST(ScriptedTimeline, EulerAnglesTurnAsTheEngineDoes) {
 }
 
 TEST(ScriptedImageTracker, ReportsFoundTrackedAndLostInThePollAfterEachFrame) {
-  auto library = Library(R"({"targets": {"cover": [{"frame": 1, "position": [0, 0, 0.5]}, {"frame": 3, "lost": true}]}})");
+  auto library = Library(
+      R"({"targets": {"cover": [{"frame": 1, "position": [0, 0, 0.5]}, {"frame": 3, "lost": true}]}})");
   auto tracker = library.CreateImageTracker();
   auto cover = MakeTarget(library, "cover");
   std::vector<bool> loads;
@@ -89,7 +94,10 @@ TEST(ScriptedImageTracker, ReportsFoundTrackedAndLostInThePollAfterEachFrame) {
     long long frame;
     std::vector<std::string> tracked, found, lost;
   };
-  const Step steps[] = {{0, {}, {}, {}}, {1, {"cover"}, {"cover"}, {}}, {2, {"cover"}, {}, {}}, {3, {}, {}, {"cover"}}};
+  const Step steps[] = {{0, {}, {}, {}},
+                        {1, {"cover"}, {"cover"}, {}},
+                        {2, {"cover"}, {}, {}},
+                        {3, {}, {}, {"cover"}}};
   for (const Step& step : steps) {
     tracker->SubmitFrame(Frame(step.frame, step.frame / 30.0));
     auto result = tracker->Poll();
@@ -107,7 +115,8 @@ TEST(ScriptedImageTracker, ReportsFoundTrackedAndLostInThePollAfterEachFrame) {
 }
 
 TEST(ScriptedImageTracker, UnpolledReportsKeepTheNetChange) {
-  auto library = Library(R"({"targets": {"a": [{"frame": 1}, {"frame": 2, "lost": true}], "b": [{"frame": 1}]}})");
+  auto library = Library(
+      R"({"targets": {"a": [{"frame": 1}, {"frame": 2, "lost": true}], "b": [{"frame": 1}]}})");
   auto tracker = library.CreateImageTracker();
   tracker->SetSimultaneousNum(2);
   auto a = MakeTarget(library, "a");
@@ -119,13 +128,15 @@ TEST(ScriptedImageTracker, UnpolledReportsKeepTheNetChange) {
   auto result = tracker->Poll();
   ASSERT_TRUE(result);
   EXPECT_EQ(result->frameIndex, 3);
-  EXPECT_EQ(Names(result->found), std::vector<std::string>{"b"}) << "a came and went between two polls";
+  EXPECT_EQ(Names(result->found), std::vector<std::string>{"b"})
+      << "a came and went between two polls";
   EXPECT_TRUE(result->lost.empty());
   EXPECT_FALSE(tracker->Poll()) << "a report is handed out once";
 }
 
 TEST(ScriptedImageTracker, SimultaneousLimitKeepsTheTargetsAlreadyTracked) {
-  auto library = Library(R"({"targets": {"a": [{"frame": 2}], "b": [{"frame": 0}], "c": [{"frame": 0}]}})");
+  auto library =
+      Library(R"({"targets": {"a": [{"frame": 2}], "b": [{"frame": 0}], "c": [{"frame": 0}]}})");
   auto tracker = library.CreateImageTracker();
   for (const char* name : {"a", "b", "c"}) tracker->LoadTarget(MakeTarget(library, name), nullptr);
   ASSERT_TRUE(tracker->Start());
@@ -166,15 +177,17 @@ TEST(ScriptedImageTracker, LoadAndUnloadFailuresReachTheCallback) {
   auto tracker = library.CreateImageTracker();
   auto a = MakeTarget(library, "a");
   auto objects = library.CreateObjectTarget(
-      {.buffers = {{"m.obj", TrackingBuffer::CopyOf(std::vector<std::uint8_t>{'v'})}}, .objPath = "m.obj", .name = "m"});
+      {.buffers = {{"m.obj", TrackingBuffer::CopyOf(std::vector<std::uint8_t>{'v'})}},
+       .objPath = "m.obj",
+       .name = "m"});
   ASSERT_TRUE(objects) << objects.Error();
   std::vector<bool> results;
   const auto record = [&](std::shared_ptr<platform::Target>, bool ok) { results.push_back(ok); };
-  tracker->UnloadTarget(a, record);             // not loaded
-  tracker->LoadTarget(a, record);               // loaded
-  tracker->LoadTarget(a, record);               // already loaded
+  tracker->UnloadTarget(a, record);              // not loaded
+  tracker->LoadTarget(a, record);                // loaded
+  tracker->LoadTarget(a, record);                // already loaded
   tracker->LoadTarget(objects.Value(), record);  // an object target in an image tracker
-  tracker->UnloadTarget(a, record);             // unloaded
+  tracker->UnloadTarget(a, record);              // unloaded
   (void)tracker->Poll();
   EXPECT_EQ(results, (std::vector<bool>{false, true, false, false, true}));
   EXPECT_TRUE(tracker->Targets().empty());
@@ -193,7 +206,8 @@ TEST(ScriptedTrackingLibrary, MakesTargetsFromPicturesAndDescriptions) {
 
   TargetDescription description{.name = "page", .uid = "u1", .meta = "m", .scale = 0.3f};
   description.features.reference = cv::Mat(60, 40, CV_8UC1, cv::Scalar(90));
-  description.features.levels.push_back({.scale = 1, .keypoints = {}, .descriptors = cv::Mat(0, 32, CV_8U)});
+  description.features.levels.push_back(
+      {.scale = 1, .keypoints = {}, .descriptors = cv::Mat(0, 32, CV_8U)});
   auto fromData = library.CreateImageTargetFromData(*TrackingBuffer::CopyOf(description.Write()));
   ASSERT_TRUE(fromData) << fromData.Error();
   EXPECT_EQ(fromData.Value()->name(), "page");
@@ -203,7 +217,8 @@ TEST(ScriptedTrackingLibrary, MakesTargetsFromPicturesAndDescriptions) {
 
   auto png = library.DecodeImage(*TrackingBuffer::CopyOf(std::vector<std::uint8_t>{1, 2, 3}));
   EXPECT_FALSE(png);
-  EXPECT_FALSE(library.CreateImageTargetFromData(*TrackingBuffer::CopyOf(std::vector<std::uint8_t>{1, 2, 3})));
+  EXPECT_FALSE(library.CreateImageTargetFromData(
+      *TrackingBuffer::CopyOf(std::vector<std::uint8_t>{1, 2, 3})));
 }
 
 TEST(ScriptedObjectTracker, FollowsTheObjectsOfTheTimeline) {
@@ -213,7 +228,9 @@ TEST(ScriptedObjectTracker, FollowsTheObjectsOfTheTimeline) {
   ASSERT_TRUE(tracker);
   EXPECT_FALSE(library.CreateObjectTarget({.objPath = "missing.obj"}));
   auto mug = library.CreateObjectTarget(
-      {.buffers = {{"file:///m/a.obj", TrackingBuffer::CopyOf(std::vector<std::uint8_t>{'v'})}}, .objPath = "file:///m/a.obj", .name = "mug"});
+      {.buffers = {{"file:///m/a.obj", TrackingBuffer::CopyOf(std::vector<std::uint8_t>{'v'})}},
+       .objPath = "file:///m/a.obj",
+       .name = "mug"});
   ASSERT_TRUE(mug) << mug.Error();
   tracker.Value()->LoadTarget(mug.Value(), nullptr);
   ASSERT_TRUE(tracker.Value()->Start());

@@ -15,7 +15,12 @@ class TargetDescriptionTest : public ::testing::Test {
   static void SetUpTestSuite() {
     const OpenCvTrackingLibrary library;
     file_ = new std::vector<std::uint8_t>(
-        library.Describe({.image = ImageOf(SamplePicture("Targets/Poster/left.jpg")), .name = "left", .scale = 0.25f, .uid = "u-7", .meta = "{}"})
+        library
+            .Describe({.image = ImageOf(SamplePicture("Targets/Poster/left.jpg")),
+                       .name = "left",
+                       .scale = 0.25f,
+                       .uid = "u-7",
+                       .meta = "{}"})
             .Write());
   }
   static void TearDownTestSuite() { delete file_; }
@@ -30,7 +35,8 @@ TEST_F(TargetDescriptionTest, ReadsBackWhatWasWritten) {
   EXPECT_EQ(d.uid, "u-7");
   EXPECT_EQ(d.meta, "{}");
   EXPECT_FLOAT_EQ(d.scale, 0.25f);
-  EXPECT_EQ(std::max(d.features.reference.cols, d.features.reference.rows), TargetFeatureSettings{}.referenceLongSide);
+  EXPECT_EQ(std::max(d.features.reference.cols, d.features.reference.rows),
+            TargetFeatureSettings{}.referenceLongSide);
   EXPECT_GE(d.features.levels.size(), 3u);
   EXPECT_GT(d.features.KeypointCount(), 300);
   EXPECT_EQ(d.Write(), *file_) << "writing what was read gives the same bytes";
@@ -39,7 +45,8 @@ TEST_F(TargetDescriptionTest, ReadsBackWhatWasWritten) {
   auto target = library.CreateImageTargetFromData(*TrackingBuffer::CopyOf(*file_));
   ASSERT_TRUE(target) << target.Error();
   EXPECT_EQ(target.Value()->name(), "left");
-  EXPECT_NEAR(target.Value()->aspectRatio(), 560.0f / 400.0f, 0.01) << "the picture is kept at the reference size";
+  EXPECT_NEAR(target.Value()->aspectRatio(), 560.0f / 400.0f, 0.01)
+      << "the picture is kept at the reference size";
 }
 
 TEST_F(TargetDescriptionTest, RefusesDamagedAndForeignFiles) {
@@ -48,7 +55,9 @@ TEST_F(TargetDescriptionTest, RefusesDamagedAndForeignFiles) {
     change(bytes);
     return bytes;
   };
-  const auto setU32 = [](std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) { std::memcpy(b.data() + at, &v, 4); };
+  const auto setU32 = [](std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
+    std::memcpy(b.data() + at, &v, 4);
+  };
   struct Case {
     const char* what;
     std::vector<std::uint8_t> bytes;
@@ -57,7 +66,8 @@ TEST_F(TargetDescriptionTest, RefusesDamagedAndForeignFiles) {
   const Case cases[] = {
       {"empty", {}, "not a target description"},
       {"a PNG", {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13}, "not a target description"},
-      {"header cut short", std::vector<std::uint8_t>(file_->begin(), file_->begin() + 12), "header is cut short"},
+      {"header cut short", std::vector<std::uint8_t>(file_->begin(), file_->begin() + 12),
+       "header is cut short"},
       {"a later version", with([&](auto& b) { setU32(b, 8, 2); }), "format version 2"},
       {"truncated", std::vector<std::uint8_t>(file_->begin(), file_->end() - 100), "should hold"},
       {"one byte more", with([](auto& b) { b.push_back(0); }), "should hold"},
@@ -73,7 +83,9 @@ TEST_F(TargetDescriptionTest, RefusesDamagedAndForeignFiles) {
 TEST(TargetDescription, RefusesContentsThatPassTheChecksumButMakeNoSense) {
   TargetDescription d{.name = "x"};
   d.features.reference = cv::Mat(10, 10, CV_8UC1, cv::Scalar(1));
-  d.features.levels.push_back({.scale = 1, .keypoints = {cv::KeyPoint(50, 50, 31)}, .descriptors = cv::Mat(1, 32, CV_8U, cv::Scalar(0))});
+  d.features.levels.push_back({.scale = 1,
+                               .keypoints = {cv::KeyPoint(50, 50, 31)},
+                               .descriptors = cv::Mat(1, 32, CV_8U, cv::Scalar(0))});
   auto outside = TargetDescription::Read(d.Write());
   ASSERT_FALSE(outside);
   EXPECT_NE(outside.Error().find("level 0"), std::string::npos) << outside.Error();

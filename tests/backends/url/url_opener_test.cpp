@@ -5,9 +5,9 @@
 #include <memory>
 #include <sstream>
 
+#include "backends/url/system_url_opener.h"
 #include "platform/capture_log_sink.h"
 #include "support/recording_url_opener.h"
-#include "backends/url/system_url_opener.h"
 #include "support/temporary_folder.h"
 
 namespace platform {

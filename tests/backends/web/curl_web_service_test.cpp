@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "support/web_test_support.h"
 #include "support/test_web_server.h"
+#include "support/web_test_support.h"
 
 namespace platform {
 namespace {

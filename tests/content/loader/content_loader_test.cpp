@@ -19,7 +19,8 @@ struct SizeCase {
   const char* shownSize;
 };
 
-class ContentLoaderSizeTest : public ContentLoaderWorld, public ::testing::WithParamInterface<SizeCase> {};
+class ContentLoaderSizeTest : public ContentLoaderWorld,
+                              public ::testing::WithParamInterface<SizeCase> {};
 
 TEST_P(ContentLoaderSizeTest, SmallOrAutoLoadingBundlesLoadWithoutATapOthersWaitForTheControl) {
   const SizeCase& c = GetParam();
@@ -43,12 +44,13 @@ TEST_P(ContentLoaderSizeTest, SmallOrAutoLoadingBundlesLoadWithoutATapOthersWait
   EXPECT_TRUE(loaders[0]->doneAnimating);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ContentLoaderSizeTest,
-                         ::testing::Values(SizeCase{"JustBelowTheLimit", 255999, false, true, "0.3"},
-                                           SizeCase{"AtTheLimit", 256000, false, false, "0.3"},
-                                           SizeCase{"LargeButAutoLoading", 5200000, true, true, "5.2"},
-                                           SizeCase{"Large", 5200000, false, false, "5.2"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, ContentLoaderSizeTest,
+    ::testing::Values(SizeCase{"JustBelowTheLimit", 255999, false, true, "0.3"},
+                      SizeCase{"AtTheLimit", 256000, false, false, "0.3"},
+                      SizeCase{"LargeButAutoLoading", 5200000, true, true, "5.2"},
+                      SizeCase{"Large", 5200000, false, false, "5.2"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ContentLoaderTest, AKeyUnknownToTheRegistryIsRegisteredAndStoredFromTheManifest) {
   Publish(ContentBundle());
@@ -117,8 +119,10 @@ TEST_F(ContentLoaderTest, OfflineWithoutTheCachedVersionTheContentIsUnavailable)
   // Registered and stored by an earlier run whose download never finished.
   Start();
   AssetBundleManager::AddBundleContainer(
-      kKey, std::make_shared<AssetBundleRef>(SerializedBundleInfo{
-                .pathToBundle = kKey, .pathToServer = kServer, .assetBundleHash = bundles::VersionHash(1, 2).ToString()}));
+      kKey, std::make_shared<AssetBundleRef>(
+                SerializedBundleInfo{.pathToBundle = kKey,
+                                     .pathToServer = kServer,
+                                     .assetBundleHash = bundles::VersionHash(1, 2).ToString()}));
   Start();
   Offline();
   Found();
@@ -143,7 +147,8 @@ TEST_F(ContentLoaderTest, ANewVersionInTheManifestReplacesTheStoredHashAndIsDown
   Found();
   ASSERT_TRUE(RunUntilShown());
   EXPECT_EQ(Gets(), 2u);
-  EXPECT_EQ(AssetBundleManager::GetBundleByKey(kKey)->bundleInfo->assetBundleHash, manifestEntries[0].hash.ToString());
+  EXPECT_EQ(AssetBundleManager::GetBundleByKey(kKey)->bundleInfo->assetBundleHash,
+            manifestEntries[0].hash.ToString());
   EXPECT_TRUE(loaders[0]->Reference()->cachedInfo.assetBundle->Contains("notesecond"));
 }
 
@@ -211,7 +216,8 @@ struct FailureCase {
   const char* logged;
 };
 
-class ContentLoaderFailureTest : public ContentLoaderWorld, public ::testing::WithParamInterface<FailureCase> {};
+class ContentLoaderFailureTest : public ContentLoaderWorld,
+                                 public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(ContentLoaderFailureTest, AFailedDownloadShowsItsMessageAndNoContent) {
   const FailureCase& c = GetParam();
@@ -230,13 +236,23 @@ TEST_P(ContentLoaderFailureTest, AFailedDownloadShowsItsMessageAndNoContent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, ContentLoaderFailureTest,
-    ::testing::Values(FailureCase{"NotFound", {.status = 404, .body = "gone"}, "error_download_scene_assetbundle",
-                                  "HTTP/1.1 404 Not Found",
-                                  "Encountered an error while downloading SceneAssetBundle (content/magazine/cover: "},
-                      FailureCase{"Refused", {.error = "Connection refused"}, "error_download_scene_assetbundle",
-                                  "Connection refused", "Connection refused"},
-                      FailureCase{"NoBundle", {.body = "not a bundle"}, "file_error_clean_cache", "",
-                                  "Download Handler has null asset bundle."}),
+    ::testing::Values(
+        FailureCase{
+            "NotFound",
+            {.status = 404, .body = "gone"},
+            "error_download_scene_assetbundle",
+            "HTTP/1.1 404 Not Found",
+            "Encountered an error while downloading SceneAssetBundle (content/magazine/cover: "},
+        FailureCase{"Refused",
+                    {.error = "Connection refused"},
+                    "error_download_scene_assetbundle",
+                    "Connection refused",
+                    "Connection refused"},
+        FailureCase{"NoBundle",
+                    {.body = "not a bundle"},
+                    "file_error_clean_cache",
+                    "",
+                    "Download Handler has null asset bundle."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ContentLoaderTest, AFailedDownloadIsRetriedByTheNextLoaderOfTheTarget) {

@@ -16,10 +16,10 @@
 #include "content_store/registry/asset_bundle_manager.h"
 #include "engine/engine.h"
 #include "engine/reflection/type_registry.h"
-#include "engine/ui/text.h"
-#include "engine/ui/ui_types.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_types.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_types.h"
 #include "localization/localized_text.h"
 #include "platform/capture_log_sink.h"
 #include "support/fake_web_service.h"
@@ -38,10 +38,13 @@ inline constexpr const char* kKey = "content/magazine/cover";
 // a video anchor 0.3 units to the right of the target.
 inline std::vector<std::uint8_t> ContentBundle(bool withVideo = true, const std::string& tag = "") {
   const std::string video = withVideo ? R"({"type": "ContentVideoAnchor"},)" : "";
-  const std::string json = R"({"name": "Content", "children": [{"name": "Video", "transform": {"localPosition": [0.3, 0, 0]},
-      "components": [)" + video + R"({"type": "MeshFilter"}, {"type": "MeshRenderer"}]}]})";
-  std::vector<bundles::BundleEntry> entries{{"Content", bundles::BundleObjectKind::Template, {json.begin(), json.end()}},
-                                            {"note" + tag, bundles::BundleObjectKind::Text, {tag.begin(), tag.end()}}};
+  const std::string json =
+      R"({"name": "Content", "children": [{"name": "Video", "transform": {"localPosition": [0.3, 0, 0]},
+      "components": [)" +
+      video + R"({"type": "MeshFilter"}, {"type": "MeshRenderer"}]}]})";
+  std::vector<bundles::BundleEntry> entries{
+      {"Content", bundles::BundleObjectKind::Template, {json.begin(), json.end()}},
+      {"note" + tag, bundles::BundleObjectKind::Text, {tag.begin(), tag.end()}}};
   auto bundle = bundles::EncodeBundle(entries);
   EXPECT_TRUE(bundle) << bundle.Error();
   return bundle.Value();
@@ -77,10 +80,12 @@ class ContentLoaderWorld : public ::testing::Test {
   void Publish(const std::vector<std::uint8_t>& bundle, const std::string& key = kKey,
                std::optional<int> advertisedSize = std::nullopt) {
     platform::FakeWebResponse response{.body = std::string(bundle.begin(), bundle.end())};
-    if (advertisedSize) response.headers.push_back({"Content-Length", std::to_string(*advertisedSize)});
+    if (advertisedSize)
+      response.headers.push_back({"Content-Length", std::to_string(*advertisedSize)});
     web->SetResponse(BundleUrl(key), response);
     manifestEntries.push_back({key, bundles::VersionHash::Of(bundle)});
-    AssetBundleManager::mainManifest = std::make_shared<bundles::AssetBundleManifest>(manifestEntries);
+    AssetBundleManager::mainManifest =
+        std::make_shared<bundles::AssetBundleManifest>(manifestEntries);
   }
   void Offline() { AssetBundleManager::mainManifest = nullptr; }
 
@@ -98,9 +103,11 @@ class ContentLoaderWorld : public ::testing::Test {
     engine.reset();
     AssetBundleManager::ResetForTests();
     AssetBundleManager::serverPath = kServer;
-    if (!manifestEntries.empty()) AssetBundleManager::mainManifest = std::make_shared<bundles::AssetBundleManifest>(manifestEntries);
-    engine = std::make_unique<engine::Engine>(
-        platform::Services{.web = web.get(), .settings = &store, .persistentDataPath = storage.path()});
+    if (!manifestEntries.empty())
+      AssetBundleManager::mainManifest =
+          std::make_shared<bundles::AssetBundleManifest>(manifestEntries);
+    engine = std::make_unique<engine::Engine>(platform::Services{
+        .web = web.get(), .settings = &store, .persistentDataPath = storage.path()});
     AssetBundleManager::settingsStore = &store;
     AssetBundleManager::LoadLocals();
     listeners.clear();
@@ -149,7 +156,9 @@ class ContentLoaderWorld : public ::testing::Test {
     return renderer && renderer->enabled();
   }
   LocalizedText& Text(std::size_t target = 0) const { return *loaders[target]->loadingText; }
-  std::string Shown(std::size_t target = 0) const { return Text(target).GetComponent<engine::Text>()->text(); }
+  std::string Shown(std::size_t target = 0) const {
+    return Text(target).GetComponent<engine::Text>()->text();
+  }
   bool Logged(const std::string& part) const { return log->Contains(part); }
 
   std::shared_ptr<platform::CaptureLogSink> log = std::make_shared<platform::CaptureLogSink>();

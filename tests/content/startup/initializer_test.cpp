@@ -13,8 +13,9 @@ namespace {
 
 using platform::NetworkReachability;
 
-const DataSetInfo kMagazine = Dataset("Magazine", {Target("Cover", {"Images/Magazine/cover.jpg"}),
-                                                   Target("Recipe", {"Images/Magazine/recipe.jpg"})});
+const DataSetInfo kMagazine =
+    Dataset("Magazine", {Target("Cover", {"Images/Magazine/cover.jpg"}),
+                         Target("Recipe", {"Images/Magazine/recipe.jpg"})});
 const DataSetInfo kPoster = Dataset("Poster", {Target("Triptych", {"Images/Poster/left.jpg"})});
 
 class InitializerTest : public StartupWorld {};
@@ -44,7 +45,9 @@ TEST_F(InitializerTest, OfflineAfterASuccessfulStartShowsTheNoInternetSplash) {
   ASSERT_TRUE(RunUntilMainScene());
 
   device.reachability = NetworkReachability::NotReachable;
-  Restart([](engine::GameObject& object) { object.AddComponent<LocalizationManager>()->SetEnabled(false); });
+  Restart([](engine::GameObject& object) {
+    object.AddComponent<LocalizationManager>()->SetEnabled(false);
+  });
   engine->RunFrames(120, kFrame);
   EXPECT_EQ(Heard(kNoInternet), 1);
   EXPECT_EQ(Heard(kNoContent), 0);
@@ -107,7 +110,8 @@ TEST_F(InitializerTest, OnlineEverythingIsFetchedStoredAndCountedBeforeTheMainSc
   EXPECT_EQ(loadingText->text0, "8");
   EXPECT_EQ(loadingText->text1, "8");
   EXPECT_EQ(loadingText->key, Initializer::SCENE_LOAD_KEY);
-  for (const char* path : {"Images/Magazine/cover.jpg", "Images/Magazine/recipe.jpg", "Images/Poster/left.jpg"}) {
+  for (const char* path :
+       {"Images/Magazine/cover.jpg", "Images/Magazine/recipe.jpg", "Images/Poster/left.jpg"}) {
     EXPECT_TRUE(PictureOnDevice(path)) << path;
     EXPECT_EQ(platform::ReadTextFile(storage / path).Value(), std::string("picture ") + path);
   }
@@ -144,8 +148,9 @@ TEST_F(InitializerTest, OnlyAnApplicationBelowTheMinimumVersionIsStopped) {
     const char* minimum;
     bool stopped;
   };
-  for (const Case& c : {Case{"1.10", "1.9", true}, Case{"2.0", "1.9", false}, Case{"1.9", "1.9", false},
-                        Case{"1.0", "latest", false}, Case{"beta", "0.1", true}, Case{"beta", "", false}}) {
+  for (const Case& c :
+       {Case{"1.10", "1.9", true}, Case{"2.0", "1.9", false}, Case{"1.9", "1.9", false},
+        Case{"1.0", "latest", false}, Case{"beta", "0.1", true}, Case{"beta", "", false}}) {
     SCOPED_TRACE(std::string(c.application) + " against " + c.minimum);
     device.applicationVersion = c.application;
     Restart();
@@ -178,14 +183,17 @@ TEST_P(DiagnosticLinesTest, AreWrittenExactlyAndOnlyWithTheDebugFlag) {
       "ReachableViaLocalAreaNetwork",
       "App version is: 1.0",
       "Downloading datasetInfo for Magazine. Download count: 2",
-      "Could not find image at path: " + cover + " from dataset magazine. Attempting to download image.",
+      "Could not find image at path: " + cover +
+          " from dataset magazine. Attempting to download image.",
       "Finished dataset Magazine. Download count: 1",
   };
   const std::vector<std::string> info = log->Messages(platform::LogLevel::Info);
   for (const std::string& line : exact)
     EXPECT_EQ(std::ranges::count(info, line), debug ? 1 : 0) << line;
   for (const char* start : {"Checking Local availbility.\ncacheCount = ", "JSON result:\n{"})
-    EXPECT_EQ(std::ranges::count_if(info, [&](const std::string& m) { return m.starts_with(start); }) > 0, debug)
+    EXPECT_EQ(
+        std::ranges::count_if(info, [&](const std::string& m) { return m.starts_with(start); }) > 0,
+        debug)
         << start;
 }
 
@@ -208,7 +216,7 @@ TEST_F(InitializerTest, ASecondStartInTheSameProcessRefreshesAgainAndDropsAStale
 
   EXPECT_EQ(Requests("Android/AssetBundles/AssetBundles"), 2u);
   EXPECT_EQ(AssetBundleManager::mainManifest, nullptr);  // this run's manifest failed
-  EXPECT_EQ(Requests("InitFile.json"), 1u);               // so the refresh ended there
+  EXPECT_EQ(Requests("InitFile.json"), 1u);              // so the refresh ended there
   EXPECT_EQ(initializer->DownloadingTotal(), 1);
   EXPECT_EQ(first->DownloadingTotal(), 5);  // the first component did nothing more
   EXPECT_NE(AssetBundleManager::GetDataSetInfoByKey("Magazine"), nullptr);
@@ -228,14 +236,16 @@ TEST_F(InitializerTest, ADatasetWhosePicturesAreAllStoredCountsItsTwoStepsOnly) 
   EXPECT_EQ(Requests("Images/Magazine/recipe.jpg"), 0u);
   // The refresh itself, then the description and the content step: 2 started, 2 finished.
   EXPECT_EQ(initializer->DownloadingTotal(), 3);
-  EXPECT_EQ(platform::ReadTextFile(storage / "Images/Magazine/cover.jpg").Value(), "stored Images/Magazine/cover.jpg");
+  EXPECT_EQ(platform::ReadTextFile(storage / "Images/Magazine/cover.jpg").Value(),
+            "stored Images/Magazine/cover.jpg");
 }
 
 TEST_F(InitializerTest, ProgressShowsFinishedOverStartedWhileThePicturesDownload) {
   ServeContent({kMagazine});
   Serve("Images/Magazine/recipe.jpg", "late picture", 200);
   Start();
-  ASSERT_TRUE(engine->RunUntil([&] { return PictureOnDevice("Images/Magazine/cover.jpg"); }, 300, kFrame));
+  ASSERT_TRUE(
+      engine->RunUntil([&] { return PictureOnDevice("Images/Magazine/cover.jpg"); }, 300, kFrame));
   engine->RunFrames(2, kFrame);
 
   // Refresh, description, content step, two pictures: all but the late picture have ended (the
@@ -273,12 +283,14 @@ struct RefreshFailure {
   platform::FakeWebResponse response;
 };
 
-class RefreshFailureTest : public StartupWorld, public ::testing::WithParamInterface<RefreshFailure> {};
+class RefreshFailureTest : public StartupWorld,
+                           public ::testing::WithParamInterface<RefreshFailure> {};
 
 // A document that cannot be downloaded, or that holds no record, never replaces what is stored;
 // every counted download still ends and the main scene loads with the stored content.
 TEST_P(RefreshFailureTest, TheStoredRecordStaysAndTheStartGoesOn) {
-  const InitFile storedInit{.minVersion = "0.5", .pathToNewsFile = "News/news.json", .pathsToAllDatasets = {"Magazine"}};
+  const InitFile storedInit{
+      .minVersion = "0.5", .pathToNewsFile = "News/news.json", .pathsToAllDatasets = {"Magazine"}};
   const NewsFile storedNews{.version = 3, .title = "stored news", .shown = true};
   const DataSetInfo storedMagazine = Dataset("Magazine", {});
   Put(AssetBundleManager::INIT_FILE_KEY, storedInit);
@@ -298,7 +310,8 @@ TEST_P(RefreshFailureTest, TheStoredRecordStaysAndTheStartGoesOn) {
 
   const std::string failed = GetParam().path;
   EXPECT_EQ(Stored<InitFile>("InitFile")->minVersion, failed == "InitFile.json" ? "0.5" : "1.0");
-  EXPECT_EQ(Stored<NewsFile>("NewsFile")->title, failed == "InitFile.json" || failed == "News/news.json" ? "stored news" : "new news");
+  EXPECT_EQ(Stored<NewsFile>("NewsFile")->title,
+            failed == "InitFile.json" || failed == "News/news.json" ? "stored news" : "new news");
   EXPECT_EQ(Stored<DataSetInfo>("Magazine")->dataset.targets.size(),
             failed == "Datasets/Magazine.json" || failed == "InitFile.json" ? 0u : 2u);
   // A failed start-up document ends the refresh; any other failure leaves the rest to go on.
@@ -308,14 +321,17 @@ TEST_P(RefreshFailureTest, TheStoredRecordStaysAndTheStartGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Documents, RefreshFailureTest,
-    ::testing::Values(RefreshFailure{"StartupDocumentAnswers500", "InitFile.json", {.status = 500}},
-                      RefreshFailure{"StartupDocumentIsEmpty", "InitFile.json", {.body = ""}},
-                      RefreshFailure{"StartupDocumentIsNotJson", "InitFile.json", {.body = "<html>"}},
-                      RefreshFailure{"NewsAnswers500", "News/news.json", {.status = 500}},
-                      RefreshFailure{"NewsHasTheWrongShape", "News/news.json", {.body = R"({"version": "four"})"}},
-                      RefreshFailure{"DescriptionAnswers500", "Datasets/Magazine.json", {.status = 500}},
-                      RefreshFailure{"DescriptionIsNull", "Datasets/Magazine.json", {.body = "null"}},
-                      RefreshFailure{"DescriptionTransferFails", "Datasets/Magazine.json", {.error = "Connection reset"}}),
+    ::testing::Values(
+        RefreshFailure{"StartupDocumentAnswers500", "InitFile.json", {.status = 500}},
+        RefreshFailure{"StartupDocumentIsEmpty", "InitFile.json", {.body = ""}},
+        RefreshFailure{"StartupDocumentIsNotJson", "InitFile.json", {.body = "<html>"}},
+        RefreshFailure{"NewsAnswers500", "News/news.json", {.status = 500}},
+        RefreshFailure{
+            "NewsHasTheWrongShape", "News/news.json", {.body = R"({"version": "four"})"}},
+        RefreshFailure{"DescriptionAnswers500", "Datasets/Magazine.json", {.status = 500}},
+        RefreshFailure{"DescriptionIsNull", "Datasets/Magazine.json", {.body = "null"}},
+        RefreshFailure{
+            "DescriptionTransferFails", "Datasets/Magazine.json", {.error = "Connection reset"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InitializerTest, AFailedPictureIsCountedAsEndedAndFetchedAgainAtTheNextStart) {
@@ -325,7 +341,8 @@ TEST_F(InitializerTest, AFailedPictureIsCountedAsEndedAndFetchedAgainAtTheNextSt
   ASSERT_TRUE(RunUntilMainScene());
   EXPECT_EQ(initializer->DownloadingTotal(), 5);
   EXPECT_FALSE(PictureOnDevice("Images/Magazine/recipe.jpg"));
-  EXPECT_TRUE(log->Contains(platform::LogLevel::Error, "Encountered an error while downloading filerecipe.jpg"));
+  EXPECT_TRUE(log->Contains(platform::LogLevel::Error,
+                            "Encountered an error while downloading filerecipe.jpg"));
 
   Restart();
   Serve("Images/Magazine/recipe.jpg", "picture now");
@@ -341,8 +358,8 @@ TEST_F(InitializerTest, PicturePathsThatLeaveTheStorageFolderAreNeitherFetchedNo
   const std::string beside = storage.path().filename().string();
   const std::filesystem::path absolute = storage.path().parent_path() / (beside + "-absolute.jpg");
   const DataSetInfo dataset = Dataset(
-      "Tricky", {Target("T", {"../" + beside + "-up.jpg", absolute.string(), "Images/../../" + beside + "-escape.jpg",
-                              "Images/fine.jpg"})});
+      "Tricky", {Target("T", {"../" + beside + "-up.jpg", absolute.string(),
+                              "Images/../../" + beside + "-escape.jpg", "Images/fine.jpg"})});
   ServeContent({dataset});
   Start();
   ASSERT_TRUE(RunUntilMainScene());
@@ -374,7 +391,8 @@ TEST_F(InitializerTest, OnlyNewerNewsReplacesTheHeldNewsAndArrivesUnshown) {
     Put(AssetBundleManager::NEWS_FILE_KEY, NewsFile{.version = 3, .title = "held", .shown = true});
     ServeContent({});
     Serve("InitFile.json", platform::ToJson(InitFile{.pathToNewsFile = "news.json"}));
-    Serve("news.json", platform::ToJson(NewsFile{.version = c.served, .title = "served", .shown = true}));
+    Serve("news.json",
+          platform::ToJson(NewsFile{.version = c.served, .title = "served", .shown = true}));
     Start();
     ASSERT_TRUE(RunUntilMainScene());
     EXPECT_EQ(AssetBundleManager::newsFile->title, c.expectedTitle);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/startup/initializer.h"
 #include "content_store/bundles/asset_bundle_manifest.h"
 #include "content_store/bundles/bundle_format.h"
 #include "content_store/records/data_set_info.h"
@@ -15,7 +16,6 @@
 #include "content_store/records/scene_utilities.h"
 #include "content_store/registry/asset_bundle_manager.h"
 #include "content_store/registry/serializer.h"
-#include "content/startup/initializer.h"
 #include "engine/engine.h"
 #include "engine/ui/slider.h"
 #include "guide/call_from_code_trigger.h"
@@ -23,11 +23,11 @@
 #include "guide/guide_manager.h"
 #include "localization/localized_text.h"
 #include "platform/capture_log_sink.h"
-#include "support/fake_device.h"
 #include "platform/json/json_mapper.h"
 #include "platform/storage/file_system.h"
-#include "support/memory_settings_store.h"
+#include "support/fake_device.h"
 #include "support/fake_web_service.h"
+#include "support/memory_settings_store.h"
 #include "support/temporary_folder.h"
 
 namespace startup_test {
@@ -54,10 +54,13 @@ class SplashProbe : public engine::Component {
  private:
   // One method per event, so that each registration is told apart.
   template <int I>
-  void Heard() { ++counts_[events_[I]]; }
+  void Heard() {
+    ++counts_[events_[I]];
+  }
   GuideListener Listener(std::size_t i) {
-    static constexpr void (SplashProbe::*kHeard[])() = {&SplashProbe::Heard<0>, &SplashProbe::Heard<1>,
-                                                        &SplashProbe::Heard<2>, &SplashProbe::Heard<3>};
+    static constexpr void (SplashProbe::*kHeard[])() = {
+        &SplashProbe::Heard<0>, &SplashProbe::Heard<1>, &SplashProbe::Heard<2>,
+        &SplashProbe::Heard<3>};
     return GuideListener(this, kHeard[i]);
   }
 
@@ -65,7 +68,9 @@ class SplashProbe : public engine::Component {
   std::vector<std::string> events_;
 };
 
-inline std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+inline std::vector<std::uint8_t> Bytes(const std::string& text) {
+  return {text.begin(), text.end()};
+}
 
 // A target with one picture at `path`.
 inline TargetInfo Target(std::string name, std::vector<std::string> paths) {
@@ -75,7 +80,8 @@ inline TargetInfo Target(std::string name, std::vector<std::string> paths) {
 }
 
 inline DataSetInfo Dataset(std::string name, std::vector<TargetInfo> targets) {
-  return {.datasetName = name, .title = name + " title", .dataset = {.targets = std::move(targets)}};
+  return {
+      .datasetName = name, .title = name + " title", .dataset = {.targets = std::move(targets)}};
 }
 
 // One start of the application against a scripted content server ("http://content.test"),
@@ -111,11 +117,14 @@ class StartupWorld : public ::testing::Test {
     Answer(path, {.body = body, .delayPolls = delayPolls});
   }
   void ServeManifest() {
-    const bundles::AssetBundleManifest manifest({{"content/magazine/cover", bundles::VersionHash(1, 2)}});
-    const bundles::BundleEntry entry{"AssetBundleManifest", bundles::BundleObjectKind::Manifest, Bytes(manifest.ToJson())};
+    const bundles::AssetBundleManifest manifest(
+        {{"content/magazine/cover", bundles::VersionHash(1, 2)}});
+    const bundles::BundleEntry entry{"AssetBundleManifest", bundles::BundleObjectKind::Manifest,
+                                     Bytes(manifest.ToJson())};
     auto bundle = bundles::EncodeBundle(std::span(&entry, 1));
     ASSERT_TRUE(bundle) << bundle.Error();
-    Serve("Android/AssetBundles/AssetBundles", std::string(bundle.Value().begin(), bundle.Value().end()));
+    Serve("Android/AssetBundles/AssetBundles",
+          std::string(bundle.Value().begin(), bundle.Value().end()));
   }
   // The manifest, the start-up document naming the datasets, their descriptions and pictures.
   void ServeContent(const std::vector<DataSetInfo>& datasets, std::string minVersion = "1.0") {
@@ -130,7 +139,9 @@ class StartupWorld : public ::testing::Test {
     init.pathsToLoadedDatasets = init.pathsToAllDatasets;
     Serve("InitFile.json", platform::ToJson(init));
   }
-  std::size_t Requests(const std::string& path) const { return web->RequestCount(std::string(kServer) + "/" + path); }
+  std::size_t Requests(const std::string& path) const {
+    return web->RequestCount(std::string(kServer) + "/" + path);
+  }
 
   // ---- Stored state -------------------------------------------------------------------------
 
@@ -148,20 +159,27 @@ class StartupWorld : public ::testing::Test {
     ASSERT_TRUE(platform::CreateFolder((storage / path).parent_path()));
     ASSERT_TRUE(platform::WriteTextFile(storage / path, "stored " + path));
   }
-  bool PictureOnDevice(const std::string& path) const { return platform::FileExists(storage / path); }
+  bool PictureOnDevice(const std::string& path) const {
+    return platform::FileExists(storage / path);
+  }
 
   // ---- Runs ---------------------------------------------------------------------------------
 
   // Loads the start-up scene; `configure` may add to the Initializer's object before it starts.
   void Start(const std::function<void(engine::GameObject&)>& configure = {}) {
     engine.reset();
-    engine = std::make_unique<engine::Engine>(platform::Services{
-        .web = web.get(), .settings = &store, .device = &device, .persistentDataPath = storage.path()});
-    engine->scenes().Register("Startup", [this, configure](engine::Engine& e, engine::Scene& scene) {
-      BuildStartupScene(e, scene, configure);
-      return std::string();
-    });
-    engine->scenes().Register("Main", [](engine::Engine&, engine::Scene&) { return std::string(); });
+    engine =
+        std::make_unique<engine::Engine>(platform::Services{.web = web.get(),
+                                                            .settings = &store,
+                                                            .device = &device,
+                                                            .persistentDataPath = storage.path()});
+    engine->scenes().Register("Startup",
+                              [this, configure](engine::Engine& e, engine::Scene& scene) {
+                                BuildStartupScene(e, scene, configure);
+                                return std::string();
+                              });
+    engine->scenes().Register("Main",
+                              [](engine::Engine&, engine::Scene&) { return std::string(); });
     ASSERT_EQ(engine->scenes().LoadSceneNow("Startup"), "");
   }
   // The next start of the process: the class-wide registry forgets, the store and folder stay.
@@ -212,10 +230,13 @@ class StartupWorld : public ::testing::Test {
     initializer->noContentSplashTrigger = Trigger(e, scene, "NoContentSplash", 2);
     initializer->noInternetSplashTrigger = Trigger(e, scene, "NoInternetSplash", 2);
     initializer->pleaseUpdateSplashTrigger = Trigger(e, scene, "PleaseUpdateSplash", 1);
-    e.scenes().Create("Probe", &scene).AddComponent<SplashProbe>(events, std::vector{kNoContent, kNoInternet, kPleaseUpdate});
+    e.scenes()
+        .Create("Probe", &scene)
+        .AddComponent<SplashProbe>(events, std::vector{kNoContent, kNoInternet, kPleaseUpdate});
     if (configure) configure(object);
   }
-  static CallFromCodeTrigger* Trigger(engine::Engine& e, engine::Scene& scene, const char* name, int count) {
+  static CallFromCodeTrigger* Trigger(engine::Engine& e, engine::Scene& scene, const char* name,
+                                      int count) {
     auto* trigger = e.scenes().Create(name, &scene).AddComponent<CallFromCodeTrigger>();
     trigger->numberOfTriggers = count;
     return trigger;

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
+#include "backends/codec/opencv_image_codec.h"
 #include "bundle_test_files.h"
 #include "content_store/bundles/bundle_address.h"
 #include "content_store/bundles/checksum.h"
-#include "backends/codec/opencv_image_codec.h"
 #include "platform/storage/file_system.h"
 #include "support/fake_web_service.h"
 #include "support/temporary_folder.h"
@@ -37,8 +37,10 @@ class AssetBundlesTest : public ::testing::Test {
   std::vector<std::string> CacheFiles() const {
     std::vector<std::string> files;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(bundles.cache().folder(), ec))
-      if (entry.is_regular_file()) files.push_back(std::filesystem::relative(entry.path(), bundles.cache().folder()));
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(bundles.cache().folder(), ec))
+      if (entry.is_regular_file())
+        files.push_back(std::filesystem::relative(entry.path(), bundles.cache().folder()));
     std::ranges::sort(files);
     return files;
   }
@@ -78,7 +80,8 @@ TEST_F(AssetBundlesTest, TheCacheKnowsABundleByItsKeyNotByItsServer) {
   Serve(TextBundle("first"));
   ASSERT_TRUE(Cached(kFirst)->bundle());
   // The same key on a moved server comes from the cache.
-  auto moved = Finish(bundles.RequestCached("https://elsewhere.example/new/Android/AssetBundles/content/magazine/cover", kFirst));
+  auto moved = Finish(bundles.RequestCached(
+      "https://elsewhere.example/new/Android/AssetBundles/content/magazine/cover", kFirst));
   EXPECT_TRUE(moved->fromCache());
   EXPECT_EQ(NotesOf(*moved), "first");
   EXPECT_EQ(web.requests().size(), 1u);
@@ -113,7 +116,14 @@ TEST_F(AssetBundlesTest, ABrokenDownloadLeavesTheCacheAsItWas) {
       {"transport failure", {.error = "Connection reset by peer"}, true},
       {"server error", {.status = 500, .body = "oops"}, true},
       {"truncated body", {.body = AsString(Bytes(second.begin(), second.end() - 7))}, false},
-      {"garbled body", {.body = [&] { auto b = AsString(second); b[b.size() / 2] ^= 0x55; return b; }()}, false},
+      {"garbled body",
+       {.body =
+            [&] {
+              auto b = AsString(second);
+              b[b.size() / 2] ^= 0x55;
+              return b;
+            }()},
+       false},
       {"an error page", {.body = "<html>maintenance</html>"}, false},
   };
   for (const Case& c : cases) {
@@ -164,7 +174,8 @@ TEST_F(AssetBundlesTest, ADamagedCacheEntryIsALoadErrorAndIsDropped) {
   auto damaged = Cached(kFirst);
   EXPECT_EQ(damaged->bundle(), nullptr);
   EXPECT_TRUE(damaged->error().empty());
-  EXPECT_NE(damaged->loadError().find("not a content bundle"), std::string::npos) << damaged->loadError();
+  EXPECT_NE(damaged->loadError().find("not a content bundle"), std::string::npos)
+      << damaged->loadError();
   EXPECT_FALSE(bundles.IsVersionCached(kKey, kFirst));
 
   EXPECT_EQ(NotesOf(*Cached(kFirst)), "first");
@@ -174,9 +185,10 @@ TEST_F(AssetBundlesTest, ADamagedCacheEntryIsALoadErrorAndIsDropped) {
 TEST_F(AssetBundlesTest, ARequestWithoutTheCacheAlwaysDownloadsAndStoresNothing) {
   const std::string manifestAddress = "http://127.0.0.1:9/Android/AssetBundles/AssetBundles";
   const AssetBundleManifest manifest({{"content/a/b", kFirst}, {"content/a/c", kSecond}});
-  web.SetResponse(manifestAddress, {.body = AsString(Bundle({{std::string(AssetBundleManifest::kObjectName),
-                                                              BundleObjectKind::Manifest,
-                                                              TextBytes(manifest.ToJson())}}))});
+  web.SetResponse(
+      manifestAddress,
+      {.body = AsString(Bundle({{std::string(AssetBundleManifest::kObjectName),
+                                 BundleObjectKind::Manifest, TextBytes(manifest.ToJson())}}))});
   for (int i = 0; i < 2; ++i) {
     auto request = Finish(bundles.Request(manifestAddress));
     ASSERT_NE(request->bundle(), nullptr) << request->error() << request->loadError();
@@ -184,7 +196,8 @@ TEST_F(AssetBundlesTest, ARequestWithoutTheCacheAlwaysDownloadsAndStoresNothing)
     ASSERT_TRUE(object) << object.Error();
     auto loaded = ObjectAs<AssetBundleManifest>(object.Value());
     ASSERT_NE(loaded, nullptr);
-    EXPECT_EQ(loaded->GetAllAssetBundles(), (std::vector<std::string>{"content/a/b", "content/a/c"}));
+    EXPECT_EQ(loaded->GetAllAssetBundles(),
+              (std::vector<std::string>{"content/a/b", "content/a/c"}));
     EXPECT_EQ(loaded->GetAssetBundleHash("content/a/c"), kSecond);
   }
   EXPECT_EQ(web.RequestCount(manifestAddress), 2u);
@@ -200,7 +213,8 @@ TEST_F(AssetBundlesTest, ATruncatedOrGarbledBundleIsALoadError) {
     auto request = Finish(bundles.Request(kAddress));
     EXPECT_EQ(request->bundle(), nullptr);
     EXPECT_TRUE(request->error().empty()) << request->error();
-    EXPECT_NE(request->loadError().find("damaged or truncated"), std::string::npos) << request->loadError();
+    EXPECT_NE(request->loadError().find("damaged or truncated"), std::string::npos)
+        << request->loadError();
   }
   EXPECT_TRUE(bundles.GetAllLoadedAssetBundles().empty());
 }

@@ -11,8 +11,10 @@ TEST(BundleAddressTest, TheCacheNameIsTheBundleKeyWhateverTheServer) {
     const char* name;
   };
   for (const Case& c : std::initializer_list<Case>{
-           {"http://127.0.0.1:8080/Android/AssetBundles/content/magazine/cover", "content/magazine/cover"},
-           {"https://cdn.example/v2/root/Android/AssetBundles/content/magazine/cover", "content/magazine/cover"},
+           {"http://127.0.0.1:8080/Android/AssetBundles/content/magazine/cover",
+            "content/magazine/cover"},
+           {"https://cdn.example/v2/root/Android/AssetBundles/content/magazine/cover",
+            "content/magazine/cover"},
            {"http://h/Android/AssetBundles/AssetBundles", "AssetBundles"},
            // A root that itself holds the bundle folder's words: the last occurrence counts.
            {"http://h/Android/AssetBundles/Android/AssetBundles/content/a/b", "content/a/b"},

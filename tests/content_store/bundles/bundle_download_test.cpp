@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "backends/web/curl_web_service.h"
 #include "bundle_test_files.h"
 #include "content_store/bundles/asset_bundles.h"
 #include "platform/storage/file_system.h"
-#include "backends/web/curl_web_service.h"
 #include "support/temporary_folder.h"
 #include "support/test_web_server.h"
 
@@ -17,7 +17,8 @@ class BundleDownloadTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(platform::CreateFolder(serverRoot / "Android/AssetBundles/content/magazine"));
-    ASSERT_TRUE(platform::WriteFileBytes(serverRoot / "Android/AssetBundles/content/magazine/cover", file));
+    ASSERT_TRUE(
+        platform::WriteFileBytes(serverRoot / "Android/AssetBundles/content/magazine/cover", file));
   }
 
   std::shared_ptr<BundleRequest> Cached(VersionHash version) {
@@ -51,7 +52,8 @@ TEST_F(BundleDownloadTest, AConnectionThatBreaksStoresNothing) {
     EXPECT_FALSE(broken->error().empty());
     EXPECT_FALSE(bundles.IsVersionCached("content/magazine/cover", version));
     std::error_code ec;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(bundles.cache().folder(), ec))
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(bundles.cache().folder(), ec))
       EXPECT_FALSE(entry.is_regular_file()) << "left behind: " << entry.path();
   }
   server.ClearFault(kPath);

@@ -81,7 +81,8 @@ TEST(BundleFormatTest, GarbledBytesAnywhereAreALoadError) {
 
 TEST(BundleFormatTest, LoadErrorsSayWhatIsWrong) {
   const Bytes whole = Encoded(SampleEntries());
-  EXPECT_NE(Decode(TextBytes("<html>Not Found</html>")).Error().find("not a content bundle"), std::string::npos);
+  EXPECT_NE(Decode(TextBytes("<html>Not Found</html>")).Error().find("not a content bundle"),
+            std::string::npos);
   Bytes truncated(whole.begin(), whole.end() - 10);
   EXPECT_NE(Decode(truncated).Error().find("truncated"), std::string::npos);
   Bytes newer = whole;

@@ -21,7 +21,9 @@ inline Bytes Bundle(const std::vector<BundleEntry>& entries) {
 }
 
 // A bundle of one text object; different texts give different bundles.
-inline Bytes TextBundle(std::string_view text) { return Bundle({{"notes", BundleObjectKind::Text, TextBytes(text)}}); }
+inline Bytes TextBundle(std::string_view text) {
+  return Bundle({{"notes", BundleObjectKind::Text, TextBytes(text)}});
+}
 
 inline std::string AsString(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "backends/codec/opencv_image_codec.h"
 #include "bundle_test_files.h"
 #include "content_store/bundles/asset_bundles.h"
 #include "engine/core/transform.h"
-#include "backends/codec/opencv_image_codec.h"
 #include "platform/storage/file_system.h"
 #include "support/fake_web_service.h"
 #include "support/scripted_audio_decoder.h"
@@ -34,7 +34,8 @@ class ObjectLoadingTest : public ::testing::Test {
         {"beep.wav", BundleObjectKind::Audio, Wav({0, 16384, -16384, 32767}, 2, 8000)},
         {"notes", BundleObjectKind::Text, TextBytes("hello")},
         {"broken.png", BundleObjectKind::Texture, TextBytes("not a picture")},
-        {"broken", BundleObjectKind::Template, TextBytes(R"({"name": "X", "components": [{"type": "NoSuchType"}]})")},
+        {"broken", BundleObjectKind::Template,
+         TextBytes(R"({"name": "X", "components": [{"type": "NoSuchType"}]})")},
         {"song.mp3", BundleObjectKind::Audio, TextBytes("ID3\x03 encoded sound")},
         {"self", BundleObjectKind::Sprite, TextBytes(R"({"texture": "self"})")},
         {"face.otf", BundleObjectKind::Font, TextBytes("OTTO font tables")},
@@ -63,8 +64,9 @@ class ObjectLoadingTest : public ::testing::Test {
 };
 
 TEST_F(ObjectLoadingTest, TheBundleListsItsObjectsInOrder) {
-  EXPECT_EQ(bundle->GetAllAssetNames(), (std::vector<std::string>{"Content", "page.png", "clip.mp4", "beep.wav", "notes",
-                                                                  "broken.png", "broken", "song.mp3", "self", "face.otf"}));
+  EXPECT_EQ(bundle->GetAllAssetNames(),
+            (std::vector<std::string>{"Content", "page.png", "clip.mp4", "beep.wav", "notes",
+                                      "broken.png", "broken", "song.mp3", "self", "face.otf"}));
   EXPECT_EQ(bundle->name(), "content/magazine/cover");
 }
 
@@ -77,7 +79,8 @@ TEST_F(ObjectLoadingTest, ATemplateIsBuiltThroughTheRegistry) {
   EXPECT_FLOAT_EQ(made->root().transform().localPosition().y, 1.0f);
   ASSERT_EQ(made->root().transform().childCount(), 1);
   EXPECT_EQ(made->root().transform().GetChild(0)->gameObject().name(), "VideoPlane");
-  EXPECT_EQ(Load("Content")->Get<engine::ObjectTemplate>(), made) << "a second load gives the same object";
+  EXPECT_EQ(Load("Content")->Get<engine::ObjectTemplate>(), made)
+      << "a second load gives the same object";
 }
 
 TEST_F(ObjectLoadingTest, ATextureKeepsItsPixelsTheRightWayUp) {
@@ -111,7 +114,8 @@ TEST_F(ObjectLoadingTest, AudioVideoFontAndTextObjects) {
   auto font = Load("face.otf")->Get<engine::Font>();
   ASSERT_NE(font, nullptr);
   EXPECT_EQ(*font->bytes, TextBytes("OTTO font tables"));
-  EXPECT_EQ(platform::ReadFileBytes(font->path).Value(), TextBytes("OTTO font tables")) << "written out for font services";
+  EXPECT_EQ(platform::ReadFileBytes(font->path).Value(), TextBytes("OTTO font tables"))
+      << "written out for font services";
 
   EXPECT_EQ(Load("notes")->Get<TextAsset>()->text, "hello");
   EXPECT_EQ(Load("notes")->Get<engine::Texture2D>(), nullptr) << "an object of another kind";
@@ -122,10 +126,11 @@ TEST_F(ObjectLoadingTest, FailedLoadsSayWhichObjectAndWhy) {
     const char* name;
     const char* fragment;
   };
-  for (const Case& c : {Case{"missing", "has no object \"missing\""}, Case{"broken.png", "\"broken.png\""},
-                        Case{"broken", "NoSuchType"},
-                        Case{"song.mp3", "object \"song.mp3\" of bundle content/magazine/cover: no audio decoder"},
-                        Case{"self", "object \"self\" of bundle content/magazine/cover names itself"}}) {
+  for (const Case& c :
+       {Case{"missing", "has no object \"missing\""}, Case{"broken.png", "\"broken.png\""},
+        Case{"broken", "NoSuchType"},
+        Case{"song.mp3", "object \"song.mp3\" of bundle content/magazine/cover: no audio decoder"},
+        Case{"self", "object \"self\" of bundle content/magazine/cover names itself"}}) {
     auto request = Load(c.name);
     EXPECT_NE(request->error().find(c.fragment), std::string::npos) << request->error();
     EXPECT_EQ(request->Get<engine::ObjectTemplate>(), nullptr);
@@ -133,7 +138,8 @@ TEST_F(ObjectLoadingTest, FailedLoadsSayWhichObjectAndWhy) {
 }
 
 TEST_F(ObjectLoadingTest, EncodedSoundIsDecodedAtLoadThroughTheDecoder) {
-  testing_support::ScriptedAudioDecoder decoder({.sampleRate = 44100, .channels = 2, .samples = {0.5f, -0.5f}});
+  testing_support::ScriptedAudioDecoder decoder(
+      {.sampleRate = 44100, .channels = 2, .samples = {0.5f, -0.5f}});
   engine.services().audioDecoder = &decoder;
   auto request = bundles.Request(kAddress);  // bundles take the services when they are opened
   ASSERT_TRUE(engine.RunUntil([&] { return request->isDone(); }, 10));
@@ -145,7 +151,8 @@ TEST_F(ObjectLoadingTest, EncodedSoundIsDecodedAtLoadThroughTheDecoder) {
   EXPECT_EQ(clip->frequency(), 44100);
   EXPECT_EQ(clip->samples(), 1);
   ASSERT_EQ(decoder.files().size(), 1u);
-  EXPECT_EQ(decoder.files()[0], TextBytes("ID3\x03 encoded sound")) << "the bundle keeps the encoded bytes";
+  EXPECT_EQ(decoder.files()[0], TextBytes("ID3\x03 encoded sound"))
+      << "the bundle keeps the encoded bytes";
 }
 
 TEST_F(ObjectLoadingTest, UnloadingAllBundlesLetsGoOfTheirObjects) {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "content_server_world.h"
 #include "content_store/bundles/asset_bundles.h"
 #include "content_store/bundles/bundle_format.h"
-#include "content_server_world.h"
 #include "logged_line.h"
 
 namespace Orvanta::SceneManagement {
@@ -28,12 +28,15 @@ std::vector<std::uint8_t> BundleOf(std::vector<BundleEntry> entries) {
 
 class AssetBundleManifestLoaderTest : public records_test::ContentServerWorld {
  protected:
-  const bundles::AssetBundleManifest manifest{{{"content/magazine/cover", bundles::VersionHash(1, 2)},
-                                               {"content/magazine/back", bundles::VersionHash(3, 4)}}};
+  const bundles::AssetBundleManifest manifest{
+      {{"content/magazine/cover", bundles::VersionHash(1, 2)},
+       {"content/magazine/back", bundles::VersionHash(3, 4)}}};
 };
 
 TEST_F(AssetBundleManifestLoaderTest, TakesTheManifestOutOfTheFreshlyFetchedBundle) {
-  Serve(kManifestPath, BundleOf({{"AssetBundleManifest", BundleObjectKind::Manifest, BytesOf(manifest.ToJson())}}));
+  Serve(
+      kManifestPath,
+      BundleOf({{"AssetBundleManifest", BundleObjectKind::Manifest, BytesOf(manifest.ToJson())}}));
 
   for (int run = 1; run <= 2; ++run) {
     SCOPED_TRACE(run);
@@ -43,7 +46,8 @@ TEST_F(AssetBundleManifestLoaderTest, TakesTheManifestOutOfTheFreshlyFetchedBund
     ASSERT_NE(loader.GetManifest(), nullptr);
     EXPECT_EQ(loader.GetManifest()->GetAllAssetBundles(),
               (std::vector<std::string>{"content/magazine/cover", "content/magazine/back"}));
-    EXPECT_EQ(loader.GetManifest()->GetAssetBundleHash("content/magazine/back"), bundles::VersionHash(3, 4));
+    EXPECT_EQ(loader.GetManifest()->GetAssetBundleHash("content/magazine/back"),
+              bundles::VersionHash(3, 4));
     // Loaded the first time, the manifest bundle has to go before it can be fetched again.
     engine.system<bundles::AssetBundles>().UnloadAllAssetBundles(false);
   }
@@ -52,7 +56,9 @@ TEST_F(AssetBundleManifestLoaderTest, TakesTheManifestOutOfTheFreshlyFetchedBund
 }
 
 TEST_F(AssetBundleManifestLoaderTest, TheManifestBundleStaysLoaded) {
-  Serve(kManifestPath, BundleOf({{"AssetBundleManifest", BundleObjectKind::Manifest, BytesOf(manifest.ToJson())}}));
+  Serve(
+      kManifestPath,
+      BundleOf({{"AssetBundleManifest", BundleObjectKind::Manifest, BytesOf(manifest.ToJson())}}));
   AssetBundleManifestLoader loader(engine.system<bundles::AssetBundles>());
   ASSERT_TRUE(Run(loader.DownloadManifestCoroutine(server.url())));
   ASSERT_TRUE(loader.isLoaded) << loader.error;
@@ -71,10 +77,11 @@ TEST_F(AssetBundleManifestLoaderTest, ATransferErrorIsLoggedOnlyWithTheDebugFlag
     EXPECT_FALSE(loader.isLoaded);
     EXPECT_EQ(loader.GetManifest(), nullptr);
     EXPECT_NE(loader.error.find("404"), std::string::npos) << loader.error;
-    EXPECT_EQ(records_test::LoggedLine(*log, platform::LogLevel::Error,
-                                       "Encountered an error while downloading AssetBundleManifest File: " +
-                                           loader.error),
-              debug);
+    EXPECT_EQ(
+        records_test::LoggedLine(
+            *log, platform::LogLevel::Error,
+            "Encountered an error while downloading AssetBundleManifest File: " + loader.error),
+        debug);
   }
 }
 
@@ -86,7 +93,8 @@ TEST_F(AssetBundleManifestLoaderTest, ADownloadWithoutAManifestIsAnError) {
   };
   const Case cases[] = {
       {"not a bundle", BytesOf("<html>maintenance</html>"), ""},
-      {"no manifest object", BundleOf({{"readme", BundleObjectKind::Text, BytesOf("hi")}}), "AssetBundleManifest"},
+      {"no manifest object", BundleOf({{"readme", BundleObjectKind::Text, BytesOf("hi")}}),
+       "AssetBundleManifest"},
       {"an object of another kind",
        BundleOf({{"AssetBundleManifest", BundleObjectKind::Text, BytesOf(manifest.ToJson())}}),
        "not a content manifest"},
@@ -101,7 +109,8 @@ TEST_F(AssetBundleManifestLoaderTest, ADownloadWithoutAManifestIsAnError) {
     EXPECT_EQ(loader.GetManifest(), nullptr);
     ASSERT_FALSE(loader.error.empty());
     EXPECT_NE(loader.error.find(c.errorPart), std::string::npos) << loader.error;
-    EXPECT_TRUE(log->Contains(platform::LogLevel::Error, "No AssetBundleManifest from " + server.url("/") + kManifestPath));
+    EXPECT_TRUE(log->Contains(platform::LogLevel::Error,
+                              "No AssetBundleManifest from " + server.url("/") + kManifestPath));
     // Nothing useless stays loaded.
     EXPECT_TRUE(engine.system<bundles::AssetBundles>().GetAllLoadedAssetBundles().empty());
   }
@@ -109,14 +118,18 @@ TEST_F(AssetBundleManifestLoaderTest, ADownloadWithoutAManifestIsAnError) {
 
 TEST_F(AssetBundleManifestLoaderTest, DiagnosticLinesNameTheAddress) {
   SceneUtilities::debugEnabled = true;
-  Serve(kManifestPath, BundleOf({{"AssetBundleManifest", BundleObjectKind::Manifest, BytesOf(manifest.ToJson())}}));
+  Serve(
+      kManifestPath,
+      BundleOf({{"AssetBundleManifest", BundleObjectKind::Manifest, BytesOf(manifest.ToJson())}}));
   AssetBundleManifestLoader loader(engine.system<bundles::AssetBundles>());
   ASSERT_TRUE(Run(loader.DownloadManifestCoroutine(server.url() + "/Android")));
   ASSERT_TRUE(loader.isLoaded) << loader.error;
   using records_test::LoggedLine;
+  EXPECT_TRUE(
+      LoggedLine(*log, platform::LogLevel::Info,
+                 "Asset Bundle Manifest Download Path: " + server.url("/") + kManifestPath));
   EXPECT_TRUE(LoggedLine(*log, platform::LogLevel::Info,
-                         "Asset Bundle Manifest Download Path: " + server.url("/") + kManifestPath));
-  EXPECT_TRUE(LoggedLine(*log, platform::LogLevel::Info, "Sending Web Download Request for AssetBundleManifest"));
+                         "Sending Web Download Request for AssetBundleManifest"));
   EXPECT_TRUE(LoggedLine(*log, platform::LogLevel::Info, "Successfully downloaded manifest."));
 }
 

@@ -7,11 +7,11 @@
 #include <span>
 #include <string>
 
+#include "backends/web/curl_web_service.h"
 #include "content_store/records/scene_utilities.h"
 #include "engine/engine.h"
 #include "platform/capture_log_sink.h"
 #include "platform/storage/file_system.h"
-#include "backends/web/curl_web_service.h"
 #include "routine_runner.h"
 #include "support/temporary_folder.h"
 #include "support/test_web_server.h"

@@ -50,7 +50,8 @@ TEST_F(DevicePathsTest, DocumentPathsAreUsedOnlyInsideTheStorageFolder) {
 }
 
 TEST_F(DevicePathsTest, AModuleImageIsNamedAfterATitleWithoutFolders) {
-  EXPECT_EQ(ModuleImageInStorage(storage.path(), "Spring issue"), storage / "StreamingAssets/Images/Spring issue.png");
+  EXPECT_EQ(ModuleImageInStorage(storage.path(), "Spring issue"),
+            storage / "StreamingAssets/Images/Spring issue.png");
   EXPECT_EQ(ModuleImageInStorage(storage.path(), ".."), storage / "StreamingAssets/Images/...png");
   for (const char* title : {"a/b", "../../escape", "/abs"}) {
     SCOPED_TRACE(title);

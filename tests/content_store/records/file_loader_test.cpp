@@ -97,8 +97,9 @@ TEST_F(FileLoaderTest, AFailedTransferLeavesItsErrorAndWritesNothing) {
     EXPECT_EQ(loader.GetFile(), nullptr);
     ASSERT_FALSE(loader.error.empty());
     EXPECT_NE(loader.error.find(c.errorPart), std::string::npos) << loader.error;
-    EXPECT_TRUE(records_test::LoggedLine(*log, platform::LogLevel::Error,
-                                         "Encountered an error while downloading filecover.jpg: " + loader.error));
+    EXPECT_TRUE(records_test::LoggedLine(
+        *log, platform::LogLevel::Error,
+        "Encountered an error while downloading filecover.jpg: " + loader.error));
     EXPECT_FALSE(platform::FileExists(local));
   }
 }
@@ -137,8 +138,10 @@ TEST_F(FileLoaderTest, DiagnosticLinesNameTheAddressAndTheFile) {
   FileLoader loader(&web);
   ASSERT_TRUE(Run(loader.DownloadFileCoroutine(server.url(), "Images/module.png", "")));
   using records_test::LoggedLine;
-  EXPECT_TRUE(LoggedLine(*log, platform::LogLevel::Info, "File Download Path: " + server.url("/Images/module.png")));
-  EXPECT_TRUE(LoggedLine(*log, platform::LogLevel::Info, "Sending Web Download Request for file:module.png"));
+  EXPECT_TRUE(LoggedLine(*log, platform::LogLevel::Info,
+                         "File Download Path: " + server.url("/Images/module.png")));
+  EXPECT_TRUE(LoggedLine(*log, platform::LogLevel::Info,
+                         "Sending Web Download Request for file:module.png"));
 }
 
 // Scripted answers, so that the frames alone decide how far the transfer has come.
@@ -150,8 +153,8 @@ TEST(FileLoaderScriptedTest, ReportsTheProgressOfTheTransfer) {
 
   std::vector<float> reported;
   FileLoader loader(&web);
-  ASSERT_TRUE(runner.RunToEnd(loader.DownloadFileCoroutine("http://content.test", "big.bin", "",
-                                                           [&](float percent) { reported.push_back(percent); })));
+  ASSERT_TRUE(runner.RunToEnd(loader.DownloadFileCoroutine(
+      "http://content.test", "big.bin", "", [&](float percent) { reported.push_back(percent); })));
   EXPECT_TRUE(loader.isLoaded);
   EXPECT_EQ(reported, (std::vector<float>{0.25f, 0.5f, 0.75f}));
   EXPECT_EQ(web.RequestCount("http://content.test/big.bin"), 1u);
@@ -166,8 +169,9 @@ TEST(FileLoaderScriptedTest, WithoutAWebServiceTheDownloadFails) {
   ASSERT_TRUE(runner.RunToEnd(loader.DownloadFileCoroutine("http://content.test/a.png", ""), 0));
   EXPECT_FALSE(loader.isLoaded);
   EXPECT_EQ(loader.error, "no web service");
-  EXPECT_TRUE(records_test::LoggedLine(*log, platform::LogLevel::Error,
-                                       "Encountered an error while downloading filea.png: no web service"));
+  EXPECT_TRUE(
+      records_test::LoggedLine(*log, platform::LogLevel::Error,
+                               "Encountered an error while downloading filea.png: no web service"));
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "content_store/records/init_file.h"
 #include "content_server_world.h"
+#include "content_store/records/init_file.h"
 #include "logged_line.h"
 #include "platform/json/json_mapper.h"
 
@@ -51,7 +51,8 @@ TEST_F(JSONLoaderTest, DiagnosticLinesNameTheAddress) {
   JSONLoader loader(&web);
   ASSERT_TRUE(Run(loader.DownloadJSONCoroutine(server.url(), "InitFile.json")));
   using records_test::LoggedLine;
-  EXPECT_TRUE(LoggedLine(*log, platform::LogLevel::Info, "JSON file Download Path: " + server.url("/InitFile.json")));
+  EXPECT_TRUE(LoggedLine(*log, platform::LogLevel::Info,
+                         "JSON file Download Path: " + server.url("/InitFile.json")));
   EXPECT_TRUE(LoggedLine(*log, platform::LogLevel::Info, "Sending Web Download Request for JSON"));
 }
 

@@ -31,7 +31,8 @@ class ProgressTest : public ::testing::Test {
 };
 
 TEST_F(ProgressTest, ReportsEachChangeOnceAndNotTheCompletingFrame) {
-  const auto handle = runner.Start(SceneUtilities::Progress("download_file_message", operation, updater));
+  const auto handle =
+      runner.Start(SceneUtilities::Progress("download_file_message", operation, updater));
   EXPECT_TRUE(reported.empty());  // 0 is where it starts, not a change
 
   operation->SetProgress(0.25f);
@@ -49,9 +50,11 @@ TEST_F(ProgressTest, ReportsEachChangeOnceAndNotTheCompletingFrame) {
 }
 
 TEST_F(ProgressTest, TheDebugLineNamesTheKeyAndAPercentWithOneDecimal) {
-  const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimals));
+  const std::locale previous =
+      std::locale::global(std::locale(std::locale::classic(), new CommaDecimals));
   SceneUtilities::debugEnabled = true;
-  const auto handle = runner.Start(SceneUtilities::Progress("loading_key", operation));  // no updater
+  const auto handle =
+      runner.Start(SceneUtilities::Progress("loading_key", operation));  // no updater
   operation->SetProgress(0.3337f);
   engine.Tick(1.0 / 60);
   std::locale::global(previous);

@@ -115,8 +115,8 @@ TEST(RecordsJsonTest, ADescriptionWithoutTargetsHasAnEmptyTargetList) {
 }
 
 TEST(RecordsJsonTest, MemberNamesMatchExactlyAndOthersAreIgnored) {
-  const auto result =
-      platform::FromJson<InitFile>(R"({"MinVersion": "9", "minversion": "9", "extra": [1], "minVersion": "2"})");
+  const auto result = platform::FromJson<InitFile>(
+      R"({"MinVersion": "9", "minversion": "9", "extra": [1], "minVersion": "2"})");
   ASSERT_TRUE(result.HasRecord()) << result.Error();
   EXPECT_EQ(result.Value().minVersion, "2");
 }
@@ -125,9 +125,11 @@ TEST(RecordsJsonTest, EmptyTextIsNoRecordAndAWrongTypeIsAnError) {
   EXPECT_TRUE(platform::FromJson<InitFile>("").IsNoRecord());
   EXPECT_TRUE(platform::FromJson<NewsFile>("  \n").IsNoRecord());
 
-  const auto wrong = platform::FromJson<DataSetInfo>(R"({"dataset": {"targets": [{"images": [{"position": [1, 2]}]}]}})");
+  const auto wrong = platform::FromJson<DataSetInfo>(
+      R"({"dataset": {"targets": [{"images": [{"position": [1, 2]}]}]}})");
   ASSERT_TRUE(wrong.IsError());
-  EXPECT_NE(wrong.Error().find("dataset.targets[0].images[0].position"), std::string::npos) << wrong.Error();
+  EXPECT_NE(wrong.Error().find("dataset.targets[0].images[0].position"), std::string::npos)
+      << wrong.Error();
 }
 
 }  // namespace

@@ -15,7 +15,9 @@ class RoutineRunner {
  public:
   explicit RoutineRunner(engine::Engine& engine) : engine_(engine) {}
 
-  engine::RoutineHandle Start(engine::Routine routine) { return engine_.routines().Start(std::move(routine), owner_); }
+  engine::RoutineHandle Start(engine::Routine routine) {
+    return engine_.routines().Start(std::move(routine), owner_);
+  }
 
   // Frames until the routine ends; false when it is still running after `maxFrames`.
   bool RunToEnd(engine::Routine routine, int maxFrames = 600) {
@@ -25,7 +27,8 @@ class RoutineRunner {
   }
 
   // The same against a real server, where transfers take wall time.
-  bool RunToEndOverNetwork(engine::Routine routine, std::chrono::seconds limit = std::chrono::seconds(20)) {
+  bool RunToEndOverNetwork(engine::Routine routine,
+                           std::chrono::seconds limit = std::chrono::seconds(20)) {
     const engine::RoutineHandle handle = Start(std::move(routine));
     const auto end = std::chrono::steady_clock::now() + limit;
     while (handle.IsRunning() && std::chrono::steady_clock::now() < end) {

@@ -1,3 +1,5 @@
+#include "content_store/records/scene_utilities.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -5,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "content_store/records/scene_utilities.h"
 #include "logged_line.h"
 #include "platform/capture_log_sink.h"
 #include "platform/storage/file_system.h"
@@ -35,7 +36,8 @@ TEST_F(SceneUtilitiesSettingsTest, TheSettingsObjectFillsTheClassWideState) {
   EXPECT_TRUE(SceneUtilities::debugEnabled);
   ASSERT_TRUE(SceneUtilities::instance.has_value());
   EXPECT_EQ(SceneUtilities::instance->setServerURL, "https://content.example.org/app");
-  EXPECT_TRUE(records_test::LoggedLine(*log, platform::LogLevel::Info, "static variables assigned for SceneUtilities"));
+  EXPECT_TRUE(records_test::LoggedLine(*log, platform::LogLevel::Info,
+                                       "static variables assigned for SceneUtilities"));
 
   SceneUtilities::Reset();
   EXPECT_FALSE(SceneUtilities::instance.has_value());
@@ -49,9 +51,10 @@ TEST_F(SceneUtilitiesSettingsTest, UnusableSettingsAreLoggedAndChangeNothing) {
     const char* text;  // nullptr: no file at all
     const char* logged;
   };
-  for (const Case& c : {Case{"missing", nullptr, "could not be read"}, Case{"empty", "", "the file is empty"},
-                        Case{"broken", "{\"setServerURL\": ", "are not usable"},
-                        Case{"wrong type", R"({"enableDebug": "yes"})", "enableDebug"}}) {
+  for (const Case& c :
+       {Case{"missing", nullptr, "could not be read"}, Case{"empty", "", "the file is empty"},
+        Case{"broken", "{\"setServerURL\": ", "are not usable"},
+        Case{"wrong type", R"({"enableDebug": "yes"})", "enableDebug"}}) {
     SCOPED_TRACE(c.name);
     log->Clear();
     platform::DeleteFile(assets / SceneUtilities::kSettingsFileName);
@@ -92,8 +95,9 @@ TEST_F(SceneUtilitiesSettingsTest, TheShippedSettingsObjectLoads) {
   const char* source = std::getenv("ORVANTA_SOURCE_DIR");
   // Run by hand, the binary finds the tree from where this file lies in it.
   const std::filesystem::path root =
-      source ? std::filesystem::path(source)
-             : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
+      source
+          ? std::filesystem::path(source)
+          : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
   ASSERT_TRUE(SceneUtilities::InitializeOnLoad(root / "assets"));
   EXPECT_TRUE(SceneUtilities::serverPath.starts_with("http")) << SceneUtilities::serverPath;
 }

@@ -21,7 +21,8 @@ TEST(ServerAddressTest, DownloadAddressesJoinRootAndPathWithOneSlash) {
       {"content.test", "InitFile.json", false, "http://content.test/InitFile.json"},
       {"srv/content", "InitFile.json", true, "file:///srv/content/InitFile.json"},
       {"http://content.test/", "/Datasets/a.json", false, "http://content.test/Datasets/a.json"},
-      {"http://content.test//", "//a.json", false, "http://content.test///a.json"},  // only one of each goes
+      {"http://content.test//", "//a.json", false,
+       "http://content.test///a.json"},  // only one of each goes
       {"http://content.test", "", false, "http://content.test/"},
       {"https://content.test", "x", true, "https://content.test/x"},  // a scheme wins over isLocal
   };
@@ -35,12 +36,15 @@ TEST(ServerAddressTest, BundleAddressesLieInThePlatformBundleFolder) {
   const AddressCase cases[] = {
       {"http://content.test", "content/magazine/cover", false,
        "http://content.test/Android/AssetBundles/content/magazine/cover"},
-      {"http://content.test", "AssetBundles", false, "http://content.test/Android/AssetBundles/AssetBundles"},
-      {"http://content.test/", "/content/a/b", false, "http://content.test/Android/AssetBundles/content/a/b"},
+      {"http://content.test", "AssetBundles", false,
+       "http://content.test/Android/AssetBundles/AssetBundles"},
+      {"http://content.test/", "/content/a/b", false,
+       "http://content.test/Android/AssetBundles/content/a/b"},
       {"http://content.test/Android", "k", false, "http://content.test/Android/AssetBundles/k"},
       {"http://content.test/Android/", "k", false, "http://content.test/Android/AssetBundles/k"},
       // The word goes, its slash stays: the same folder as the shorter root, with one more "/".
-      {"http://content.test/AssetBundles", "k", false, "http://content.test//Android/AssetBundles/k"},
+      {"http://content.test/AssetBundles", "k", false,
+       "http://content.test//Android/AssetBundles/k"},
       {"content.test", "k", false, "http://content.test/Android/AssetBundles/k"},
       {"srv/content", "k", true, "file:///srv/content/Android/AssetBundles/k"},
   };
@@ -52,13 +56,16 @@ TEST(ServerAddressTest, BundleAddressesLieInThePlatformBundleFolder) {
 
 TEST(ServerAddressTest, PathsArePercentEncodedSegmentBySegmentOnce) {
   const AddressCase cases[] = {
-      {"http://content.test", "Images/my cover#1.jpg", false, "http://content.test/Images/my%20cover%231.jpg"},
+      {"http://content.test", "Images/my cover#1.jpg", false,
+       "http://content.test/Images/my%20cover%231.jpg"},
       {"http://content.test", "a?b/100%.png", false, "http://content.test/a%3Fb/100%25.png"},
-      {"http://content.test", "already%20encoded%2f.png", false, "http://content.test/already%20encoded%2f.png"},
+      {"http://content.test", "already%20encoded%2f.png", false,
+       "http://content.test/already%20encoded%2f.png"},
       {"http://content.test", "half%2.png", false, "http://content.test/half%252.png"},
       {"http://content.test", "Bild_\xC3\xA4.png", false, "http://content.test/Bild_%C3%A4.png"},
       {"http://content.test", "back\\slash", false, "http://content.test/back%5Cslash"},
-      {"http://content.test", "keep-._~!$&'()*+,;=:@", false, "http://content.test/keep-._~!$&'()*+,;=:@"},
+      {"http://content.test", "keep-._~!$&'()*+,;=:@", false,
+       "http://content.test/keep-._~!$&'()*+,;=:@"},
       {"http://my host", "a b", false, "http://my host/a%20b"},  // the root is the settings' own
   };
   for (const AddressCase& c : cases) {

@@ -27,23 +27,44 @@ TEST_F(VersionNumberTest, VersionsReadAsDecimalNumbers) {
     float expected;
   };
   const Case cases[] = {
-      {"1.2.3", 1.23f}, {"1.2.10", 1.210f}, {"1.10", 1.1f}, {"1.9", 1.9f},  {"2", 2.0f},
-      {"0.0.1", 0.01f}, {"10.0.0", 10.0f},  {"1.", 1.0f},   {" 1.5 ", 1.5f}, {"", 0.0f},
-      {"1.0b", 0.0f},   {"v1.2", 0.0f},     {"1,5", 0.0f},  {".", 0.0f},    {"abc", 0.0f},
-      {"nan", 0.0f},    {"inf", 0.0f},      {"1e99", 0.0f},
+      {"1.2.3", 1.23f},
+      {"1.2.10", 1.210f},
+      {"1.10", 1.1f},
+      {"1.9", 1.9f},
+      {"2", 2.0f},
+      {"0.0.1", 0.01f},
+      {"10.0.0", 10.0f},
+      {"1.", 1.0f},
+      {" 1.5 ", 1.5f},
+      {"", 0.0f},
+      {"1.0b", 0.0f},
+      {"v1.2", 0.0f},
+      {"1,5", 0.0f},
+      {".", 0.0f},
+      {"abc", 0.0f},
+      {"nan", 0.0f},
+      {"inf", 0.0f},
+      {"1e99", 0.0f},
       // An exponent is letters too; a sign is part of the number.
-      {"1e5", 0.0f},    {"2.5E1", 0.0f},    {"+1.5", 1.5f}, {"-1.5", -1.5f}, {"+-1", 0.0f}, {"+", 0.0f},
+      {"1e5", 0.0f},
+      {"2.5E1", 0.0f},
+      {"+1.5", 1.5f},
+      {"-1.5", -1.5f},
+      {"+-1", 0.0f},
+      {"+", 0.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_FLOAT_EQ(SceneUtilities::VersionStringToFloat(c.text), c.expected);
   }
   // What the start-up compares: 1.10 is below 1.9.
-  EXPECT_LT(SceneUtilities::VersionStringToFloat("1.10"), SceneUtilities::VersionStringToFloat("1.9"));
+  EXPECT_LT(SceneUtilities::VersionStringToFloat("1.10"),
+            SceneUtilities::VersionStringToFloat("1.9"));
 }
 
 TEST_F(VersionNumberTest, TheDecimalPointIsADotWhateverTheLanguage) {
-  const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimals));
+  const std::locale previous =
+      std::locale::global(std::locale(std::locale::classic(), new CommaDecimals));
   const float value = SceneUtilities::VersionStringToFloat("1.5");
   const float comma = SceneUtilities::VersionStringToFloat("1,5");
   std::locale::global(previous);

@@ -3,11 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "backends/web/curl_web_service.h"
 #include "content_store/bundles/asset_bundles.h"
 #include "content_store/bundles/bundle_test_files.h"
 #include "content_store/records/routine_runner.h"
 #include "platform/storage/file_system.h"
-#include "backends/web/curl_web_service.h"
 #include "registry_world.h"
 #include "support/test_web_server.h"
 

@@ -13,8 +13,8 @@
 #include "engine/engine.h"
 #include "platform/capture_log_sink.h"
 #include "platform/json/json_mapper.h"
-#include "support/memory_settings_store.h"
 #include "support/fake_web_service.h"
+#include "support/memory_settings_store.h"
 #include "support/temporary_folder.h"
 
 namespace registry_test {

@@ -1,8 +1,9 @@
+#include "engine/animation/animation_types.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "engine/animation/animation_types.h"
 #include "engine/animation/animator.h"
 #include "engine/engine.h"
 #include "engine/reflection/instantiate.h"
@@ -26,8 +27,9 @@ class AnimationTypesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterAnimationTypes(TypeRegistry::Instance());
-    engine.scenes().Register("Loader",
-                             [](Engine& e, Scene& scene) { return BuildSceneFromJson(e, scene, kLoader, "loader.json"); });
+    engine.scenes().Register("Loader", [](Engine& e, Scene& scene) {
+      return BuildSceneFromJson(e, scene, kLoader, "loader.json");
+    });
   }
 
   Engine engine;
@@ -39,7 +41,8 @@ TEST_F(AnimationTypesTest, SceneFilesGiveTheControllerInline) {
   ASSERT_NE(animator->runtimeAnimatorController(), nullptr);
   EXPECT_EQ(animator->speed, 2.f);
 
-  const OperationInfo* trigger = TypeRegistry::Instance().Find("Animator")->FindOperation("SetTrigger");
+  const OperationInfo* trigger =
+      TypeRegistry::Instance().Find("Animator")->FindOperation("SetTrigger");
   ASSERT_NE(trigger, nullptr);
   EXPECT_TRUE(trigger->Invoke(*animator, std::string("start")));
   engine.RunFrames(2, 0.25);
@@ -68,8 +71,9 @@ TEST_F(AnimationTypesTest, ABrokenControllerInASceneFileIsLogged) {
   });
 
   EXPECT_EQ(engine.scenes().LoadSceneNow("Broken"), "");
-  EXPECT_TRUE(sink->Contains(platform::LogLevel::Error,
-                             "Animator on 'A': animator controller: defaultState: no state named 'Y'"));
+  EXPECT_TRUE(
+      sink->Contains(platform::LogLevel::Error,
+                     "Animator on 'A': animator controller: defaultState: no state named 'Y'"));
   EXPECT_EQ(engine.Find("A")->GetComponent<Animator>()->runtimeAnimatorController(), nullptr);
 }
 

@@ -1,9 +1,9 @@
+#include "engine/animation/animator_controller.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
-
-#include "engine/animation/animator_controller.h"
 
 namespace {
 
@@ -81,28 +81,39 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"not_json", "{states:", "not valid JSON"},
         BadCase{"no_states", R"({"parameters": []})", "states is missing"},
         BadCase{"empty_states", R"({"states": []})", "a controller needs at least one state"},
-        BadCase{"unknown_key", R"({"states": [{"name": "A", "lenght": 1}]})", "states[0]: unknown key 'lenght'"},
-        BadCase{"wrong_value_type", R"({"states": [{"name": "A", "loop": "yes"}]})", "states[0].loop must be true or false"},
-        BadCase{"duplicate_state", R"({"states": [{"name": "A"}, {"name": "A"}]})", "states[1]: a second state named 'A'"},
-        BadCase{"unknown_default", R"({"states": [{"name": "A"}], "defaultState": "B"})", "defaultState: no state named 'B'"},
-        BadCase{"unknown_parameter_type", R"({"states": [{"name": "A"}], "parameters": [{"name": "p", "type": "vector"}]})",
+        BadCase{"unknown_key", R"({"states": [{"name": "A", "lenght": 1}]})",
+                "states[0]: unknown key 'lenght'"},
+        BadCase{"wrong_value_type", R"({"states": [{"name": "A", "loop": "yes"}]})",
+                "states[0].loop must be true or false"},
+        BadCase{"duplicate_state", R"({"states": [{"name": "A"}, {"name": "A"}]})",
+                "states[1]: a second state named 'A'"},
+        BadCase{"unknown_default", R"({"states": [{"name": "A"}], "defaultState": "B"})",
+                "defaultState: no state named 'B'"},
+        BadCase{"unknown_parameter_type",
+                R"({"states": [{"name": "A"}], "parameters": [{"name": "p", "type": "vector"}]})",
                 "parameters[0].type: unknown value 'vector'"},
-        BadCase{"trigger_with_default",
-                R"({"states": [{"name": "A"}], "parameters": [{"name": "t", "type": "trigger", "default": true}]})",
-                "parameters[0]: a trigger has no default"},
-        BadCase{"transition_to_nowhere", R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B", "exitTime": 1}]})",
-                "transitions[0].to: no state named 'B'"},
-        BadCase{"transition_that_never_fires",
-                R"({"states": [{"name": "A"}, {"name": "B"}], "transitions": [{"from": "A", "to": "B"}]})",
-                "transitions[0]: a transition needs conditions or an exit time"},
-        BadCase{"condition_on_unknown_parameter",
-                R"({"states": [{"name": "A"}], "transitions": [{"from": "*", "to": "A", "conditions": [{"parameter": "p", "mode": "if"}]}]})",
-                "transitions[0].conditions[0]: no parameter named 'p'"},
+        BadCase{
+            "trigger_with_default",
+            R"({"states": [{"name": "A"}], "parameters": [{"name": "t", "type": "trigger", "default": true}]})",
+            "parameters[0]: a trigger has no default"},
+        BadCase{
+            "transition_to_nowhere",
+            R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B", "exitTime": 1}]})",
+            "transitions[0].to: no state named 'B'"},
+        BadCase{
+            "transition_that_never_fires",
+            R"({"states": [{"name": "A"}, {"name": "B"}], "transitions": [{"from": "A", "to": "B"}]})",
+            "transitions[0]: a transition needs conditions or an exit time"},
+        BadCase{
+            "condition_on_unknown_parameter",
+            R"({"states": [{"name": "A"}], "transitions": [{"from": "*", "to": "A", "conditions": [{"parameter": "p", "mode": "if"}]}]})",
+            "transitions[0].conditions[0]: no parameter named 'p'"},
         BadCase{"mode_that_does_not_fit",
                 R"({"states": [{"name": "A"}], "parameters": [{"name": "f", "type": "float"}],
                     "transitions": [{"from": "*", "to": "A", "conditions": [{"parameter": "f", "mode": "if"}]}]})",
                 "transitions[0].conditions[0]: the mode does not fit the type of 'f'"},
-        BadCase{"negative_length", R"({"states": [{"name": "A", "length": -1}]})", "states[0]: the length of 'A' is negative"}),
+        BadCase{"negative_length", R"({"states": [{"name": "A", "length": -1}]})",
+                "states[0]: the length of 'A' is negative"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

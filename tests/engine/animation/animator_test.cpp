@@ -1,9 +1,10 @@
+#include "engine/animation/animator.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "engine/animation/animator.h"
 #include "engine/engine.h"
 #include "platform/capture_log_sink.h"
 
@@ -32,7 +33,8 @@ class AnimatorTest : public ::testing::Test {
  protected:
   AnimatorTest() {
     platform::Log::AddSink(sink);
-    animator->SetController(std::make_shared<const AnimatorController>(AnimatorController::FromJson(kLogo).Value()));
+    animator->SetController(
+        std::make_shared<const AnimatorController>(AnimatorController::FromJson(kLogo).Value()));
   }
   ~AnimatorTest() override { platform::Log::RemoveSink(sink.get()); }
 
@@ -85,8 +87,9 @@ TEST_F(AnimatorTest, LoopingStatesCountRoundsPastOne) {
 }
 
 TEST_F(AnimatorTest, ALoopingExitTimeWaitsForTheNextPassingOfThePoint) {
-  animator->Play("Idle");  // a frame is half a round; the exit point lies halfway through each round
-  Frames(3);               // normalized 1.5: the point has just passed
+  animator->Play(
+      "Idle");  // a frame is half a round; the exit point lies halfway through each round
+  Frames(3);    // normalized 1.5: the point has just passed
   animator->SetBool("leave", true);
   Frames(1);  // 2.0
   EXPECT_TRUE(State().IsName("Idle"));
@@ -173,15 +176,19 @@ TEST_F(AnimatorTest, UnknownNamesAreLoggedAndChangeNothing) {
   animator->SetBool("level", true);
   animator->Play("Nowhere");
 
-  EXPECT_TRUE(sink->Contains(platform::LogLevel::Warning, "Animator on 'logo': parameter 'lopo' does not exist"));
-  EXPECT_TRUE(sink->Contains(platform::LogLevel::Warning, "Animator on 'logo': parameter 'level' is a float, not a bool"));
-  EXPECT_TRUE(sink->Contains(platform::LogLevel::Warning, "Animator on 'logo' has no state 'Nowhere' to play"));
+  EXPECT_TRUE(sink->Contains(platform::LogLevel::Warning,
+                             "Animator on 'logo': parameter 'lopo' does not exist"));
+  EXPECT_TRUE(sink->Contains(platform::LogLevel::Warning,
+                             "Animator on 'logo': parameter 'level' is a float, not a bool"));
+  EXPECT_TRUE(sink->Contains(platform::LogLevel::Warning,
+                             "Animator on 'logo' has no state 'Nowhere' to play"));
   EXPECT_TRUE(State().IsName("Intro"));
 }
 
 TEST_F(AnimatorTest, OnlyLayerZeroExists) {
   EXPECT_FALSE(animator->GetCurrentAnimatorStateInfo(1).IsName("Intro"));
-  EXPECT_TRUE(sink->Contains(platform::LogLevel::Warning, "Animator on 'logo' has only layer 0, not 1"));
+  EXPECT_TRUE(
+      sink->Contains(platform::LogLevel::Warning, "Animator on 'logo' has only layer 0, not 1"));
 }
 
 TEST_F(AnimatorTest, WithoutAControllerThereIsNoState) {
@@ -191,7 +198,8 @@ TEST_F(AnimatorTest, WithoutAControllerThereIsNoState) {
   EXPECT_FALSE(State().IsName(""));
   EXPECT_EQ(State().normalizedTime, 0.f);
   animator->SetBool("loop", true);
-  EXPECT_TRUE(sink->Contains(platform::LogLevel::Warning, "Animator on 'logo' has no controller; parameter 'loop'"));
+  EXPECT_TRUE(sink->Contains(platform::LogLevel::Warning,
+                             "Animator on 'logo' has no controller; parameter 'loop'"));
 }
 
 TEST_F(AnimatorTest, ControllersComeFromJsonText) {
@@ -205,7 +213,8 @@ TEST_F(AnimatorTest, ControllersComeFromJsonText) {
   EXPECT_EQ(animator->runtimeAnimatorController()->states.size(), 4u);
 
   animator->SetControllerJson(R"({"states": []})");
-  EXPECT_TRUE(sink->Contains(platform::LogLevel::Error, "Animator on 'logo': animator controller:"));
+  EXPECT_TRUE(
+      sink->Contains(platform::LogLevel::Error, "Animator on 'logo': animator controller:"));
   EXPECT_EQ(animator->runtimeAnimatorController()->states.size(), 4u);
 }
 

@@ -49,7 +49,8 @@ TEST(MeshFileTest, DamagedMeshDataIsRefused) {
       {"a byte too many", [](Bytes& b) { b.push_back(0); }, "does not match its counts"},
       {"a huge vertex count", [](Bytes& b) { b[11] = 0x7F; }, "does not match its counts"},
       {"another version", [](Bytes& b) { b[6] = 2; }, "version 2"},
-      {"an index past the vertices", [](Bytes& b) { b[b.size() - 4] = 9; }, "an index names no vertex"},
+      {"an index past the vertices", [](Bytes& b) { b[b.size() - 4] = 9; },
+       "an index names no vertex"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -87,12 +88,14 @@ TEST(MaterialFileTest, MistakesAreRefusedWithTheReason) {
     const char* json;
     const char* fragment;
   };
-  for (const Case& c : {Case{"[1]", "no JSON object"}, Case{"{}", "needs a text 'shader'"},
-                        Case{R"({"shader": "S", "queue": 1})", "unknown key 'queue'"},
-                        Case{R"({"shader": "S", "renderQueue": 1.5})", "'renderQueue' expects an int"},
-                        Case{R"({"shader": "S", "properties": {"_Color": [1, 2]}})", "property '_Color': expects a number"},
-                        Case{R"({"shader": "S", "properties": {"_MainTex": {"texture": "wood"}}})",
-                             "property '_MainTex': texture 'wood': no texture wood"}}) {
+  for (const Case& c :
+       {Case{"[1]", "no JSON object"}, Case{"{}", "needs a text 'shader'"},
+        Case{R"({"shader": "S", "queue": 1})", "unknown key 'queue'"},
+        Case{R"({"shader": "S", "renderQueue": 1.5})", "'renderQueue' expects an int"},
+        Case{R"({"shader": "S", "properties": {"_Color": [1, 2]}})",
+             "property '_Color': expects a number"},
+        Case{R"({"shader": "S", "properties": {"_MainTex": {"texture": "wood"}}})",
+             "property '_MainTex': texture 'wood': no texture wood"}}) {
     SCOPED_TRACE(c.json);
     auto material = ReadMaterialFile("m", c.json, NoTexture);
     ASSERT_FALSE(material);

@@ -14,11 +14,11 @@
 #include "engine/engine.h"
 #include "engine/events/scene_event.h"
 #include "engine/reflection/type_registry.h"
-#include "engine/scene_file/scene_file_reader.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture2d.h"
+#include "engine/scene_file/scene_file_reader.h"
 #include "platform/storage/file_system.h"
 #include "support/temporary_folder.h"
 #include "support/triangle_gltf.h"
@@ -62,7 +62,9 @@ inline Bytes TextBytes(std::string_view text) { return Bytes(text.begin(), text.
 
 // A 3 x 1 picture: red, green, blue.
 inline Bytes RgbPicture() {
-  return platform::OpenCvImageCodec().EncodePng({3, 1, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255}}).Value();
+  return platform::OpenCvImageCodec()
+      .EncodePng({3, 1, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255}})
+      .Value();
 }
 
 inline const Bytes kFontFile = {0, 1, 0, 0, 0, 4, 'h', 'e', 'a', 'd'};
@@ -80,8 +82,7 @@ class AssetFolderTest : public ::testing::Test {
     testing_support::TriangleGltf broken;
     broken.json["accessors"][0]["count"] = 4;
     Write("Models/broken.gltf", broken.Bytes());
-    Write("Materials/wood.material",
-          TextBytes(R"({"shader": "Unlit/Texture", "renderQueue": 2450,
+    Write("Materials/wood.material", TextBytes(R"({"shader": "Unlit/Texture", "renderQueue": 2450,
                         "properties": {"_Color": [1, 0.5, 0], "_Cutoff": 0.25, "_MainTex": {"texture": "Images/rgb.png"}}})"));
     Write("Sounds/beep.wav", testing_support::WaveFile({0, 16384, -16384, 32767}, 2, 8000));
     Write("Sounds/song.mp3", TextBytes("ID3\x03 not really a song"));
@@ -99,9 +100,10 @@ class AssetFolderTest : public ::testing::Test {
   // empty on success.
   std::string Load(const std::string& objects) {
     const std::string name = "Scene" + std::to_string(++scenes_);
-    engine.scenes().Register(name, [text = "{\"objects\": [" + objects + "]}"](Engine& e, Scene& scene) {
-      return BuildSceneFromJson(e, scene, text, "main.json");
-    });
+    engine.scenes().Register(name,
+                             [text = "{\"objects\": [" + objects + "]}"](Engine& e, Scene& scene) {
+                               return BuildSceneFromJson(e, scene, text, "main.json");
+                             });
     return engine.scenes().LoadSceneNow(name);
   }
 
@@ -113,7 +115,8 @@ class AssetFolderTest : public ::testing::Test {
   testing_support::TemporaryFolder folder;
   platform::OpenCvImageCodec codec;
   platform::GltfModelImporter importer;
-  Engine engine{{.imageCodec = &codec, .modelImporter = &importer, .streamingAssetsPath = folder.path()}};
+  Engine engine{
+      {.imageCodec = &codec, .modelImporter = &importer, .streamingAssetsPath = folder.path()}};
 
  private:
   int scenes_ = 0;

@@ -1,10 +1,11 @@
+#include "engine/assets/shipped_assets.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <nlohmann/json.hpp>
 
 #include "asset_test_folder.h"
-#include "engine/assets/shipped_assets.h"
 #include "engine/reflection/instantiate.h"
 #include "engine/scene_file/scene_file_writer.h"
 #include "support/scripted_audio_decoder.h"
@@ -12,7 +13,8 @@
 namespace engine::asset_tests {
 namespace {
 
-constexpr const char* kEveryKind = R"({"name": "Holder", "components": [{"type": "Showcase", "fields": {
+constexpr const char* kEveryKind =
+    R"({"name": "Holder", "components": [{"type": "Showcase", "fields": {
     "texture": {"asset": "Images/rgb.png"},
     "sprite": {"asset": "Images/rgb.png"},
     "material": {"asset": "Models/triangle.gltf#material/0"},
@@ -44,7 +46,8 @@ TEST_F(ShippedAssetsTest, EachKindOfAssetIsMadeFromItsFile) {
        [](const Showcase& s) {
          ASSERT_NE(s.sprite, nullptr);
          EXPECT_EQ(s.sprite->rect().width, 3.0f);
-         EXPECT_EQ(s.sprite->texture(), s.texture) << "the sprite draws the one texture of the picture";
+         EXPECT_EQ(s.sprite->texture(), s.texture)
+             << "the sprite draws the one texture of the picture";
        }},
       {"material",
        [](const Showcase& s) {
@@ -61,7 +64,8 @@ TEST_F(ShippedAssetsTest, EachKindOfAssetIsMadeFromItsFile) {
          EXPECT_EQ(s.materials[0]->renderQueue, 2450);
          EXPECT_EQ(s.materials[0]->color(), (Color{1, 0.5f, 0, 1}));
          EXPECT_FLOAT_EQ(s.materials[0]->GetFloat("_Cutoff"), 0.25f);
-         EXPECT_EQ(s.materials[0]->mainTexture(), s.texture) << "the material names the same picture";
+         EXPECT_EQ(s.materials[0]->mainTexture(), s.texture)
+             << "the material names the same picture";
          EXPECT_EQ(s.materials[1], nullptr);
        }},
       {"mesh",
@@ -103,31 +107,37 @@ TEST_F(ShippedAssetsTest, EachKindOfAssetIsMadeFromItsFile) {
 }
 
 TEST_F(ShippedAssetsTest, ReferencesToOneAssetShareIt) {
-  ASSERT_EQ(Load(std::string(kEveryKind) + R"(, {"name": "Other", "components": [{"type": "Showcase", "fields": {
+  ASSERT_EQ(Load(std::string(kEveryKind) +
+                 R"(, {"name": "Other", "components": [{"type": "Showcase", "fields": {
       "texture": {"asset": "Images/rgb.png"}, "mesh": {"asset": "Models/triangle.gltf#mesh/0"}}}]})"),
             "");
   EXPECT_EQ(Find("Holder")->texture, Find("Other")->texture);
   EXPECT_EQ(Find("Holder")->mesh, Find("Other")->mesh);
 
   GameObject& copy = Instantiate(Find("Holder")->gameObject());
-  EXPECT_EQ(copy.GetComponent<Showcase>()->mesh, Find("Holder")->mesh) << "copies share their assets";
+  EXPECT_EQ(copy.GetComponent<Showcase>()->mesh, Find("Holder")->mesh)
+      << "copies share their assets";
 }
 
 TEST_F(ShippedAssetsTest, SoundOtherThanWaveGoesThroughTheDecoder) {
   ASSERT_EQ(Load(R"({"name": "Holder", "components": [{"type": "Showcase", "fields": {
-      "clip": {"asset": "Sounds/song.mp3"}}}]})").find("main.json: Holder: Showcase.clip: asset 'Sounds/song.mp3' of "
-                                                      "the shipped assets folder: no audio decoder"),
+      "clip": {"asset": "Sounds/song.mp3"}}}]})")
+                .find("main.json: Holder: Showcase.clip: asset 'Sounds/song.mp3' of "
+                      "the shipped assets folder: no audio decoder"),
             0u);
 
-  testing_support::ScriptedAudioDecoder decoder({.sampleRate = 22050, .channels = 1, .samples = {0.5f, -0.5f, 0.25f}});
+  testing_support::ScriptedAudioDecoder decoder(
+      {.sampleRate = 22050, .channels = 1, .samples = {0.5f, -0.5f, 0.25f}});
   Engine withDecoder{{.audioDecoder = &decoder, .streamingAssetsPath = folder.path()}};
-  auto clip = withDecoder.system<ShippedAssets>().LoadAsset("Sounds/song.mp3", AssetKind::AudioClip);
+  auto clip =
+      withDecoder.system<ShippedAssets>().LoadAsset("Sounds/song.mp3", AssetKind::AudioClip);
   ASSERT_TRUE(clip) << clip.Error();
   const auto& decoded = static_cast<const AudioClip&>(*clip.Value());
   EXPECT_EQ(decoded.frequency(), 22050);
   EXPECT_EQ(decoded.samples(), 3);
   ASSERT_EQ(decoder.files().size(), 1u);
-  EXPECT_EQ(decoder.files()[0], TextBytes("ID3\x03 not really a song")) << "the file reaches the decoder as it is";
+  EXPECT_EQ(decoder.files()[0], TextBytes("ID3\x03 not really a song"))
+      << "the file reaches the decoder as it is";
 }
 
 TEST_F(ShippedAssetsTest, BrokenReferencesAreLoadErrorsNamingFileObjectFieldAndReference) {
@@ -139,24 +149,43 @@ TEST_F(ShippedAssetsTest, BrokenReferencesAreLoadErrorsNamingFileObjectFieldAndR
   const std::vector<Case> cases = {
       {"texture", R"({"asset": "Images/missing.png"})",
        ": asset 'Images/missing.png' of the shipped assets folder: no such file"},
-      {"texture", R"({"asset": "../outside.png"})", ": asset '../outside.png' of the shipped assets folder: the path leads out of the folder"},
-      {"mesh", R"({"asset": "Images/rgb.png"})", ": asset 'Images/rgb.png' of the shipped assets folder: a picture cannot be a Mesh"},
-      {"mesh", R"({"asset": "Models/triangle.gltf#mesh/4"})", ": asset 'Models/triangle.gltf#mesh/4' of the shipped assets folder: the model has no mesh/4 (it has 1)"},
-      {"mesh", R"({"asset": "Models/triangle.gltf"})", ": asset 'Models/triangle.gltf' of the shipped assets folder: a model's asset is named by its part: '#mesh/0', '#material/0' or '#texture/0'"},
-      {"material", R"({"asset": "Models/triangle.gltf#mesh/0"})", ": asset 'Models/triangle.gltf#mesh/0' of the shipped assets folder: a model's mesh cannot be a Material"},
-      {"mesh", R"({"asset": "Models/broken.gltf#mesh/0"})", ": asset 'Models/broken.gltf#mesh/0' of the shipped assets folder: Triangle POSITION reads past the end of its buffer view"},
-      {"font", R"({"asset": "notes.txt"})", ": asset 'notes.txt' of the shipped assets folder: the file's extension names no asset type"},
-      {"texture", R"({"asset": "Images/rgb.png#texture/0"})", ": asset 'Images/rgb.png#texture/0' of the shipped assets folder: only models have parts ('#...')"},
-      {"texture", R"({"bundle": "rgb"})", ": bundle object 'rgb': only a template loaded out of a bundle names objects of its bundle"},
-      {"materials", R"([null, {"asset": "Images/missing.png"}])", "[1]: asset 'Images/missing.png' of the shipped assets folder: no such file"},
+      {"texture", R"({"asset": "../outside.png"})",
+       ": asset '../outside.png' of the shipped assets folder: the path leads out of the folder"},
+      {"mesh", R"({"asset": "Images/rgb.png"})",
+       ": asset 'Images/rgb.png' of the shipped assets folder: a picture cannot be a Mesh"},
+      {"mesh", R"({"asset": "Models/triangle.gltf#mesh/4"})",
+       ": asset 'Models/triangle.gltf#mesh/4' of the shipped assets folder: the model has no "
+       "mesh/4 (it has 1)"},
+      {"mesh", R"({"asset": "Models/triangle.gltf"})",
+       ": asset 'Models/triangle.gltf' of the shipped assets folder: a model's asset is named by "
+       "its part: '#mesh/0', '#material/0' or '#texture/0'"},
+      {"material", R"({"asset": "Models/triangle.gltf#mesh/0"})",
+       ": asset 'Models/triangle.gltf#mesh/0' of the shipped assets folder: a model's mesh cannot "
+       "be a Material"},
+      {"mesh", R"({"asset": "Models/broken.gltf#mesh/0"})",
+       ": asset 'Models/broken.gltf#mesh/0' of the shipped assets folder: Triangle POSITION reads "
+       "past the end of its buffer view"},
+      {"font", R"({"asset": "notes.txt"})",
+       ": asset 'notes.txt' of the shipped assets folder: the file's extension names no asset "
+       "type"},
+      {"texture", R"({"asset": "Images/rgb.png#texture/0"})",
+       ": asset 'Images/rgb.png#texture/0' of the shipped assets folder: only models have parts "
+       "('#...')"},
+      {"texture", R"({"bundle": "rgb"})",
+       ": bundle object 'rgb': only a template loaded out of a bundle names objects of its bundle"},
+      {"materials", R"([null, {"asset": "Images/missing.png"}])",
+       "[1]: asset 'Images/missing.png' of the shipped assets folder: no such file"},
       {"texture", R"({"asset": 3})", ".asset: expects a non-empty text, not number"},
-      {"texture", R"({"assets": "Images/rgb.png"})", ": unknown key 'assets' in an asset reference"},
-      {"texture", R"("Images/rgb.png")", ": expects an asset {\"asset\": PATH} or {\"bundle\": NAME}, not string"},
+      {"texture", R"({"assets": "Images/rgb.png"})",
+       ": unknown key 'assets' in an asset reference"},
+      {"texture", R"("Images/rgb.png")",
+       ": expects an asset {\"asset\": PATH} or {\"bundle\": NAME}, not string"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     const std::string error =
-        Load(std::string(R"({"name": "Holder", "components": [{"type": "Showcase", "fields": {")") + c.field + "\": " + c.value + "}}]}");
+        Load(std::string(R"({"name": "Holder", "components": [{"type": "Showcase", "fields": {")") +
+             c.field + "\": " + c.value + "}}]}");
     EXPECT_EQ(error, std::string("main.json: Holder: Showcase.") + c.field + c.message);
     EXPECT_EQ(engine.Find("Holder"), nullptr) << "nothing of a failed file stays";
   }
@@ -170,7 +199,8 @@ TEST_F(ShippedAssetsTest, WrittenFilesNameAssetsAsTheyWereRead) {
   const std::string written = WriteObjectJson(holder->gameObject());
   const auto fields = nlohmann::json::parse(written)["components"][0]["fields"];
   EXPECT_EQ(fields["mesh"], nlohmann::json({{"asset", "Models/triangle.gltf#mesh/0"}}));
-  EXPECT_EQ(fields["materials"], nlohmann::json::parse(R"([{"asset": "Materials/wood.material"}, null])"));
+  EXPECT_EQ(fields["materials"],
+            nlohmann::json::parse(R"([{"asset": "Materials/wood.material"}, null])"));
   EXPECT_TRUE(fields["video"].is_null()) << "an asset made in code has no file to name";
 
   auto copy = LoadTemplateFromJson(engine, written, "written.json");

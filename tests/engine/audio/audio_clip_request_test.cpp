@@ -27,7 +27,9 @@ class AudioClipRequestTest : public ::testing::Test {
  protected:
   AudioClipRequestTest() : log_(std::make_shared<platform::CaptureLogSink>()), scope_(log_) {
     engine_.CreateGameObject("camera").AddComponent<engine::AudioListener>()->mixed.Add(
-        [this](std::span<const float> samples, int, int) { heard_.insert(heard_.end(), samples.begin(), samples.end()); });
+        [this](std::span<const float> samples, int, int) {
+          heard_.insert(heard_.end(), samples.begin(), samples.end());
+        });
     for (const char* format : {".wav", ".mp3"}) SampleClips::Tone(format);
   }
 
@@ -38,7 +40,9 @@ class AudioClipRequestTest : public ::testing::Test {
     return services;
   }
 
-  std::size_t SizeOf(const char* file) { return platform::ReadFileBytes(SampleClips::folder() / file).Value().size(); }
+  std::size_t SizeOf(const char* file) {
+    return platform::ReadFileBytes(SampleClips::folder() / file).Value().size();
+  }
 
   bool Settle(const std::function<bool()>& done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -82,7 +86,8 @@ TEST_P(StreamedClipTest, PlaysBeforeItsDownloadEnds) {
   EXPECT_FALSE(request->isDone());
   EXPECT_LT(request->downloadProgress(), 1.0f);
   EXPECT_EQ(request->clip()->loadState, engine::AudioDataLoadState::Loading);
-  EXPECT_NEAR(request->clip()->length(), 1.0, 0.06) << "a streamed clip has its full length at once";
+  EXPECT_NEAR(request->clip()->length(), 1.0, 0.06)
+      << "a streamed clip has its full length at once";
 
   PlayAndListen(request->clip(), 0.25);
   const std::span<const float> heard(heard_);
@@ -99,7 +104,8 @@ TEST_P(StreamedClipTest, PlaysBeforeItsDownloadEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, StreamedClipTest,
-                         ::testing::Values(std::pair(".wav", AudioType::WAV), std::pair(".mp3", AudioType::MPEG)),
+                         ::testing::Values(std::pair(".wav", AudioType::WAV),
+                                           std::pair(".mp3", AudioType::MPEG)),
                          [](const auto& info) { return std::string(info.param.first + 1); });
 
 TEST_F(AudioClipRequestTest, WithoutStreamingTheClipComesWhenTheWholeFileHas) {

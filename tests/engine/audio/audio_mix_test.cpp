@@ -23,7 +23,8 @@ std::shared_ptr<AudioClip> Sine(double frequency, float amplitude, int rate) {
   auto clip = AudioClip::Create("sine", rate, 1, rate);
   std::vector<float> samples(static_cast<std::size_t>(rate));
   for (std::size_t i = 0; i < samples.size(); ++i)
-    samples[i] = amplitude * static_cast<float>(std::sin(2.0 * std::numbers::pi * frequency * static_cast<double>(i) / rate));
+    samples[i] = amplitude * static_cast<float>(std::sin(2.0 * std::numbers::pi * frequency *
+                                                         static_cast<double>(i) / rate));
   clip->SetData(samples, 0);
   return clip;
 }
@@ -67,7 +68,9 @@ TEST_F(AudioMixTest, A440HzClipMixedWithSilenceIsHeardAt440HzAtItsLevel) {
     const char* name;
     int clipRate;
     float volume;
-  } cases[] = {{"same rate", 48'000, 1.0f}, {"resampled from 44.1 kHz", 44'100, 1.0f}, {"at 0.4 volume", 48'000, 0.4f}};
+  } cases[] = {{"same rate", 48'000, 1.0f},
+               {"resampled from 44.1 kHz", 44'100, 1.0f},
+               {"at 0.4 volume", 48'000, 0.4f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     heard_.clear();
@@ -109,7 +112,8 @@ TEST_F(AudioMixTest, TheDeviceGetsTheMixAndSilenceWithoutAListener) {
   const std::size_t heard = heard_.size();
   engine_.RunFor(0.25);
   EXPECT_EQ(heard_.size(), heard) << "a disabled listener hears nothing";
-  EXPECT_NEAR(static_cast<double>(output_.framesWritten()), 24'000, 2) << "the device's clock goes on";
+  EXPECT_NEAR(static_cast<double>(output_.framesWritten()), 24'000, 2)
+      << "the device's clock goes on";
 }
 
 class DecodedClipTest : public AudioMixTest, public ::testing::WithParamInterface<const char*> {};
@@ -126,7 +130,8 @@ TEST_P(DecodedClipTest, PlaysAt440Hz) {
   EXPECT_NEAR(ReadTone(heard_, 2, 0, 48'000).frequency, 440.0, 2.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, DecodedClipTest, ::testing::Values(".wav", ".mp3", ".ogg", ".m4a"),
+INSTANTIATE_TEST_SUITE_P(Formats, DecodedClipTest,
+                         ::testing::Values(".wav", ".mp3", ".ogg", ".m4a"),
                          [](const auto& info) { return std::string(info.param + 1); });
 
 TEST(AudioClipDecodeTest, AFileThatIsNoSoundIsLoggedAndGivesNoClip) {

@@ -71,10 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReentryCase{"awake_destroys", Hook::Awake, DestroyOwnObject, {"Awake"}},
         ReentryCase{"on_enable_destroys", Hook::OnEnable, DestroyOwnObject, {"Awake", "OnEnable"}},
-        ReentryCase{"start_destroys", Hook::Start, DestroyOwnObject,
-                    {"Awake", "OnEnable", "Start"}},
-        ReentryCase{"start_loads_a_scene", Hook::Start, LoadOtherScene,
-                    {"Awake", "OnEnable", "Start"}}),
+        ReentryCase{
+            "start_destroys", Hook::Start, DestroyOwnObject, {"Awake", "OnEnable", "Start"}},
+        ReentryCase{
+            "start_loads_a_scene", Hook::Start, LoadOtherScene, {"Awake", "OnEnable", "Start"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A scene whose Awake loads another scene while it is still being let in: the newer load wins
@@ -164,15 +164,22 @@ TEST_P(DestroyWalkReentry, EachHookRunsOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lifecycle, DestroyWalkReentry,
-    ::testing::Values(
-        TeardownCase{"disable_destroys_its_own_object", true, false,
-                     {"R.OnDisable", "C.OnDisable", "C.OnDestroy", "R.OnDestroy"}},
-        TeardownCase{"disable_destroys_the_root", true, true,
-                     {"R.OnDisable", "C.OnDisable", "R.OnDestroy", "C.OnDestroy"}},
-        TeardownCase{"destroy_destroys_its_own_object", false, false,
-                     {"R.OnDisable", "C.OnDisable", "R.OnDestroy", "C.OnDestroy"}},
-        TeardownCase{"destroy_destroys_the_root", false, true,
-                     {"R.OnDisable", "C.OnDisable", "R.OnDestroy", "C.OnDestroy"}}),
+    ::testing::Values(TeardownCase{"disable_destroys_its_own_object",
+                                   true,
+                                   false,
+                                   {"R.OnDisable", "C.OnDisable", "C.OnDestroy", "R.OnDestroy"}},
+                      TeardownCase{"disable_destroys_the_root",
+                                   true,
+                                   true,
+                                   {"R.OnDisable", "C.OnDisable", "R.OnDestroy", "C.OnDestroy"}},
+                      TeardownCase{"destroy_destroys_its_own_object",
+                                   false,
+                                   false,
+                                   {"R.OnDisable", "C.OnDisable", "R.OnDestroy", "C.OnDestroy"}},
+                      TeardownCase{"destroy_destroys_the_root",
+                                   false,
+                                   true,
+                                   {"R.OnDisable", "C.OnDisable", "R.OnDestroy", "C.OnDestroy"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Components often let go of engine events in OnDestroy; that holds when the engine shuts down.
@@ -267,8 +274,9 @@ TEST(HookFailure, AHookThatDestroysItsObjectAndThenThrowsIsReportedSafely) {
       },
       journal);
   engine.Tick(0.1);
-  EXPECT_TRUE(log->Contains(platform::LogLevel::Error,
-                            "Start of a component on an object it destroyed failed: after the end"));
+  EXPECT_TRUE(
+      log->Contains(platform::LogLevel::Error,
+                    "Start of a component on an object it destroyed failed: after the end"));
   EXPECT_EQ(engine.Find("doomed"), nullptr);
 }
 

@@ -40,59 +40,59 @@ TEST_P(LifecycleOrder, HooksRunInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Engine, LifecycleOrder,
-    ::testing::Values(
-        LifecycleCase{"a_frame_updates_in_enable_order",
-                      [](Engine& e, GameObject&, GameObject&) { e.Tick(0.1); },
-                      {"P.Update", "C.Update", "P.LateUpdate", "C.LateUpdate"}},
-        LifecycleCase{"deactivating_the_parent_disables_the_subtree",
-                      [](Engine& e, GameObject& p, GameObject&) {
-                        p.SetActive(false);
-                        e.Tick(0.1);
-                      },
-                      {"P.OnDisable", "C.OnDisable"}},
-        LifecycleCase{"reactivating_enables_again_without_a_second_start",
-                      [](Engine& e, GameObject& p, GameObject&) {
-                        p.SetActive(false);
-                        p.SetActive(true);
-                        e.Tick(0.1);
-                      },
-                      {"P.OnDisable", "C.OnDisable", "P.OnEnable", "C.OnEnable", "P.Update",
-                       "C.Update", "P.LateUpdate", "C.LateUpdate"}},
-        LifecycleCase{"an_inactive_child_stays_off_when_its_parent_returns",
-                      [](Engine& e, GameObject& p, GameObject& c) {
-                        c.SetActive(false);
-                        p.SetActive(false);
-                        p.SetActive(true);
-                        e.Tick(0.1);
-                      },
-                      {"C.OnDisable", "P.OnDisable", "P.OnEnable", "P.Update", "P.LateUpdate"}},
-        LifecycleCase{"disabling_a_component_stops_its_updates_only",
-                      [](Engine& e, GameObject&, GameObject& c) {
-                        c.GetComponent<HookRecorder>()->SetEnabled(false);
-                        e.Tick(0.1);
-                      },
-                      {"C.OnDisable", "P.Update", "P.LateUpdate"}},
-        LifecycleCase{"destroy_waits_for_the_end_of_the_frame",
-                      [](Engine& e, GameObject& p, GameObject&) {
-                        e.Destroy(&p);
-                        e.Tick(0.1);
-                        e.Tick(0.1);
-                      },
-                      {"P.Update", "C.Update", "P.LateUpdate", "C.LateUpdate", "P.OnDisable",
-                       "C.OnDisable", "P.OnDestroy", "C.OnDestroy"}},
-        LifecycleCase{"destroying_one_component_leaves_the_object",
-                      [](Engine& e, GameObject& p, GameObject&) {
-                        e.Destroy(p.GetComponent<HookRecorder>());
-                        e.Tick(0.1);
-                      },
-                      {"P.Update", "C.Update", "P.LateUpdate", "C.LateUpdate", "P.OnDisable",
-                       "P.OnDestroy"}},
-        LifecycleCase{"destroying_an_inactive_object_runs_only_destroy_hooks",
-                      [](Engine& e, GameObject& p, GameObject&) {
-                        p.SetActive(false);
-                        e.DestroyImmediate(&p);
-                      },
-                      {"P.OnDisable", "C.OnDisable", "P.OnDestroy", "C.OnDestroy"}}),
+    ::testing::Values(LifecycleCase{"a_frame_updates_in_enable_order",
+                                    [](Engine& e, GameObject&, GameObject&) { e.Tick(0.1); },
+                                    {"P.Update", "C.Update", "P.LateUpdate", "C.LateUpdate"}},
+                      LifecycleCase{"deactivating_the_parent_disables_the_subtree",
+                                    [](Engine& e, GameObject& p, GameObject&) {
+                                      p.SetActive(false);
+                                      e.Tick(0.1);
+                                    },
+                                    {"P.OnDisable", "C.OnDisable"}},
+                      LifecycleCase{"reactivating_enables_again_without_a_second_start",
+                                    [](Engine& e, GameObject& p, GameObject&) {
+                                      p.SetActive(false);
+                                      p.SetActive(true);
+                                      e.Tick(0.1);
+                                    },
+                                    {"P.OnDisable", "C.OnDisable", "P.OnEnable", "C.OnEnable",
+                                     "P.Update", "C.Update", "P.LateUpdate", "C.LateUpdate"}},
+                      LifecycleCase{
+                          "an_inactive_child_stays_off_when_its_parent_returns",
+                          [](Engine& e, GameObject& p, GameObject& c) {
+                            c.SetActive(false);
+                            p.SetActive(false);
+                            p.SetActive(true);
+                            e.Tick(0.1);
+                          },
+                          {"C.OnDisable", "P.OnDisable", "P.OnEnable", "P.Update", "P.LateUpdate"}},
+                      LifecycleCase{"disabling_a_component_stops_its_updates_only",
+                                    [](Engine& e, GameObject&, GameObject& c) {
+                                      c.GetComponent<HookRecorder>()->SetEnabled(false);
+                                      e.Tick(0.1);
+                                    },
+                                    {"C.OnDisable", "P.Update", "P.LateUpdate"}},
+                      LifecycleCase{"destroy_waits_for_the_end_of_the_frame",
+                                    [](Engine& e, GameObject& p, GameObject&) {
+                                      e.Destroy(&p);
+                                      e.Tick(0.1);
+                                      e.Tick(0.1);
+                                    },
+                                    {"P.Update", "C.Update", "P.LateUpdate", "C.LateUpdate",
+                                     "P.OnDisable", "C.OnDisable", "P.OnDestroy", "C.OnDestroy"}},
+                      LifecycleCase{"destroying_one_component_leaves_the_object",
+                                    [](Engine& e, GameObject& p, GameObject&) {
+                                      e.Destroy(p.GetComponent<HookRecorder>());
+                                      e.Tick(0.1);
+                                    },
+                                    {"P.Update", "C.Update", "P.LateUpdate", "C.LateUpdate",
+                                     "P.OnDisable", "P.OnDestroy"}},
+                      LifecycleCase{"destroying_an_inactive_object_runs_only_destroy_hooks",
+                                    [](Engine& e, GameObject& p, GameObject&) {
+                                      p.SetActive(false);
+                                      e.DestroyImmediate(&p);
+                                    },
+                                    {"P.OnDisable", "C.OnDisable", "P.OnDestroy", "C.OnDestroy"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Lifecycle, AwakeAndEnableAtOnceStartBeforeTheFirstUpdate) {
@@ -102,7 +102,8 @@ TEST(Lifecycle, AwakeAndEnableAtOnceStartBeforeTheFirstUpdate) {
   o.AddComponent<HookRecorder>(journal, "A");
   EXPECT_THAT(journal, ElementsAreArray({"A.Awake", "A.OnEnable"}));
   engine.Tick(0.1);
-  EXPECT_THAT(journal, ElementsAreArray({"A.Awake", "A.OnEnable", "A.Start", "A.Update", "A.LateUpdate"}));
+  EXPECT_THAT(journal,
+              ElementsAreArray({"A.Awake", "A.OnEnable", "A.Start", "A.Update", "A.LateUpdate"}));
 }
 
 TEST(Lifecycle, ComponentOnInactiveObjectWaitsForActivationToAwake) {

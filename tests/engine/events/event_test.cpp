@@ -1,7 +1,8 @@
+#include "engine/events/event.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/events/event.h"
 #include "engine/events/scene_event.h"
 #include "engine/reflection/type_registry.h"
 #include "platform/capture_log_sink.h"

@@ -45,7 +45,8 @@ TEST_F(ImportedModelPixelsTest, TheFrontFaceIsSeenWhereTheCameraPutsIt) {
   const Vector3 leftOfIt = camera.WorldToScreenPoint({-0.2f, 0.3f, -0.5f});
   EXPECT_TRUE(Near(Pixel(frame, {inside.x, inside.y}), Color::red()));
   EXPECT_TRUE(Near(Pixel(frame, {beyondHypotenuse.x, beyondHypotenuse.y}), Color::black()));
-  EXPECT_TRUE(Near(Pixel(frame, {leftOfIt.x, leftOfIt.y}), Color::black())) << "x is kept, not mirrored";
+  EXPECT_TRUE(Near(Pixel(frame, {leftOfIt.x, leftOfIt.y}), Color::black()))
+      << "x is kept, not mirrored";
 }
 
 TEST_F(ImportedModelPixelsTest, FromBehindTheBackFaceIsCulled) {

@@ -51,7 +51,9 @@ class InterfacePixelsTest : public RenderFixture {
       for (int x = static_cast<int>(around.xMin()); x < static_cast<int>(around.xMax()); ++x) {
         const bool in = area.Contains({x + 0.5f, y + 0.5f});
         if (!Near(Pixel(frame, x, y), in ? inside : outside)) {
-          if (++wrong <= 3) ADD_FAILURE() << "at " << x << ", " << y << ": " << Near(Pixel(frame, x, y), in ? inside : outside).message();
+          if (++wrong <= 3)
+            ADD_FAILURE() << "at " << x << ", " << y << ": "
+                          << Near(Pixel(frame, x, y), in ? inside : outside).message();
         }
       }
     EXPECT_EQ(wrong, 0);
@@ -74,7 +76,8 @@ struct FillCase {
   Rect covered;  // of the 40 x 20 image at (20, 20)
 };
 
-class FilledImageTest : public InterfacePixelsTest, public ::testing::WithParamInterface<FillCase> {};
+class FilledImageTest : public InterfacePixelsTest,
+                        public ::testing::WithParamInterface<FillCase> {};
 
 TEST_P(FilledImageTest, AFilledImageCoversItsFilledPart) {
   const FillCase& fill = GetParam();
@@ -89,12 +92,13 @@ TEST_P(FilledImageTest, AFilledImageCoversItsFilledPart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fills, FilledImageTest,
-    ::testing::Values(FillCase{"HorizontalFromLeft", FillMethod::Horizontal, 0, 0.25f, {20.f, 20.f, 10.f, 20.f}},
-                      FillCase{"HorizontalFromRight", FillMethod::Horizontal, 1, 0.5f, {40.f, 20.f, 20.f, 20.f}},
-                      FillCase{"VerticalFromBottom", FillMethod::Vertical, 0, 0.5f, {20.f, 20.f, 40.f, 10.f}},
-                      // Half of a full turn from the bottom, clockwise: the left half.
-                      FillCase{"RadialHalfTurn", FillMethod::Radial360, 0, 0.5f, {20.f, 20.f, 20.f, 20.f}},
-                      FillCase{"Empty", FillMethod::Horizontal, 0, 0.f, {}}),
+    ::testing::Values(
+        FillCase{"HorizontalFromLeft", FillMethod::Horizontal, 0, 0.25f, {20.f, 20.f, 10.f, 20.f}},
+        FillCase{"HorizontalFromRight", FillMethod::Horizontal, 1, 0.5f, {40.f, 20.f, 20.f, 20.f}},
+        FillCase{"VerticalFromBottom", FillMethod::Vertical, 0, 0.5f, {20.f, 20.f, 40.f, 10.f}},
+        // Half of a full turn from the bottom, clockwise: the left half.
+        FillCase{"RadialHalfTurn", FillMethod::Radial360, 0, 0.5f, {20.f, 20.f, 20.f, 20.f}},
+        FillCase{"Empty", FillMethod::Horizontal, 0, 0.f, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A sliced sprite keeps its 4-pixel red border unstretched around a stretched green middle.
@@ -118,7 +122,8 @@ TEST_F(InterfacePixelsTest, ASlicedImageKeepsItsBorders) {
   EXPECT_TRUE(Near(Pixel(frame, 35, 11), Color::red()));
   EXPECT_TRUE(Near(Pixel(frame, 35, 48), Color::red()));
   // The middle four texels stretch over 36 x 26 pixels: blended half a texel in from each seam.
-  ExpectArea(frame, {20.f, 20.f, 30.f, 20.f}, Color::green(), Color::green(), {20.f, 20.f, 30.f, 20.f});
+  ExpectArea(frame, {20.f, 20.f, 30.f, 20.f}, Color::green(), Color::green(),
+             {20.f, 20.f, 30.f, 20.f});
   EXPECT_TRUE(Near(Pixel(frame, 8, 30), Color::black()));
 }
 
@@ -148,7 +153,8 @@ TEST_F(InterfacePixelsTest, AScreenCaptureWithoutTheInterfaceShowsOnlyWhatCamera
   AddCamera({0.f, 0.f, -5.f}, Color::blue());
   AddImage(AddCanvas(), {0.f, 0.f, 40.f, 60.f}, Color::red());
   CapturedFrame without;
-  renderer().CaptureScreen(CaptureSource::ScreenWithoutInterface, [&](const CapturedFrame& f) { without = f; });
+  renderer().CaptureScreen(CaptureSource::ScreenWithoutInterface,
+                           [&](const CapturedFrame& f) { without = f; });
   const CapturedFrame with = Frame();
   EXPECT_TRUE(Near(Pixel(with, 10, 30), Color::red()));
   EXPECT_TRUE(Near(Pixel(without, 10, 30), Color::blue()));
@@ -241,10 +247,12 @@ class BackgroundFitTest : public RenderFixture, public ::testing::WithParamInter
 TEST_P(BackgroundFitTest, TheBackgroundCoversTheScreenAsItsFitSays) {
   const FitCase& fit = GetParam();
   Camera& camera = AddCamera({0.f, 0.f, -5.f}, Color::magenta());
-  camera.backgroundTexture = BlockTexture(200, 100, 4, 1, {Color::red(), Color::green(), Color::blue(), Color::yellow()});
+  camera.backgroundTexture =
+      BlockTexture(200, 100, 4, 1, {Color::red(), Color::green(), Color::blue(), Color::yellow()});
   camera.backgroundFit = fit.fit;
   const CapturedFrame frame = Frame();
-  EXPECT_TRUE(Near(Pixel(frame, Vector2(fit.point.x * kWidth, fit.point.y * kHeight)), fit.expected))
+  EXPECT_TRUE(
+      Near(Pixel(frame, Vector2(fit.point.x * kWidth, fit.point.y * kHeight)), fit.expected))
       << fit.name;
 }
 

@@ -64,7 +64,8 @@ class RenderFixture : public ::testing::Test {
     const auto png = platform::OpenCvImageCodec().EncodePng(ToImage(frame));
     if (!png) return;
     std::ofstream(std::string(folder) + "/" + name + ".png", std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.Value().data()), static_cast<std::streamsize>(png.Value().size()));
+        .write(reinterpret_cast<const char*>(png.Value().data()),
+               static_cast<std::streamsize>(png.Value().size()));
   }
 
   static Color32 Pixel(const CapturedFrame& frame, int x, int y) {
@@ -86,7 +87,8 @@ class RenderFixture : public ::testing::Test {
   static std::shared_ptr<Mesh> UnitQuad() {
     // In the xy plane facing -z (towards a camera looking along +z), clockwise from the front.
     auto mesh = std::make_shared<Mesh>();
-    mesh->SetVertices({{-0.5f, -0.5f, 0.f}, {-0.5f, 0.5f, 0.f}, {0.5f, 0.5f, 0.f}, {0.5f, -0.5f, 0.f}});
+    mesh->SetVertices(
+        {{-0.5f, -0.5f, 0.f}, {-0.5f, 0.5f, 0.f}, {0.5f, 0.5f, 0.f}, {0.5f, -0.5f, 0.f}});
     mesh->SetUVs({{0.f, 0.f}, {0.f, 1.f}, {1.f, 1.f}, {1.f, 0.f}});
     mesh->SetTriangles({0, 1, 2, 0, 2, 3});
     mesh->RecalculateNormals();
@@ -99,7 +101,8 @@ class RenderFixture : public ::testing::Test {
     return material;
   }
 
-  GameObject& AddQuad(std::shared_ptr<Material> material, Vector3 position, Vector3 scale = Vector3::one()) {
+  GameObject& AddQuad(std::shared_ptr<Material> material, Vector3 position,
+                      Vector3 scale = Vector3::one()) {
     GameObject& object = engine_->CreateGameObject("Quad");
     object.transform().SetPosition(position);
     object.transform().SetLocalScale(scale);
@@ -114,7 +117,9 @@ class RenderFixture : public ::testing::Test {
     auto texture = std::make_shared<Texture2D>(width, height);
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x)
-        texture->SetPixel(x, y, colors[static_cast<std::size_t>(y * rows / height * columns + x * columns / width)]);
+        texture->SetPixel(
+            x, y,
+            colors[static_cast<std::size_t>(y * rows / height * columns + x * columns / width)]);
     texture->wrapMode = TextureWrapMode::Clamp;
     texture->Apply();
     return texture;
@@ -129,9 +134,10 @@ inline ::testing::AssertionResult Near(Color32 actual, Color expected, int toler
   const Color32 e(expected);
   auto off = [&](int a, int b) { return std::abs(a - b) > tolerance; };
   if (off(actual.r, e.r) || off(actual.g, e.g) || off(actual.b, e.b) || off(actual.a, e.a))
-    return ::testing::AssertionFailure() << "pixel (" << int(actual.r) << ", " << int(actual.g) << ", "
-                                         << int(actual.b) << ", " << int(actual.a) << ") expected (" << int(e.r)
-                                         << ", " << int(e.g) << ", " << int(e.b) << ", " << int(e.a) << ")";
+    return ::testing::AssertionFailure()
+           << "pixel (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b) << ", "
+           << int(actual.a) << ") expected (" << int(e.r) << ", " << int(e.g) << ", " << int(e.b)
+           << ", " << int(e.a) << ")";
   return ::testing::AssertionSuccess();
 }
 

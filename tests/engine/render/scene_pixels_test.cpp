@@ -28,7 +28,8 @@ TEST_P(QuadPoseTest, TexturedQuadCoversTheProjectedArea) {
   Camera& camera = AddCamera({0.f, 0.f, -5.f}, Color::black());
   camera.orthographic = pose.orthographic;
   camera.orthographicSize = 1.f;
-  auto texture = BlockTexture(32, 32, 2, 2, {Color::red(), Color::green(), Color::blue(), Color::white()});
+  auto texture =
+      BlockTexture(32, 32, 2, 2, {Color::red(), Color::green(), Color::blue(), Color::white()});
   auto material = std::make_shared<Material>("Unlit/Texture");
   material->SetMainTexture(texture);
   GameObject& quad = AddQuad(material, pose.position, pose.scale);
@@ -36,7 +37,8 @@ TEST_P(QuadPoseTest, TexturedQuadCoversTheProjectedArea) {
   const CapturedFrame frame = Frame();
 
   auto project = [&](Vector2 local) {
-    return Vector2(camera.WorldToScreenPoint(quad.transform().TransformPoint({local.x, local.y, 0.f})));
+    return Vector2(
+        camera.WorldToScreenPoint(quad.transform().TransformPoint({local.x, local.y, 0.f})));
   };
   const Vector2 centre = project({0.f, 0.f});
   const std::pair<Vector2, Color> corners[] = {{{-0.5f, -0.5f}, Color::red()},
@@ -57,9 +59,10 @@ TEST_P(QuadPoseTest, TexturedQuadCoversTheProjectedArea) {
 
 INSTANTIATE_TEST_SUITE_P(
     Poses, QuadPoseTest,
-    ::testing::Values(QuadPose{"facing", false, {0.f, 0.f, 0.f}, {0.f, 0.f, 0.f}, {2.f, 2.f, 1.f}},
-                      QuadPose{"turned", false, {0.3f, -0.2f, 1.f}, {20.f, 35.f, 10.f}, {3.f, 2.f, 1.f}},
-                      QuadPose{"orthographic", true, {0.2f, 0.1f, 0.f}, {0.f, 0.f, 30.f}, {1.2f, 0.8f, 1.f}}),
+    ::testing::Values(
+        QuadPose{"facing", false, {0.f, 0.f, 0.f}, {0.f, 0.f, 0.f}, {2.f, 2.f, 1.f}},
+        QuadPose{"turned", false, {0.3f, -0.2f, 1.f}, {20.f, 35.f, 10.f}, {3.f, 2.f, 1.f}},
+        QuadPose{"orthographic", true, {0.2f, 0.1f, 0.f}, {0.f, 0.f, 30.f}, {1.2f, 0.8f, 1.f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScenePixelsTest, TheNearerOpaqueQuadHidesTheFartherWhateverTheOrder) {

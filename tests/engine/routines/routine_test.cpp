@@ -219,7 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
     Routines, RoutineOwnership,
     ::testing::Values(
         OwnerCase{"component_disabled", [](Engine&, Host& h) { h.SetEnabled(false); }, true},
-        OwnerCase{"object_deactivated", [](Engine&, Host& h) { h.gameObject().SetActive(false); }, false},
+        OwnerCase{"object_deactivated", [](Engine&, Host& h) { h.gameObject().SetActive(false); },
+                  false},
         OwnerCase{"parent_deactivated",
                   [](Engine& e, Host& h) {
                     auto& parent = e.CreateGameObject("parent");
@@ -228,7 +229,8 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   false},
         OwnerCase{"component_destroyed", [](Engine& e, Host& h) { e.Destroy(&h); }, false},
-        OwnerCase{"object_destroyed", [](Engine& e, Host& h) { e.Destroy(&h.gameObject()); }, false},
+        OwnerCase{"object_destroyed", [](Engine& e, Host& h) { e.Destroy(&h.gameObject()); },
+                  false},
         OwnerCase{"stop_all", [](Engine&, Host& h) { h.StopAllCoroutines(); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -261,9 +263,8 @@ TEST_F(Fixture, FailuresAreLoggedAndEndTheRoutine) {
   EXPECT_TRUE(sink->Contains(platform::LogLevel::Error, "broken step"));
 
   // A wait condition that throws, whatever it throws, ends its routine too.
-  auto waiting = host->StartCoroutine([]() -> Routine {
-    co_await engine::WaitUntil([]() -> bool { throw 7; });
-  }());
+  auto waiting = host->StartCoroutine(
+      []() -> Routine { co_await engine::WaitUntil([]() -> bool { throw 7; }); }());
   engine.Tick(0.1);
   EXPECT_FALSE(waiting.IsRunning());
   EXPECT_TRUE(sink->Contains(platform::LogLevel::Error, "Routine wait condition failed"));

@@ -292,7 +292,8 @@ TEST_F(SceneFileTest, NestingIsBoundedWithALoadError) {
   }
   ASSERT_EQ(LoadScene(engine, R"({"objects": [)" + Nested(128) + "]}"), "");
   int levels = 0;
-  for (const GameObject* o = At(engine, "Deep"); o; o = o->children().empty() ? nullptr : o->children()[0].get())
+  for (const GameObject* o = At(engine, "Deep"); o;
+       o = o->children().empty() ? nullptr : o->children()[0].get())
     ++levels;
   EXPECT_EQ(levels, 128);
 }
@@ -305,7 +306,8 @@ TEST_F(SceneFileTest, PathsAreNamedOnceAndStillResolveAndReport) {
       {"name": "A", "children": [{"name": "B"}]},
       {"name": "A", "children": [{"name": "B"}, {"name": "C"}]}]},
     {"name": "R", "components": [{"type": "Sample", "fields": {
-       "other": ")" + longName + R"(/A/B", "anchor": ")" + longName + R"(/A/C:Transform"}}]}]})";
+       "other": ")" + longName +
+                           R"(/A/B", "anchor": ")" + longName + R"(/A/C:Transform"}}]}]})";
   ASSERT_EQ(LoadScene(engine, json), "");
   auto* sample = At(engine, "R")->GetComponent<Sample>();
   GameObject* root = At(engine, longName);
@@ -323,7 +325,8 @@ TEST_F(SceneFileTest, PathsAreNamedOnceAndStillResolveAndReport) {
 
 TEST_F(SceneFileTest, ErrorsStopAfterAHundredLines) {
   std::string json = R"({"objects": [)";
-  for (int i = 0; i < 1000; ++i) json += std::string(i ? "," : "") + R"({"name": "O", "colour": 1})";
+  for (int i = 0; i < 1000; ++i)
+    json += std::string(i ? "," : "") + R"({"name": "O", "colour": 1})";
   Engine e;
   const std::string error = LoadScene(e, json + "]}");
   EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 100) << error.substr(0, 300);

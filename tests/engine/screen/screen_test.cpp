@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "engine/screen/screen.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -100,12 +100,14 @@ TEST_F(SequenceTest, ItemsCompleteAndCallbacksRunOncePerPlay) {
   EXPECT_DOUBLE_EQ(sequence->duration(), 0.75);
 
   engine.RunFrames(6, 0.25);
-  EXPECT_EQ(journal, (std::vector<std::string>{"quarter", "fade done", "end callback", "sequence done"}));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"quarter", "fade done", "end callback", "sequence done"}));
 
   journal.clear();
   sequence->Restart();
   engine.RunFrames(3, 0.25);
-  EXPECT_EQ(journal, (std::vector<std::string>{"quarter", "fade done", "end callback", "sequence done"}));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"quarter", "fade done", "end callback", "sequence done"}));
 }
 
 TEST_F(SequenceTest, InsertPlacesItemsAtATime) {
@@ -145,7 +147,8 @@ TEST_F(SequenceTest, ATweenBelongsToOneSequenceOnly) {
   first->Append(fade);
   second->Append(fade);
 
-  EXPECT_TRUE(sink->Contains(platform::LogLevel::Warning, "A sequence cannot take a tween that is already in a sequence"));
+  EXPECT_TRUE(sink->Contains(platform::LogLevel::Warning,
+                             "A sequence cannot take a tween that is already in a sequence"));
   EXPECT_DOUBLE_EQ(second->duration(), 0.0);
   EXPECT_TRUE(fade->isInSequence());
   EXPECT_EQ(engine.system<TweenSystem>().activeCount(), 2u);  // the two sequences

@@ -53,18 +53,27 @@ TEST_P(TweenTiming, ValuesAtFrameBoundaries) {
   for (std::size_t frame = 0; frame < c.alphaAfterFrame.size(); ++frame) {
     if (frame > 0) engine.Tick(c.step);
     EXPECT_NEAR(group->alpha(), c.alphaAfterFrame[frame], 1e-5) << "after frame " << frame;
-    EXPECT_EQ(completions, static_cast<int>(frame) >= c.completeFrame ? 1 : 0) << "after frame " << frame;
+    EXPECT_EQ(completions, static_cast<int>(frame) >= c.completeFrame ? 1 : 0)
+        << "after frame " << frame;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Tween, TweenTiming,
-    ::testing::Values(TimingCase{"linear", Ease::Linear, 1, 0, 0.25, {1, 0.75f, 0.5f, 0.25f, 0, 0, 0}, 4},
-                      TimingCase{"delay_then_linear", Ease::Linear, 1, 0.5f, 0.25, {1, 1, 1, 0.75f, 0.5f, 0.25f, 0, 0}, 6},
-                      TimingCase{"time_past_the_delay_counts", Ease::Linear, 1, 0.1f, 0.25, {1, 0.85f, 0.6f}, 99},
-                      TimingCase{"out_quad", Ease::OutQuad, 1, 0, 0.25, {1, 0.5625f, 0.25f, 0.0625f, 0}, 4},
-                      TimingCase{"in_cubic", Ease::InCubic, 1, 0, 0.5, {1, 0.875f, 0}, 2},
-                      TimingCase{"zero_duration_completes_on_the_first_frame", Ease::Linear, 0, 0, 0.25, {1, 0, 0}, 1}),
+    ::testing::Values(
+        TimingCase{"linear", Ease::Linear, 1, 0, 0.25, {1, 0.75f, 0.5f, 0.25f, 0, 0, 0}, 4},
+        TimingCase{"delay_then_linear",
+                   Ease::Linear,
+                   1,
+                   0.5f,
+                   0.25,
+                   {1, 1, 1, 0.75f, 0.5f, 0.25f, 0, 0},
+                   6},
+        TimingCase{"time_past_the_delay_counts", Ease::Linear, 1, 0.1f, 0.25, {1, 0.85f, 0.6f}, 99},
+        TimingCase{"out_quad", Ease::OutQuad, 1, 0, 0.25, {1, 0.5625f, 0.25f, 0.0625f, 0}, 4},
+        TimingCase{"in_cubic", Ease::InCubic, 1, 0, 0.5, {1, 0.875f, 0}, 2},
+        TimingCase{
+            "zero_duration_completes_on_the_first_frame", Ease::Linear, 0, 0, 0.25, {1, 0, 0}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TweenTest, SixtyFramesOfASixtiethCompleteOnTheSixtieth) {
@@ -183,7 +192,10 @@ TEST_F(TweenTest, ATweenOfADestroyedObjectIsKilledSilently) {
 
 TEST_F(TweenTest, ATweenMadeByACompletionStartsTheNextFrame) {
   std::shared_ptr<Tween> second;
-  Fade(0.25f)->OnComplete([&] { second = TweenAlpha(*group, 1.f, 0.5f); second->SetEase(Ease::Linear); });
+  Fade(0.25f)->OnComplete([&] {
+    second = TweenAlpha(*group, 1.f, 0.5f);
+    second->SetEase(Ease::Linear);
+  });
   engine.Tick(0.25);
   ASSERT_TRUE(second);
   EXPECT_EQ(group->alpha(), 0.f);
@@ -216,7 +228,9 @@ TEST_F(TweenTest, TransformAndRectTweens) {
   TweenAnchoredPositionX(rect, 0.f, 0.5f)->SetEase(Ease::Linear);
   TweenLocalScale(object.transform(), 2.f, 0.5f)->SetEase(Ease::Linear);
   float value = 10.f;
-  TweenFloat(engine, [&] { return value; }, [&](float v) { value = v; }, 20.f, 0.5f)->SetEase(Ease::Linear);
+  TweenFloat(
+      engine, [&] { return value; }, [&](float v) { value = v; }, 20.f, 0.5f)
+      ->SetEase(Ease::Linear);
 
   engine.Tick(0.25);
   EXPECT_EQ(rect.anchoredPosition(), Vector2(-150, 40));
@@ -238,9 +252,9 @@ TEST_F(TweenTest, OvershootingEasesEndExactlyOnTheEndValue) {
 }
 
 TEST(Ease, EveryCurveRunsFromZeroToOne) {
-  for (Ease e : {Ease::Linear, Ease::InSine, Ease::OutSine, Ease::InOutSine, Ease::InQuad, Ease::OutQuad,
-                 Ease::InOutQuad, Ease::InCubic, Ease::OutCubic, Ease::InOutCubic, Ease::InBack, Ease::OutBack,
-                 Ease::InOutBack}) {
+  for (Ease e : {Ease::Linear, Ease::InSine, Ease::OutSine, Ease::InOutSine, Ease::InQuad,
+                 Ease::OutQuad, Ease::InOutQuad, Ease::InCubic, Ease::OutCubic, Ease::InOutCubic,
+                 Ease::InBack, Ease::OutBack, Ease::InOutBack}) {
     EXPECT_NEAR(Evaluate(e, 0.f), 0.f, 1e-6) << static_cast<int>(e);
     EXPECT_NEAR(Evaluate(e, 1.f), 1.f, 1e-6) << static_cast<int>(e);
   }

@@ -1,3 +1,5 @@
+#include "engine/ui/canvas_group.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -6,7 +8,6 @@
 #include "engine/core/transform.h"
 #include "engine/engine.h"
 #include "engine/ui/button.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 
 namespace {
@@ -43,39 +44,41 @@ TEST_P(CanvasGroupChain, CombinesUpTheHierarchy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ui, CanvasGroupChain,
-    ::testing::Values(
-        GroupCase{"defaults_allow_everything", [](CanvasGroup&, CanvasGroup&, CanvasGroup&) {}, {1.f, true, true}},
-        GroupCase{"alphas_multiply",
-                  [](CanvasGroup& t, CanvasGroup& m, CanvasGroup& l) {
-                    t.SetAlpha(0.5f);
-                    m.SetAlpha(0.5f);
-                    l.SetAlpha(0.8f);
-                  },
-                  {0.2f, true, true}},
-        GroupCase{"a_flag_cleared_anywhere_above_wins",
-                  [](CanvasGroup& t, CanvasGroup& m, CanvasGroup&) {
-                    t.interactable = false;
-                    m.blocksRaycasts = false;
-                  },
-                  {1.f, false, false}},
-        GroupCase{"ignore_parent_groups_stops_the_climb",
-                  [](CanvasGroup& t, CanvasGroup& m, CanvasGroup&) {
-                    t.interactable = false;
-                    t.SetAlpha(0.1f);
-                    m.ignoreParentGroups = true;
-                    m.SetAlpha(0.5f);
-                  },
-                  {0.5f, true, true}},
-        GroupCase{"disabled_groups_have_no_say",
-                  [](CanvasGroup&, CanvasGroup& m, CanvasGroup&) {
-                    m.SetAlpha(0.f);
-                    m.interactable = false;
-                    m.SetEnabled(false);
-                  },
-                  {1.f, true, true}},
-        GroupCase{"alpha_is_clamped",
-                  [](CanvasGroup&, CanvasGroup&, CanvasGroup& l) { l.SetAlpha(1.7f); },
-                  {1.f, true, true}}),
+    ::testing::Values(GroupCase{"defaults_allow_everything",
+                                [](CanvasGroup&, CanvasGroup&, CanvasGroup&) {},
+                                {1.f, true, true}},
+                      GroupCase{"alphas_multiply",
+                                [](CanvasGroup& t, CanvasGroup& m, CanvasGroup& l) {
+                                  t.SetAlpha(0.5f);
+                                  m.SetAlpha(0.5f);
+                                  l.SetAlpha(0.8f);
+                                },
+                                {0.2f, true, true}},
+                      GroupCase{"a_flag_cleared_anywhere_above_wins",
+                                [](CanvasGroup& t, CanvasGroup& m, CanvasGroup&) {
+                                  t.interactable = false;
+                                  m.blocksRaycasts = false;
+                                },
+                                {1.f, false, false}},
+                      GroupCase{"ignore_parent_groups_stops_the_climb",
+                                [](CanvasGroup& t, CanvasGroup& m, CanvasGroup&) {
+                                  t.interactable = false;
+                                  t.SetAlpha(0.1f);
+                                  m.ignoreParentGroups = true;
+                                  m.SetAlpha(0.5f);
+                                },
+                                {0.5f, true, true}},
+                      GroupCase{"disabled_groups_have_no_say",
+                                [](CanvasGroup&, CanvasGroup& m, CanvasGroup&) {
+                                  m.SetAlpha(0.f);
+                                  m.interactable = false;
+                                  m.SetEnabled(false);
+                                },
+                                {1.f, true, true}},
+                      GroupCase{
+                          "alpha_is_clamped",
+                          [](CanvasGroup&, CanvasGroup&, CanvasGroup& l) { l.SetAlpha(1.7f); },
+                          {1.f, true, true}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Selectable, IsInteractableOnlyWhenEveryGroupAboveAllowsIt) {

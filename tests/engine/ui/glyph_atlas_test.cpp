@@ -24,7 +24,8 @@ TEST_F(GlyphAtlasTest, GrowsWhenFullAndKeepsEveryGlyphInPlace) {
   const AtlasGlyph first = *atlas.Find(face, 200, 14.f);
   const Rect firstUv = atlas.UvOf(first);
   const unsigned generation = atlas.generation();
-  for (std::uint32_t glyph = 1; glyph <= 4; ++glyph) ASSERT_NE(atlas.Find(face, glyph, 14.f), nullptr);
+  for (std::uint32_t glyph = 1; glyph <= 4; ++glyph)
+    ASSERT_NE(atlas.Find(face, glyph, 14.f), nullptr);
 
   EXPECT_GT(atlas.texture()->width() * atlas.texture()->height(), 32 * 32);
   EXPECT_GT(atlas.generation(), generation);
@@ -35,12 +36,14 @@ TEST_F(GlyphAtlasTest, GrowsWhenFullAndKeepsEveryGlyphInPlace) {
   EXPECT_FLOAT_EQ(CoverageAt(atlas, *again), 200 / 255.f);
   EXPECT_NE(atlas.UvOf(*again), firstUv);  // the same pixels, a larger texture
   for (std::uint32_t glyph = 1; glyph <= 4; ++glyph)
-    EXPECT_FLOAT_EQ(CoverageAt(atlas, *atlas.Find(face, glyph, 14.f)), static_cast<float>(glyph) / 255.f);
+    EXPECT_FLOAT_EQ(CoverageAt(atlas, *atlas.Find(face, glyph, 14.f)),
+                    static_cast<float>(glyph) / 255.f);
 }
 
 TEST_F(GlyphAtlasTest, EmptiesAndRepacksWhenItCannotGrow) {
   GlyphAtlas atlas(32, 32);
-  for (std::uint32_t glyph = 1; glyph <= 4; ++glyph) ASSERT_NE(atlas.Find(face, glyph, 14.f), nullptr);
+  for (std::uint32_t glyph = 1; glyph <= 4; ++glyph)
+    ASSERT_NE(atlas.Find(face, glyph, 14.f), nullptr);
   const unsigned generation = atlas.generation();
   const AtlasGlyph* fifth = atlas.Find(face, 5, 14.f);
   ASSERT_NE(fifth, nullptr);

@@ -49,7 +49,9 @@ class LayoutTest : public ::testing::Test {
     rect.SetSizeDelta(size);
     return rect;
   }
-  LayoutElement& Element(RectTransform& rect) { return *rect.gameObject().AddComponent<LayoutElement>(); }
+  LayoutElement& Element(RectTransform& rect) {
+    return *rect.gameObject().AddComponent<LayoutElement>();
+  }
 
   Engine engine;
   GameObject& root = engine.CreateGameObject("group");
@@ -90,42 +92,56 @@ TEST_P(HorizontalRow, SharesTheRowOut) {
   EXPECT_EQ(BoxIn(group, b), c.second);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ui, HorizontalRow,
-    ::testing::Values(
-        RowCase{"force_expand_shares_the_surplus", [](HorizontalLayoutGroup&) {}, 300, {10, 5, 125, 90}, {145, 5, 145, 90}},
-        RowCase{"preferred_sizes_without_expansion",
-                [](HorizontalLayoutGroup& g) {
-                  g.SetChildForceExpandWidth(false);
-                  g.SetChildForceExpandHeight(false);
-                },
-                300, {10, 5, 50, 30}, {70, 5, 70, 30}},
-        RowCase{"middle_centre_alignment",
-                [](HorizontalLayoutGroup& g) {
-                  g.SetChildForceExpandWidth(false);
-                  g.SetChildForceExpandHeight(false);
-                  g.SetChildAlignment(TextAnchor::MiddleCenter);
-                },
-                300, {85, 35, 50, 30}, {145, 35, 70, 30}},
-        RowCase{"lower_right_alignment",
-                [](HorizontalLayoutGroup& g) {
-                  g.SetChildForceExpandWidth(false);
-                  g.SetChildForceExpandHeight(false);
-                  g.SetChildAlignment(TextAnchor::LowerRight);
-                },
-                300, {160, 65, 50, 30}, {220, 65, 70, 30}},
-        RowCase{"too_narrow_shrinks_towards_the_minimum",
-                [](HorizontalLayoutGroup& g) { g.SetChildForceExpandWidth(false); }, 100, {10, 5, 31.25f, 90},
-                {51.25f, 5, 38.75f, 90}},
-        RowCase{"sizes_not_controlled_are_kept",
-                [](HorizontalLayoutGroup& g) {
-                  g.SetChildControlWidth(false);
-                  g.SetChildControlHeight(false);
-                  g.SetChildForceExpandWidth(false);
-                  g.SetChildForceExpandHeight(false);
-                },
-                300, {10, 5, 40, 20}, {60, 5, 60, 30}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ui, HorizontalRow,
+                         ::testing::Values(RowCase{"force_expand_shares_the_surplus",
+                                                   [](HorizontalLayoutGroup&) {},
+                                                   300,
+                                                   {10, 5, 125, 90},
+                                                   {145, 5, 145, 90}},
+                                           RowCase{"preferred_sizes_without_expansion",
+                                                   [](HorizontalLayoutGroup& g) {
+                                                     g.SetChildForceExpandWidth(false);
+                                                     g.SetChildForceExpandHeight(false);
+                                                   },
+                                                   300,
+                                                   {10, 5, 50, 30},
+                                                   {70, 5, 70, 30}},
+                                           RowCase{"middle_centre_alignment",
+                                                   [](HorizontalLayoutGroup& g) {
+                                                     g.SetChildForceExpandWidth(false);
+                                                     g.SetChildForceExpandHeight(false);
+                                                     g.SetChildAlignment(TextAnchor::MiddleCenter);
+                                                   },
+                                                   300,
+                                                   {85, 35, 50, 30},
+                                                   {145, 35, 70, 30}},
+                                           RowCase{"lower_right_alignment",
+                                                   [](HorizontalLayoutGroup& g) {
+                                                     g.SetChildForceExpandWidth(false);
+                                                     g.SetChildForceExpandHeight(false);
+                                                     g.SetChildAlignment(TextAnchor::LowerRight);
+                                                   },
+                                                   300,
+                                                   {160, 65, 50, 30},
+                                                   {220, 65, 70, 30}},
+                                           RowCase{"too_narrow_shrinks_towards_the_minimum",
+                                                   [](HorizontalLayoutGroup& g) {
+                                                     g.SetChildForceExpandWidth(false);
+                                                   },
+                                                   100,
+                                                   {10, 5, 31.25f, 90},
+                                                   {51.25f, 5, 38.75f, 90}},
+                                           RowCase{"sizes_not_controlled_are_kept",
+                                                   [](HorizontalLayoutGroup& g) {
+                                                     g.SetChildControlWidth(false);
+                                                     g.SetChildControlHeight(false);
+                                                     g.SetChildForceExpandWidth(false);
+                                                     g.SetChildForceExpandHeight(false);
+                                                   },
+                                                   300,
+                                                   {10, 5, 40, 20},
+                                                   {60, 5, 60, 30}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LayoutTest, ColumnLeavesOutIgnoredAndInactiveChildren) {
   RectTransform& group = Group({200, 400});
@@ -223,13 +239,14 @@ TEST_P(AspectFitting, KeepsTheRatio) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ui, AspectFitting,
-    ::testing::Values(AspectCase{"width_controls_height", AspectMode::WidthControlsHeight, 2, {80, 10}, {80, 40}},
-                      AspectCase{"height_controls_width", AspectMode::HeightControlsWidth, 2, {10, 30}, {60, 30}},
-                      AspectCase{"fit_square_in_wide_parent", AspectMode::FitInParent, 1, {10, 10}, {100, 100}},
-                      AspectCase{"fit_wide_in_wide_parent", AspectMode::FitInParent, 4, {10, 10}, {200, 50}},
-                      AspectCase{"envelope_square", AspectMode::EnvelopeParent, 1, {10, 10}, {200, 200}},
-                      AspectCase{"envelope_wide", AspectMode::EnvelopeParent, 4, {10, 10}, {400, 100}},
-                      AspectCase{"none_leaves_the_size", AspectMode::None, 4, {10, 30}, {10, 30}}),
+    ::testing::Values(
+        AspectCase{"width_controls_height", AspectMode::WidthControlsHeight, 2, {80, 10}, {80, 40}},
+        AspectCase{"height_controls_width", AspectMode::HeightControlsWidth, 2, {10, 30}, {60, 30}},
+        AspectCase{"fit_square_in_wide_parent", AspectMode::FitInParent, 1, {10, 10}, {100, 100}},
+        AspectCase{"fit_wide_in_wide_parent", AspectMode::FitInParent, 4, {10, 10}, {200, 50}},
+        AspectCase{"envelope_square", AspectMode::EnvelopeParent, 1, {10, 10}, {200, 200}},
+        AspectCase{"envelope_wide", AspectMode::EnvelopeParent, 4, {10, 10}, {400, 100}},
+        AspectCase{"none_leaves_the_size", AspectMode::None, 4, {10, 30}, {10, 30}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LayoutTest, UiSystemLaysOutCanvasesAfterUpdateWhenSomethingChanged) {

@@ -1,10 +1,11 @@
+#include "engine/ui/rect_transform.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 
 #include "engine/core/transform.h"
 #include "engine/engine.h"
-#include "engine/ui/rect_transform.h"
 
 namespace {
 
@@ -40,7 +41,8 @@ struct PlacementCase {
 
 std::ostream& operator<<(std::ostream& out, const PlacementCase& c) { return out << c.name; }
 
-class RectPlacement : public RectTransformTest, public ::testing::WithParamInterface<PlacementCase> {};
+class RectPlacement : public RectTransformTest,
+                      public ::testing::WithParamInterface<PlacementCase> {};
 
 TEST_P(RectPlacement, PivotAndRectFollowAnchorsAndPivot) {
   const PlacementCase& c = GetParam();
@@ -55,18 +57,56 @@ TEST_P(RectPlacement, PivotAndRectFollowAnchorsAndPivot) {
   EXPECT_EQ(rect->anchoredPosition(), c.anchoredPosition);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ui, RectPlacement,
-    ::testing::Values(
-        PlacementCase{"centre_default", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 50}, {0, 0}, {-50, -25, 100, 50}},
-        PlacementCase{"lower_left_corner", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {50, 60}, {-190, -80}, {0, 0, 50, 60}},
-        PlacementCase{"upper_right_corner", {1, 1}, {1, 1}, {1, 1}, {-5, -5}, {30, 30}, {195, 95}, {-30, -30, 30, 30}},
-        PlacementCase{"stretch_all_with_margins", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -10}, {0, 0},
-                      {-190, -95, 380, 190}},
-        PlacementCase{"stretch_bottom_edge", {0, 0}, {1, 0}, {.5f, 0}, {0, 10}, {0, 40}, {0, -90}, {-200, 0, 400, 40}},
-        PlacementCase{"stretch_left_half_pivot_right", {0, 0}, {.5f, 1}, {1, .5f}, {-10, 0}, {0, 0}, {-10, 0},
-                      {-200, -100, 200, 200}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ui, RectPlacement,
+                         ::testing::Values(PlacementCase{"centre_default",
+                                                         {.5f, .5f},
+                                                         {.5f, .5f},
+                                                         {.5f, .5f},
+                                                         {0, 0},
+                                                         {100, 50},
+                                                         {0, 0},
+                                                         {-50, -25, 100, 50}},
+                                           PlacementCase{"lower_left_corner",
+                                                         {0, 0},
+                                                         {0, 0},
+                                                         {0, 0},
+                                                         {10, 20},
+                                                         {50, 60},
+                                                         {-190, -80},
+                                                         {0, 0, 50, 60}},
+                                           PlacementCase{"upper_right_corner",
+                                                         {1, 1},
+                                                         {1, 1},
+                                                         {1, 1},
+                                                         {-5, -5},
+                                                         {30, 30},
+                                                         {195, 95},
+                                                         {-30, -30, 30, 30}},
+                                           PlacementCase{"stretch_all_with_margins",
+                                                         {0, 0},
+                                                         {1, 1},
+                                                         {.5f, .5f},
+                                                         {0, 0},
+                                                         {-20, -10},
+                                                         {0, 0},
+                                                         {-190, -95, 380, 190}},
+                                           PlacementCase{"stretch_bottom_edge",
+                                                         {0, 0},
+                                                         {1, 0},
+                                                         {.5f, 0},
+                                                         {0, 10},
+                                                         {0, 40},
+                                                         {0, -90},
+                                                         {-200, 0, 400, 40}},
+                                           PlacementCase{"stretch_left_half_pivot_right",
+                                                         {0, 0},
+                                                         {.5f, 1},
+                                                         {1, .5f},
+                                                         {-10, 0},
+                                                         {0, 0},
+                                                         {-10, 0},
+                                                         {-200, -100, 200, 200}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RectTransformTest, OffsetsSetTheEdgesRelativeToTheAnchors) {
   // A left-hand column stretched over the parent's height, 95 wide, inset 10 at the bottom.

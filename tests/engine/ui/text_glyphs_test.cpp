@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -33,8 +33,10 @@ std::optional<Rect> InkBounds(const Texture2D& atlas, std::span<const GlyphQuad>
   for (const GlyphQuad& quad : quads) {
     const int x0 = static_cast<int>(std::lround(quad.uv.x * static_cast<float>(atlas.width())));
     const int y0 = static_cast<int>(std::lround(quad.uv.y * static_cast<float>(atlas.height())));
-    const int columns = static_cast<int>(std::lround(quad.uv.width * static_cast<float>(atlas.width())));
-    const int rows = static_cast<int>(std::lround(quad.uv.height * static_cast<float>(atlas.height())));
+    const int columns =
+        static_cast<int>(std::lround(quad.uv.width * static_cast<float>(atlas.width())));
+    const int rows =
+        static_cast<int>(std::lround(quad.uv.height * static_cast<float>(atlas.height())));
     const float texelWidth = quad.rect.width / static_cast<float>(columns);
     const float texelHeight = quad.rect.height / static_cast<float>(rows);
     for (int row = 0; row < rows; ++row)
@@ -50,7 +52,9 @@ std::optional<Rect> InkBounds(const Texture2D& atlas, std::span<const GlyphQuad>
   return Rect::MinMaxRect(left, bottom, right, top);
 }
 
-std::optional<Rect> InkBounds(const TextGlyphs& glyphs) { return InkBounds(*glyphs.atlas, glyphs.quads); }
+std::optional<Rect> InkBounds(const TextGlyphs& glyphs) {
+  return InkBounds(*glyphs.atlas, glyphs.quads);
+}
 
 bool Inside(const Rect& inner, const Rect& outer, float tolerance = 0.01f) {
   return inner.xMin() >= outer.xMin() - tolerance && inner.xMax() <= outer.xMax() + tolerance &&
@@ -131,18 +135,17 @@ TEST_P(TextAlignment, InkLiesInsideTheRectangleOnTheAlignedSide) {
   EXPECT_NEAR(ink->y, expectedY, kMargin) << *ink;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ui, TextAlignment,
-    ::testing::Values(AlignmentCase{TextAnchor::UpperLeft, "upper_left"},
-                      AlignmentCase{TextAnchor::UpperCenter, "upper_center"},
-                      AlignmentCase{TextAnchor::UpperRight, "upper_right"},
-                      AlignmentCase{TextAnchor::MiddleLeft, "middle_left"},
-                      AlignmentCase{TextAnchor::MiddleCenter, "middle_center"},
-                      AlignmentCase{TextAnchor::MiddleRight, "middle_right"},
-                      AlignmentCase{TextAnchor::LowerLeft, "lower_left"},
-                      AlignmentCase{TextAnchor::LowerCenter, "lower_center"},
-                      AlignmentCase{TextAnchor::LowerRight, "lower_right"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ui, TextAlignment,
+                         ::testing::Values(AlignmentCase{TextAnchor::UpperLeft, "upper_left"},
+                                           AlignmentCase{TextAnchor::UpperCenter, "upper_center"},
+                                           AlignmentCase{TextAnchor::UpperRight, "upper_right"},
+                                           AlignmentCase{TextAnchor::MiddleLeft, "middle_left"},
+                                           AlignmentCase{TextAnchor::MiddleCenter, "middle_center"},
+                                           AlignmentCase{TextAnchor::MiddleRight, "middle_right"},
+                                           AlignmentCase{TextAnchor::LowerLeft, "lower_left"},
+                                           AlignmentCase{TextAnchor::LowerCenter, "lower_center"},
+                                           AlignmentCase{TextAnchor::LowerRight, "lower_right"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct WrapCase {
   const char* name;
@@ -173,15 +176,20 @@ TEST_P(TextWrapping, BreaksAtTheWidth) {
   const std::u32string& characters = text.displayedCharacters();
   for (std::size_t i = 1; i < characters.size(); ++i) {
     if (characters[i] == U' ' || characters[i - 1] == U' ') continue;
-    EXPECT_EQ(layout.characterBox(static_cast<int>(i)).y, layout.characterBox(static_cast<int>(i - 1)).y) << i;
+    EXPECT_EQ(layout.characterBox(static_cast<int>(i)).y,
+              layout.characterBox(static_cast<int>(i - 1)).y)
+        << i;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ui, TextWrapping,
-    ::testing::Values(WrapCase{"words", "the quick brown fox leaps over the lazy dog", true, 3, true, true},
-                      WrapCase{"a_word_longer_than_a_line", "Supercalifragilisticexpialidocious", true, 2, true, false},
-                      WrapCase{"without_wrapping", "the quick brown fox leaps over the lazy dog", false, 1, false, true}),
+    ::testing::Values(WrapCase{"words", "the quick brown fox leaps over the lazy dog", true, 3,
+                               true, true},
+                      WrapCase{"a_word_longer_than_a_line", "Supercalifragilisticexpialidocious",
+                               true, 2, true, false},
+                      WrapCase{"without_wrapping", "the quick brown fox leaps over the lazy dog",
+                               false, 1, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BestFitCase {
@@ -216,20 +224,23 @@ TEST_P(TextBestFit, ShrinksUntilTheTextFits) {
     TextStyle larger = text.style();
     larger.bestFit = false;
     larger.fontSize = layout.fontSize() + 1.f;
-    EXPECT_GT(TextLayout::PreferredHeight(text.displayedCharacters(), larger, kSmall.width, text.runs(),
-                                          testing_support::InterfaceFonts()),
+    EXPECT_GT(TextLayout::PreferredHeight(text.displayedCharacters(), larger, kSmall.width,
+                                          text.runs(), testing_support::InterfaceFonts()),
               kSmall.height);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ui, TextBestFit,
-    ::testing::Values(BestFitCase{"a_long_text_shrinks", "a long text that cannot fit at forty points", 6, 40, 6, 20, true},
-                      BestFitCase{"a_short_text_takes_the_largest_size", "Hi", 6, 30, 30, 30, true},
-                      BestFitCase{"never_below_the_smallest_size",
-                                  "far too many words to fit in this small rectangle at any readable size at all, "
-                                  "even at the smallest one allowed",
-                                  18, 40, 18, 18, false}),
+    ::testing::Values(
+        BestFitCase{"a_long_text_shrinks", "a long text that cannot fit at forty points", 6, 40, 6,
+                    20, true},
+        BestFitCase{"a_short_text_takes_the_largest_size", "Hi", 6, 30, 30, 30, true},
+        BestFitCase{
+            "never_below_the_smallest_size",
+            "far too many words to fit in this small rectangle at any readable size at all, "
+            "even at the smallest one allowed",
+            18, 40, 18, 18, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextGlyphsTest, LineSpacingSpreadsTheLines) {
@@ -254,7 +265,8 @@ struct OverflowCase {
 
 std::ostream& operator<<(std::ostream& out, const OverflowCase& c) { return out << c.name; }
 
-class TextVerticalOverflow : public TextGlyphsTest, public ::testing::WithParamInterface<OverflowCase> {};
+class TextVerticalOverflow : public TextGlyphsTest,
+                             public ::testing::WithParamInterface<OverflowCase> {};
 
 TEST_P(TextVerticalOverflow, LinesBelowTheRectangleAreDrawnOrLeftOut) {
   constexpr Rect kShort{100, 100, 150, 60};
@@ -269,10 +281,11 @@ TEST_P(TextVerticalOverflow, LinesBelowTheRectangleAreDrawnOrLeftOut) {
   EXPECT_EQ(layout.characterBox(layout.characterCount() - 1).width > 0.f, !GetParam().inkInside);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ui, TextVerticalOverflow,
-                         ::testing::Values(OverflowCase{"overflow", VerticalOverflow::Overflow, false},
-                                           OverflowCase{"truncate", VerticalOverflow::Truncate, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Ui, TextVerticalOverflow,
+    ::testing::Values(OverflowCase{"overflow", VerticalOverflow::Overflow, false},
+                      OverflowCase{"truncate", VerticalOverflow::Truncate, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Language files may end their lines with "\r\n" or hold tabs: no missing-glyph boxes for them.
 TEST_F(TextGlyphsTest, ControlCharactersDrawNothing) {
@@ -291,7 +304,8 @@ TEST_F(TextGlyphsTest, AColourTagColoursOnlyItsRun) {
   const Color32 blue(Color::blue());
   const Color32 red(Color::red());
   const std::vector<Color32> expected{blue, blue, red, red, blue, blue};
-  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(glyphs.quads[i].color, expected[i]) << i;
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(glyphs.quads[i].color, expected[i]) << i;
 }
 
 TEST_F(TextGlyphsTest, FadingATextFadesItsColouredRunsToo) {
@@ -306,7 +320,8 @@ TEST_F(TextGlyphsTest, BoldUsesTheBoldFace) {
   const platform::FontService& fonts = *testing_support::InterfaceFonts();
   for (const LaidOutGlyph& glyph : layout.glyphs()) {
     const bool bold = glyph.character >= 5;
-    EXPECT_EQ(glyph.face, &fonts.face(bold ? platform::FontWeight::Bold : platform::FontWeight::Regular))
+    EXPECT_EQ(glyph.face,
+              &fonts.face(bold ? platform::FontWeight::Bold : platform::FontWeight::Regular))
         << glyph.character;
   }
   // The bold face is the wider one.
@@ -325,7 +340,8 @@ TEST_F(TextGlyphsTest, ASizeTagDrawsItsRunLarger) {
 
 // Where the drawn glyphs of a link are, a tap finds the link; beside them it does not.
 TEST_F(TextGlyphsTest, ALinksHitBoxLiesOverItsDrawnGlyphs) {
-  RichText& text = AddText<RichText>(R"(Read <link="menu://projects-panel">the other projects</link> here, WAVY)");
+  RichText& text = AddText<RichText>(
+      R"(Read <link="menu://projects-panel">the other projects</link> here, WAVY)");
   text.SetAlignment(TextAnchor::MiddleCenter);
   RectTransform::Of(text.gameObject()).SetSizeDelta({180, 150});  // the link wraps over two lines
   const RichTextLink link = text.GetLinkInfo(0);
@@ -338,12 +354,14 @@ TEST_F(TextGlyphsTest, ALinksHitBoxLiesOverItsDrawnGlyphs) {
   for (std::size_t i = 0; i < layout.glyphs().size(); ++i) {
     const int character = layout.glyphs()[i].character;
     if (text.displayedCharacters()[static_cast<std::size_t>(character)] == U' ') continue;
-    const bool inLink = character >= link.firstCharacterIndex && character < link.firstCharacterIndex + link.length;
-    const auto quad = std::find_if(glyphs.quads.begin(), glyphs.quads.end(), [&](const GlyphQuad& q) {
-      const Rect& box = layout.characterBox(character);
-      return q.rect.center().x >= box.x && q.rect.center().x < box.xMax() && q.rect.center().y >= box.y &&
-             q.rect.center().y < box.yMax();
-    });
+    const bool inLink =
+        character >= link.firstCharacterIndex && character < link.firstCharacterIndex + link.length;
+    const auto quad =
+        std::find_if(glyphs.quads.begin(), glyphs.quads.end(), [&](const GlyphQuad& q) {
+          const Rect& box = layout.characterBox(character);
+          return q.rect.center().x >= box.x && q.rect.center().x < box.xMax() &&
+                 q.rect.center().y >= box.y && q.rect.center().y < box.yMax();
+        });
     ASSERT_NE(quad, glyphs.quads.end()) << "no glyph drawn in the box of character " << character;
     const std::optional<Rect> ink = InkBounds(*glyphs.atlas, std::span(&*quad, 1));
     ASSERT_TRUE(ink);
@@ -395,8 +413,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CacheCase{"the_text", [](Text& t) { t.SetText("other words"); }, true},
                       CacheCase{"the_size", [](Text& t) { t.SetFontSize(30); }, true},
                       CacheCase{"the_rectangle",
-                                [](Text& t) { RectTransform::Of(t.gameObject()).SetSizeDelta({200, 100}); }, true},
-                      CacheCase{"the_alignment", [](Text& t) { t.SetAlignment(TextAnchor::LowerRight); }, true}),
+                                [](Text& t) {
+                                  RectTransform::Of(t.gameObject()).SetSizeDelta({200, 100});
+                                },
+                                true},
+                      CacheCase{"the_alignment",
+                                [](Text& t) { t.SetAlignment(TextAnchor::LowerRight); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextGlyphsTest, AScaledCanvasRasterizesForTheScreenPixels) {

@@ -26,13 +26,17 @@ using namespace engine;
 class PointerRecorder : public Component, public PointerDownHandler, public PointerUpHandler {
  public:
   explicit PointerRecorder(std::vector<std::string>& journal) : journal_(journal) {}
-  void OnPointerDown(const PointerEventData& p) override { journal_.push_back("down " + Where(p.position)); }
+  void OnPointerDown(const PointerEventData& p) override {
+    journal_.push_back("down " + Where(p.position));
+  }
   void OnPointerUp(const PointerEventData& p) override {
     journal_.push_back("up " + Where(p.position) + " from " + Where(p.pressPosition));
   }
 
  private:
-  static std::string Where(Vector2 v) { return std::to_string(int(v.x)) + "," + std::to_string(int(v.y)); }
+  static std::string Where(Vector2 v) {
+    return std::to_string(int(v.x)) + "," + std::to_string(int(v.y));
+  }
   std::vector<std::string>& journal_;
 };
 
@@ -48,7 +52,8 @@ class UiScene {
 
   // An element of the canvas (or of `parent`) centred at `centre`, measured from the parent's
   // lower-left corner.
-  GameObject& Element(const char* name, Vector2 centre, Vector2 size, GameObject* parent = nullptr) {
+  GameObject& Element(const char* name, Vector2 centre, Vector2 size,
+                      GameObject* parent = nullptr) {
     GameObject& o = engine.CreateGameObject(name);
     o.transform().SetParent(&(parent ? *parent : canvasObject).transform(), false);
     RectTransform& rect = RectTransform::Of(o);
@@ -113,39 +118,52 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"front_button_takes_the_click", [](UiScene&) {}, kCentre, "front"},
         ClickCase{"beside_the_front_reaches_the_back", [](UiScene&) {}, {690, 960}, "back"},
         ClickCase{"outside_everything", [](UiScene&) {}, {10, 10}, ""},
-        ClickCase{"not_interactable_catches_the_click_and_ignores_it",
-                  [](UiScene& t) { t.Object("front").GetComponent<Button>()->interactable = false; }, kCentre,
-                  ""},
-        ClickCase{"group_not_interactable",
-                  [](UiScene& t) { t.Object("front").AddComponent<CanvasGroup>()->interactable = false; },
-                  kCentre, ""},
+        ClickCase{
+            "not_interactable_catches_the_click_and_ignores_it",
+            [](UiScene& t) { t.Object("front").GetComponent<Button>()->interactable = false; },
+            kCentre, ""},
+        ClickCase{
+            "group_not_interactable",
+            [](UiScene& t) { t.Object("front").AddComponent<CanvasGroup>()->interactable = false; },
+            kCentre, ""},
         ClickCase{"group_not_blocking_lets_the_click_through",
-                  [](UiScene& t) { t.Object("front").AddComponent<CanvasGroup>()->blocksRaycasts = false; },
+                  [](UiScene& t) {
+                    t.Object("front").AddComponent<CanvasGroup>()->blocksRaycasts = false;
+                  },
                   kCentre, "back"},
-        ClickCase{"image_not_a_raycast_target_lets_the_click_through",
-                  [](UiScene& t) { t.Object("front").GetComponent<Image>()->raycastTarget = false; }, kCentre,
-                  "back"},
-        ClickCase{"an_image_drawn_over_blocks", [](UiScene& t) { t.Element("cover", kCentre, {50, 50}); },
+        ClickCase{
+            "image_not_a_raycast_target_lets_the_click_through",
+            [](UiScene& t) { t.Object("front").GetComponent<Image>()->raycastTarget = false; },
+            kCentre, "back"},
+        ClickCase{"an_image_drawn_over_blocks",
+                  [](UiScene& t) {
+                    t.Element("cover", kCentre, {50, 50});
+                  },
                   kCentre, ""},
         ClickCase{"a_faded_panel_that_lets_touches_through",
                   [](UiScene& t) {
-                    auto* group = t.Element("faded panel", kCentre, {1080, 1920}).AddComponent<CanvasGroup>();
+                    auto* group =
+                        t.Element("faded panel", kCentre, {1080, 1920}).AddComponent<CanvasGroup>();
                     group->SetAlpha(0.f);
                     group->blocksRaycasts = false;
                   },
                   kCentre, "front"},
         ClickCase{"a_transparent_panel_that_blocks",
                   [](UiScene& t) {
-                    t.Element("blocking panel", kCentre, {1080, 1920}).AddComponent<CanvasGroup>()->SetAlpha(0.f);
+                    t.Element("blocking panel", kCentre, {1080, 1920})
+                        .AddComponent<CanvasGroup>()
+                        ->SetAlpha(0.f);
                   },
                   kCentre, ""},
         ClickCase{"a_label_inside_the_button_passes_to_the_button",
-                  [](UiScene& t) { t.Element("label", {100, 50}, {50, 50}, &t.Object("front")); }, kCentre,
-                  "front"},
-        ClickCase{"inactive_button_is_not_there", [](UiScene& t) { t.Object("front").SetActive(false); },
-                  kCentre, "back"},
-        ClickCase{"disabled_canvas_hides_its_tree", [](UiScene& t) { t.canvas->SetEnabled(false); }, kCentre,
-                  ""},
+                  [](UiScene& t) {
+                    t.Element("label", {100, 50}, {50, 50}, &t.Object("front"));
+                  },
+                  kCentre, "front"},
+        ClickCase{"inactive_button_is_not_there",
+                  [](UiScene& t) { t.Object("front").SetActive(false); }, kCentre, "back"},
+        ClickCase{"disabled_canvas_hides_its_tree", [](UiScene& t) { t.canvas->SetEnabled(false); },
+                  kCentre, ""},
         ClickCase{"higher_sorting_order_draws_on_top",
                   [](UiScene& t) {
                     Canvas& top = t.AnotherCanvas(1);
@@ -229,7 +247,8 @@ TEST_F(UiPointerTest, ScriptedClickOfAButtonThatIsNotInteractableIsLogged) {
   front.Click();
 
   EXPECT_EQ(clicks["front"], 1);
-  EXPECT_TRUE(sink->Contains(platform::LogLevel::Info, "Button 'front' is not interactable; the click is ignored"));
+  EXPECT_TRUE(sink->Contains(platform::LogLevel::Info,
+                             "Button 'front' is not interactable; the click is ignored"));
 }
 
 TEST_F(UiPointerTest, ScreenCanvasesFollowTheScreenAndTheScaler) {

@@ -1,3 +1,5 @@
+#include "engine/ui/ui_types.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,7 +17,6 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/toggle_group.h"
 #include "engine/ui/ui_system.h"
-#include "engine/ui/ui_types.h"
 
 namespace {
 
@@ -44,7 +45,9 @@ class UiTypesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterUiTypes(TypeRegistry::Instance());
-    engine.scenes().Register("Menu", [](Engine& e, Scene& scene) { return BuildSceneFromJson(e, scene, kMenu, "menu.json"); });
+    engine.scenes().Register("Menu", [](Engine& e, Scene& scene) {
+      return BuildSceneFromJson(e, scene, kMenu, "menu.json");
+    });
   }
 
   Engine engine;
@@ -59,7 +62,8 @@ TEST_F(UiTypesTest, ASceneFileBuildsAWorkingInterface) {
   EXPECT_EQ(panel.GetComponent<RectTransform>()->rect().size(), Vector2(1040, 1880));
   EXPECT_EQ(panel.GetComponent<LayoutGroup>()->padding(), (RectOffset{4, 0, 6, 0}));
   EXPECT_EQ(panel.GetComponent<LayoutGroup>()->childAlignment(), TextAnchor::MiddleCenter);
-  EXPECT_EQ(canvas.transform().Find("Open/Label")->gameObject().GetComponent<Text>()->text(), "Open");
+  EXPECT_EQ(canvas.transform().Find("Open/Label")->gameObject().GetComponent<Text>()->text(),
+            "Open");
   GameObject& choice = canvas.transform().Find("Choice")->gameObject();
   EXPECT_EQ(choice.GetComponent<Toggle>()->group().get(), choice.GetComponent<ToggleGroup>());
   EXPECT_TRUE(choice.GetComponent<Toggle>()->isOn());
@@ -79,7 +83,8 @@ TEST_F(UiTypesTest, CopiesKeepTheRectanglesAndTheWiring) {
 
   EXPECT_EQ(copy.GetComponent<RectTransform>()->rect().size(), Vector2(200, 80));
   ASSERT_TRUE(engine.system<UiSystem>().PointerClick({440, 960}));
-  EXPECT_FLOAT_EQ(canvas.transform().Find("Panel")->gameObject().GetComponent<CanvasGroup>()->alpha(), 0.5f);
+  EXPECT_FLOAT_EQ(
+      canvas.transform().Find("Panel")->gameObject().GetComponent<CanvasGroup>()->alpha(), 0.5f);
 }
 
 TEST_F(UiTypesTest, ControlsAreRegisteredWithTheirOperations) {

@@ -71,8 +71,9 @@ class VideoPlayerFixture : public ::testing::Test {
 
   // The frame due at the player's time: the last one stamped at or before it.
   long long DueFrame() const {
-    return std::min<long long>(SampleClips::kFrameCount - 1,
-                               static_cast<long long>(std::floor(player_->time() * SampleClips::kFramesPerSecond)));
+    return std::min<long long>(
+        SampleClips::kFrameCount - 1,
+        static_cast<long long>(std::floor(player_->time() * SampleClips::kFramesPerSecond)));
   }
 
   // The due frame is shown, a player past its end has looped or stopped, and a routed sound
@@ -80,8 +81,10 @@ class VideoPlayerFixture : public ::testing::Test {
   bool SettleOnDueFrame() {
     return Settle([this] {
       const bool pastTheEnd = player_->isPlaying() && player_->time() >= player_->length();
-      const bool soundBehind = sound_->clip && sound_->clip->loadState == engine::AudioDataLoadState::Loading &&
-                               player_->soundDecodedUntil() < std::min(player_->time() + kTick, player_->length() - 0.05);
+      const bool soundBehind = sound_->clip &&
+                               sound_->clip->loadState == engine::AudioDataLoadState::Loading &&
+                               player_->soundDecodedUntil() <
+                                   std::min(player_->time() + kTick, player_->length() - 0.05);
       return player_->frame() == DueFrame() && !pastTheEnd && !soundBehind;
     });
   }
@@ -98,7 +101,8 @@ class VideoPlayerFixture : public ::testing::Test {
   int ShownNumber() const {
     const auto texture = player_->texture();
     if (!texture) return -1;
-    return testing_support::ReadFrameNumber(texture->GetPixels32(), texture->width(), texture->height());
+    return testing_support::ReadFrameNumber(texture->GetPixels32(), texture->width(),
+                                            texture->height());
   }
 
   std::shared_ptr<platform::CaptureLogSink> log_;

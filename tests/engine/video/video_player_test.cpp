@@ -90,8 +90,8 @@ TEST_F(VideoPlayerTest, StopRewindsAndTheNextPlayPreparesAgain) {
 
 TEST_F(VideoPlayerTest, PlaysAClipHeldInMemoryAsInABundle) {
   UseClip("bundle/numbered.mp4");
-  player_->clip->bytes =
-      std::make_shared<const std::vector<std::uint8_t>>(platform::ReadFileBytes(SampleClips::Video()).Value());
+  player_->clip->bytes = std::make_shared<const std::vector<std::uint8_t>>(
+      platform::ReadFileBytes(SampleClips::Video()).Value());
   SwitchOn();
   player_->Play();
   ASSERT_TRUE(Settle([this] { return player_->isPlaying(); })) << lastError_;
@@ -179,7 +179,9 @@ TEST_F(VideoPlayerTest, MaterialOverrideShowsThePicturesOnTheRenderersMaterial) 
 TEST_F(VideoPlayerTest, TheSoundTrackPlaysThroughTheAudioSourceInStepWithThePicture) {
   std::vector<float> heard;
   engine_.CreateGameObject("camera").AddComponent<engine::AudioListener>()->mixed.Add(
-      [&](std::span<const float> samples, int, int) { heard.insert(heard.end(), samples.begin(), samples.end()); });
+      [&](std::span<const float> samples, int, int) {
+        heard.insert(heard.end(), samples.begin(), samples.end());
+      });
   PrepareClip();
   ASSERT_TRUE(sound_->clip);
   EXPECT_EQ(sound_->clip->frequency(), 44'100);
@@ -217,19 +219,25 @@ TEST_F(VideoPlayerTest, BadSourcesRaiseTheErrorEvent) {
     const char* message;
   } cases[] = {
       {"missing file", [&] { UseClip("/nowhere/clip.mp4"); }, "/nowhere/clip.mp4"},
-      {"not a video", [&] {
+      {"not a video",
+       [&] {
          UseClip("junk.mp4");
          player_->clip->bytes = junk;
-       }, "junk.mp4"},
+       },
+       "junk.mp4"},
       {"sound only", [&] { UseClip(SampleClips::Tone(".wav")); }, "no video track"},
-      {"no URL", [&] {
+      {"no URL",
+       [&] {
          player_->source = engine::VideoSource::Url;
          player_->url.clear();
-       }, "no URL"},
-      {"nobody listening", [&] {
+       },
+       "no URL"},
+      {"nobody listening",
+       [&] {
          player_->source = engine::VideoSource::Url;
          player_->url = "http://127.0.0.1:9/clip.mp4";
-       }, "127.0.0.1:9"},
+       },
+       "127.0.0.1:9"},
   };
   SwitchOn();
   for (const auto& c : cases) {

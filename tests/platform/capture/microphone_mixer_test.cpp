@@ -49,7 +49,8 @@ TEST_F(MicrophoneMixerTest, DeliversTheClippedSumOnceBothSourcesHaveSpoken) {
   EXPECT_FLOAT_EQ(heard.samples[4], 1.0f);   // 1.4 clipped
   EXPECT_FLOAT_EQ(heard.samples[5], -1.0f);  // -1.4 clipped
   // The second buffer starts two frames after the first one's stamp.
-  EXPECT_EQ(heard.stamps, (std::vector<std::int64_t>{1'000'000'000, 1'000'000'000 + 2 * 1'000'000'000LL / 48000}));
+  EXPECT_EQ(heard.stamps, (std::vector<std::int64_t>{1'000'000'000,
+                                                     1'000'000'000 + 2 * 1'000'000'000LL / 48000}));
 }
 
 TEST_F(MicrophoneMixerTest, StopsBothSourcesAndHearsNothingAfterwards) {

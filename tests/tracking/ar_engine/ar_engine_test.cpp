@@ -16,7 +16,8 @@ platform::ScriptedTrackingLibrary Library(std::string_view json) {
   return platform::ScriptedTrackingLibrary(std::move(timeline).Value());
 }
 
-std::shared_ptr<platform::Target> PictureTarget(const platform::TrackingLibrary& library, std::string name) {
+std::shared_ptr<platform::Target> PictureTarget(const platform::TrackingLibrary& library,
+                                                std::string name) {
   auto image = std::make_shared<platform::Image>();
   image->width = image->height = 4;
   image->rgba.assign(64, 128);
@@ -32,7 +33,8 @@ struct Recorded {
 class ArEngineTest : public ::testing::Test {
  protected:
   void Make(platform::CameraDevice* camera) {
-    engine_ = std::make_unique<engine::Engine>(platform::Services{.tracking = &library_, .camera = camera});
+    engine_ = std::make_unique<engine::Engine>(
+        platform::Services{.tracking = &library_, .camera = camera});
     ar_ = &engine_->system<ArEngine>();
     tracker_ = library_.CreateImageTracker();
     tracker_->LoadTarget(PictureTarget(library_, "page"), nullptr);
@@ -53,7 +55,8 @@ class ArEngineTest : public ::testing::Test {
     if (ar_) ar_->Detach(*tracker_);
   }
 
-  platform::ScriptedTrackingLibrary library_ = Library(R"({"targets": {"page": [{"frame": 1}, {"frame": 3, "lost": true}]}})");
+  platform::ScriptedTrackingLibrary library_ =
+      Library(R"({"targets": {"page": [{"frame": 1}, {"frame": 3, "lost": true}]}})");
   std::unique_ptr<engine::Engine> engine_;
   ArEngine* ar_ = nullptr;
   std::unique_ptr<platform::ImageTracker> tracker_;
@@ -68,7 +71,8 @@ TEST_F(ArEngineTest, WithoutACameraEveryEngineFrameCarriesTime) {
   EXPECT_EQ(frames_[3].lost, std::vector<std::string>{"page"});
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(frames_[i].input, i);
-    EXPECT_EQ(frames_[i].reports, std::vector<long long>{i}) << "a tracker that works inline reports in the same poll";
+    EXPECT_EQ(frames_[i].reports, std::vector<long long>{i})
+        << "a tracker that works inline reports in the same poll";
   }
 }
 
@@ -78,7 +82,8 @@ TEST_F(ArEngineTest, TakesCameraFramesAtEngineTimeAndSkipsFramesWithNothingNew) 
   camera.Queue(0, 0);
   camera.Queue(1, 0.1);
   engine_->RunFrames(3, 0.5);
-  EXPECT_DOUBLE_EQ(camera.lastTakeTime, engine_->time().time()) << "frames are taken at the time of the frame being run";
+  EXPECT_DOUBLE_EQ(camera.lastTakeTime, engine_->time().time())
+      << "frames are taken at the time of the frame being run";
   ASSERT_EQ(frames_.size(), 2u) << "nothing is raised in a frame without a camera frame or report";
   EXPECT_EQ(frames_[1].found, std::vector<std::string>{"page"});
   EXPECT_EQ(ar_->currentFrame()->index, 1);
@@ -107,19 +112,21 @@ TEST(PoseToTransform, SetsLocalPositionRotationAndReplacesScale) {
   engine::GameObject& object = engine.CreateGameObject("placed");
   object.transform().SetLocalScale({5, 5, 5});
   const engine::Quaternion rotation = engine::Quaternion::Euler({10, 70, -30});
-  const platform::Pose pose = ToPose(engine::Matrix4x4::TRS({0.1f, -0.2f, 0.7f}, rotation, {1, 1, 1}));
+  const platform::Pose pose =
+      ToPose(engine::Matrix4x4::TRS({0.1f, -0.2f, 0.7f}, rotation, {1, 1, 1}));
   PoseToTransform(pose, object.transform());
   PoseToTransform(pose, object.transform());
   EXPECT_NEAR(object.transform().localPosition().z, 0.7f, 1e-6);
   EXPECT_NEAR(engine::Quaternion::Angle(object.transform().localRotation(), rotation), 0, 1e-2);
-  EXPECT_NEAR(object.transform().localScale().x, 1, 1e-5) << "the scale comes from the pose, it does not accumulate";
+  EXPECT_NEAR(object.transform().localScale().x, 1, 1e-5)
+      << "the scale comes from the pose, it does not accumulate";
 }
 
 TEST(PoseToTransform, ScriptedEulerAnglesMatchTheEngines) {
   const std::array<float, 3> angles{25, -40, 60};
   const platform::ScriptedKey key{.frame = 0, .position = {1, 2, 3}, .rotation = angles};
-  const engine::Matrix4x4 expected =
-      engine::Matrix4x4::TRS({1, 2, 3}, engine::Quaternion::Euler({angles[0], angles[1], angles[2]}), {1, 1, 1});
+  const engine::Matrix4x4 expected = engine::Matrix4x4::TRS(
+      {1, 2, 3}, engine::Quaternion::Euler({angles[0], angles[1], angles[2]}), {1, 1, 1});
   const platform::Pose pose = key.ToPose();
   for (int i = 0; i < 16; ++i) EXPECT_NEAR(pose.m[i], expected.m[i], 1e-5) << i;
 }

@@ -28,23 +28,27 @@ class ContractJournal {
 class FoundLostContractTest : public TrackingWorld {};
 
 TEST_F(FoundLostContractTest, OwnEventsComeBeforeTheCameraWideOnesAndTrackedChangesBetween) {
-  MakeEngine(R"({"targets": {"cover": [{"frame": 3, "position": [0.1, 0, 1]}, {"frame": 6, "lost": true}]}})");
+  MakeEngine(
+      R"({"targets": {"cover": [{"frame": 3, "position": [0.1, 0, 1]}, {"frame": 6, "lost": true}]}})");
   ImageTargetController& cover = Controller("cover");
   ContractJournal journal;
   journal.Follow(cover, Tracker());
   LoadAndStart(1);
 
   RunToCameraFrame(3);
-  EXPECT_EQ(journal.entries, (std::vector<std::string>{"own found cover untracked", "camera found cover tracked"}));
+  EXPECT_EQ(journal.entries,
+            (std::vector<std::string>{"own found cover untracked", "camera found cover tracked"}));
   EXPECT_NEAR(cover.transform().position().x, 0.1f, 1e-6);
   RunToCameraFrame(6);
-  EXPECT_EQ(journal.entries, (std::vector<std::string>{"own found cover untracked", "camera found cover tracked",
-                                                       "own lost cover tracked", "camera lost cover untracked"}));
+  EXPECT_EQ(journal.entries,
+            (std::vector<std::string>{"own found cover untracked", "camera found cover tracked",
+                                      "own lost cover tracked", "camera lost cover untracked"}));
   EXPECT_FALSE(cover.Tracked);
 }
 
 TEST_F(FoundLostContractTest, InOneFrameFoundsComeBeforeLosses) {
-  MakeEngine(R"({"targets": {"a": [{"frame": 2}, {"frame": 5, "lost": true}], "b": [{"frame": 5}]}})");
+  MakeEngine(
+      R"({"targets": {"a": [{"frame": 2}, {"frame": 5, "lost": true}], "b": [{"frame": 5}]}})");
   ImageTargetController& a = Controller("a");
   ImageTargetController& b = Controller("b");
   ContractJournal journal;
@@ -54,8 +58,9 @@ TEST_F(FoundLostContractTest, InOneFrameFoundsComeBeforeLosses) {
   Tracker().SetSimultaneousNum(2);
   RunToCameraFrame(5);
   EXPECT_EQ(journal.entries,
-            (std::vector<std::string>{"own found a untracked", "camera found a tracked", "own found b untracked",
-                                      "camera found b tracked", "own lost a tracked", "camera lost a untracked"}));
+            (std::vector<std::string>{"own found a untracked", "camera found a tracked",
+                                      "own found b untracked", "camera found b tracked",
+                                      "own lost a tracked", "camera lost a untracked"}));
 }
 
 TEST_F(FoundLostContractTest, PausingTrackingReportsEveryTrackedTargetLostAtOnce) {

@@ -17,7 +17,8 @@ class ImageTargetCompanionsTest : public TrackingWorld {};
 TEST_F(ImageTargetCompanionsTest, ATrackedPartPlacesTheWholeTargetAsDesigned) {
   // Part "right" sits 0.2 to the right of the target object's origin; it is seen at P: one unit
   // ahead, turned 90 degrees about y, so P's right axis points along -z.
-  MakeEngine(R"({"targets": {"right": [{"frame": 1, "position": [0, 0, 1], "rotation": [0, 90, 0]}]}})");
+  MakeEngine(
+      R"({"targets": {"right": [{"frame": 1, "position": [0, 0, 1], "rotation": [0, 90, 0]}]}})");
   engine::GameObject& target = engine->CreateGameObject("Triptych");
   target.AddComponent<BaseEventListener>();
   engine::GameObject& part = engine->CreateGameObject("right");
@@ -42,7 +43,8 @@ TEST_F(ImageTargetCompanionsTest, APartWithoutAListenerAboveLogsContentNull) {
   engine::GameObject& target = engine->CreateGameObject("bare");
   engine::GameObject& part = engine->CreateGameObject("p");
   part.transform().SetParent(&target.transform(), false);
-  part.AddComponent<MultiTargetPartController>()->targetType = ImageTargetController::TargetType::Cloud;
+  part.AddComponent<MultiTargetPartController>()->targetType =
+      ImageTargetController::TargetType::Cloud;
   engine->RunFrames(1, kFrame);
   EXPECT_TRUE(log->Contains("Content null"));
 }
@@ -76,7 +78,8 @@ TEST_F(ImageTargetCompanionsTest, ThePreviewChildIsHiddenAtStart) {
 TEST_F(ImageTargetCompanionsTest, ChildrenAreFoundByTagAmongDirectChildrenAndByNameDepthFirst) {
   MakeEngine();
   engine::GameObject& root = engine->CreateGameObject("root");
-  auto child = [&](engine::GameObject& parent, const char* name, const char* tag = "Untagged") -> engine::GameObject& {
+  auto child = [&](engine::GameObject& parent, const char* name,
+                   const char* tag = "Untagged") -> engine::GameObject& {
     engine::GameObject& o = engine->CreateGameObject(name);
     o.SetTag(tag);
     o.transform().SetParent(&parent.transform(), false);
@@ -91,8 +94,10 @@ TEST_F(ImageTargetCompanionsTest, ChildrenAreFoundByTagAmongDirectChildrenAndByN
   EXPECT_EQ(FindChildrenTag::FindGameObjectInChildWithTag(root, "Marker"), &b);
   EXPECT_EQ(FindChildrenTag::FindGameObjectInChildWithTag(a, "Marker"), &deepMarked);
   EXPECT_EQ(FindChildrenTag::FindGameObjectInChildWithTag(root, "Nothing"), nullptr);
-  EXPECT_EQ(FindChildrenTag::FindChildByRecursion(&root.transform(), "target"), &target.transform());
-  EXPECT_EQ(FindChildrenTag::FindChildByRecursion(&root.transform(), "a/deep"), &deepMarked.transform());
+  EXPECT_EQ(FindChildrenTag::FindChildByRecursion(&root.transform(), "target"),
+            &target.transform());
+  EXPECT_EQ(FindChildrenTag::FindChildByRecursion(&root.transform(), "a/deep"),
+            &deepMarked.transform());
   EXPECT_EQ(FindChildrenTag::FindChildByRecursion(nullptr, "target"), nullptr);
   EXPECT_EQ(FindChildrenTag::FindChildByRecursion(&root.transform(), "none"), nullptr);
 }

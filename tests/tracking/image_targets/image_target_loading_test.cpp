@@ -65,8 +65,10 @@ TEST_F(ImageTargetLoadingTest, FailedLoadsLogTheirReasonAndRegisterNothing) {
     const char* logged;
   };
   const Case cases[] = {
-      {"missing", "", ImageTargetController::TargetType::LocalImage, "HTTP/1.1 404 Not Found Target Path: file://"},
-      {"not a picture", "plain text", ImageTargetController::TargetType::LocalImage, "decode image file data failed"},
+      {"missing", "", ImageTargetController::TargetType::LocalImage,
+       "HTTP/1.1 404 Not Found Target Path: file://"},
+      {"not a picture", "plain text", ImageTargetController::TargetType::LocalImage,
+       "decode image file data failed"},
       {"not a description", "plain text", ImageTargetController::TargetType::LocalTargetData,
        "create image target failed from image target target data"},
   };
@@ -93,10 +95,11 @@ TEST_F(ImageTargetLoadingTest, WithoutATrackerTheTargetIsMadeButNeverRegistered)
 }
 
 TEST_F(ImageTargetLoadingTest, ACloudTargetIsNeverLoadedAndTakesTheRecognisedName) {
-  auto recognised = library->CreateImageTarget({.image = std::make_shared<platform::Image>(platform::Image{
-                                                    .width = 2, .height = 2, .rgba = std::vector<std::uint8_t>(16, 9)}),
-                                                .name = "recognised",
-                                                .scale = 0.3f});
+  auto recognised = library->CreateImageTarget(
+      {.image = std::make_shared<platform::Image>(
+           platform::Image{.width = 2, .height = 2, .rgba = std::vector<std::uint8_t>(16, 9)}),
+       .name = "recognised",
+       .scale = 0.3f});
   ASSERT_TRUE(recognised);
   auto& controller = *engine->CreateGameObject("cloud").AddComponent<ImageTargetController>();
   controller.SetTargetFromCloud(recognised.Value());

@@ -31,7 +31,8 @@ class EventCounter : public engine::Component {
 // the timeline shows and hides. The listener's events are composed as a scene composes them.
 class ARCameraEventListenerTest : public TrackingWorld {
  protected:
-  void Build(const std::string& timeline, const std::function<void(ARCameraEventListener&)>& configure = {}) {
+  void Build(const std::string& timeline,
+             const std::function<void(ARCameraEventListener&)>& configure = {}) {
     MakeEngine(timeline);
     cover = &Controller("cover");
     engine::GameObject& ar = engine->CreateGameObject("AR");
@@ -45,10 +46,12 @@ class ARCameraEventListenerTest : public TrackingWorld {
     Compose(listener->OnIdle, "CountIdle");
     if (configure) configure(*listener);
     ar.SetActive(true);
-    ASSERT_TRUE(engine->RunUntil([&] { return Tracker().LoadedControllers().size() == 1; }, 30, kFrame));
+    ASSERT_TRUE(
+        engine->RunUntil([&] { return Tracker().LoadedControllers().size() == 1; }, 30, kFrame));
   }
   void Compose(engine::SceneEvent& event, const char* operation) {
-    event.AddPersistentCall(engine::TypeRegistry::Instance(), {engine::Ref<engine::Object>(counter), operation, {}});
+    event.AddPersistentCall(engine::TypeRegistry::Instance(),
+                            {engine::Ref<engine::Object>(counter), operation, {}});
   }
   double Now() const { return engine->time().time(); }
   void RunSeconds(double seconds) { engine->RunFor(seconds, kFrame); }
@@ -130,7 +133,8 @@ TEST_F(ARCameraEventListenerFlow, APauseWhileTrackingIsSeenAsALossThatRestartsTh
   RunSeconds(9.8);
   EXPECT_EQ(counter->journal.back(), "lost");
   RunSeconds(0.5);
-  EXPECT_EQ(counter->journal.back(), "idle") << "the count the loss started ends " << Now() - paused << " s later";
+  EXPECT_EQ(counter->journal.back(), "idle")
+      << "the count the loss started ends " << Now() - paused << " s later";
 }
 
 TEST_F(ARCameraEventListenerFlow, WithTheIdleTimerDisabledLossesStartNoCount) {

@@ -84,15 +84,18 @@ TEST_F(BaseEventListenerTest, ContentStaysOnWhileAnyPictureIsTracked) {
   RunToCameraFrame(30);
   EXPECT_TRUE(PartsOn()) << "b is still tracked";
   EXPECT_EQ(lost, 1);
-  EXPECT_EQ(analytics.Events().back(), (platform::AnalyticsEvent{"targetLost", {{"targetName", "a"}}}));
+  EXPECT_EQ(analytics.Events().back(),
+            (platform::AnalyticsEvent{"targetLost", {{"targetName", "a"}}}));
   RunToCameraFrame(40);
   EXPECT_FALSE(PartsOn());
   EXPECT_EQ(lost, 2);
   EXPECT_FALSE(listener->On());
 
   std::vector<std::string> names;
-  for (const auto& event : analytics.Events()) names.push_back(event.name + " " + event.parameters.at("targetName"));
-  EXPECT_EQ(names, (std::vector<std::string>{"targetFound a", "targetFound b", "targetLost a", "targetLost b"}));
+  for (const auto& event : analytics.Events())
+    names.push_back(event.name + " " + event.parameters.at("targetName"));
+  EXPECT_EQ(names, (std::vector<std::string>{"targetFound a", "targetFound b", "targetLost a",
+                                             "targetLost b"}));
   EXPECT_EQ(portal->calls, (std::vector<bool>{false, true, false}));
   EXPECT_TRUE(hiddenRenderer->enabled()) << "an inactive object is never touched";
 }

@@ -40,7 +40,8 @@ TEST_F(CameraSideTest, ACameraThatCannotOpenIsLogged) {
   camera = &device;
   MakeEngine();
   engine->CreateGameObject("ARCamera").AddComponent<ARSession>();
-  EXPECT_TRUE(log->Contains(platform::LogLevel::Error, "The AR camera cannot open: webcam:/dev/video9: no such device"));
+  EXPECT_TRUE(log->Contains(platform::LogLevel::Error,
+                            "The AR camera cannot open: webcam:/dev/video9: no such device"));
 }
 
 TEST_F(CameraSideTest, ATorchWithoutACameraSessionWarns) {

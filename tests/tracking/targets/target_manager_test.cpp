@@ -6,8 +6,8 @@
 #include "content_store/records/init_file.h"
 #include "content_store/records/scene_utilities.h"
 #include "content_store/registry/asset_bundle_manager.h"
-#include "engine/render/light.h"
 #include "engine/reflection/type_registry.h"
+#include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_types.h"
 #include "tracking/image_targets/multi_target_part_controller.h"
@@ -31,9 +31,16 @@ class FakeVideoController : public engine::Component, public VideoPlayerHolder {
   std::string name_;
 };
 
-ImageTargetInfo Picture(std::string name, std::string path, float size, std::array<float, 3> position = {},
-                        std::array<float, 4> rotation = {0, 0, 0, 1}, std::array<float, 3> scale = {1, 1, 1}) {
-  return {.path = std::move(path), .name = std::move(name), .size = size, .position = position, .rotation = rotation, .scale = scale};
+ImageTargetInfo Picture(std::string name, std::string path, float size,
+                        std::array<float, 3> position = {},
+                        std::array<float, 4> rotation = {0, 0, 0, 1},
+                        std::array<float, 3> scale = {1, 1, 1}) {
+  return {.path = std::move(path),
+          .name = std::move(name),
+          .size = size,
+          .position = position,
+          .rotation = rotation,
+          .scale = scale};
 }
 
 class TargetManagerTest : public TrackingWorld {
@@ -54,7 +61,8 @@ class TargetManagerTest : public TrackingWorld {
     InitFile init;
     init.pathsToLoadedDatasets = loaded;
     AssetBundleManager::initFile = init;
-    for (const auto& dataset : datasets) AssetBundleManager::AddDataSetInfoContainer(dataset.datasetName, dataset);
+    for (const auto& dataset : datasets)
+      AssetBundleManager::AddDataSetInfoContainer(dataset.datasetName, dataset);
   }
   // The scene: an image tracker, and the manager with a content-loader template holding a
   // renderer and a light, inactive as templates wait in a scene.
@@ -82,11 +90,15 @@ class TargetManagerTest : public TrackingWorld {
 
 const DataSetInfo kMagazine{
     .datasetName = "Magazine",
-    .dataset = {.targets = {{.name = "Cover", .images = {Picture("cover", "Images\\Magazine\\cover.jpg", 0.3f)}, .autoLoadContent = true},
+    .dataset = {.targets = {{.name = "Cover",
+                             .images = {Picture("cover", "Images\\Magazine\\cover.jpg", 0.3f)},
+                             .autoLoadContent = true},
                             {.name = "Triptych",
                              .images = {Picture("left", "Images/left.jpg", 0.2f, {-0.25f, 0, 0}),
-                                        Picture("middle", "Images/middle.jpg", 0.3f, {0, 0, 0}, {0, 0.7071068f, 0, 0.7071068f}),
-                                        Picture("right", "Images/right.jpg", 0.4f, {0.25f, 0, 0}, {0, 0, 0, 1}, {2, 2, 2})}}}}};
+                                        Picture("middle", "Images/middle.jpg", 0.3f, {0, 0, 0},
+                                                {0, 0.7071068f, 0, 0.7071068f}),
+                                        Picture("right", "Images/right.jpg", 0.4f, {0.25f, 0, 0},
+                                                {0, 0, 0, 1}, {2, 2, 2})}}}}};
 
 TEST_F(TargetManagerTest, EachTargetGetsAListenerContentWithTheTemplateAndItsPictureComponents) {
   Store({"Magazine"}, {kMagazine});
@@ -107,7 +119,8 @@ TEST_F(TargetManagerTest, EachTargetGetsAListenerContentWithTheTemplateAndItsPic
   EXPECT_EQ(controller->Type, ImageTargetController::PathType::Absolute);
   EXPECT_EQ(controller->TargetSize, 1) << "a single picture's own size is not used";
   EXPECT_EQ(controller->ImageTracker.get(), tracker);
-  EXPECT_TRUE(log->Contains("Looking for file Images/Magazine/cover.jpg at path " + controller->TargetPath));
+  EXPECT_TRUE(log->Contains("Looking for file Images/Magazine/cover.jpg at path " +
+                            controller->TargetPath));
 
   engine::GameObject* slot = At("magazine/Cover/content/ContentLoader(Clone)");
   ASSERT_NE(slot, nullptr);
@@ -160,12 +173,14 @@ TEST_F(TargetManagerTest, OnlyTheNewestPlayersStayAliveAndNumbersAreNeverReused)
   std::vector<std::string> journal;
   std::vector<FakeVideoController*> players;
   for (int i = 0; i < 7; ++i) {
-    players.push_back(engine->CreateGameObject("video").AddComponent<FakeVideoController>(journal, std::to_string(i)));
+    players.push_back(engine->CreateGameObject("video").AddComponent<FakeVideoController>(
+        journal, std::to_string(i)));
     manager.AddVideoPlayer(*players.back());
     journal.push_back("added " + std::to_string(i));
   }
-  EXPECT_EQ(journal, (std::vector<std::string>{"added 0", "added 1", "added 2", "added 3", "added 4", "destroyed 0",
-                                               "added 5", "destroyed 1", "added 6"}));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"added 0", "added 1", "added 2", "added 3", "added 4",
+                                      "destroyed 0", "added 5", "destroyed 1", "added 6"}));
   EXPECT_EQ(manager.videoPlayers->size(), 5u);
   EXPECT_TRUE(log->Contains("Destroying videoPlayer number 1"));
 
