@@ -38,6 +38,24 @@ struct ProcessResult {
   double seconds = 0;
 };
 
+// The environment of this process for a child orvanta, leak checking at its exit turned off:
+// the sanitizer's end-of-process check stops every thread, graphics driver threads included,
+// and that now and then crashes the checker itself, turning a good run into a failed one. Leaks
+// are still caught by the in-process tests, which run the same code.
+inline std::vector<std::string> ChildEnvironment() {
+  std::vector<std::string> variables;
+  std::string sanitizer = "ASAN_OPTIONS=detect_leaks=0";
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    const std::string entry = *variable;
+    if (entry.rfind("ASAN_OPTIONS=", 0) == 0)
+      sanitizer = entry + ":detect_leaks=0";
+    else
+      variables.push_back(entry);
+  }
+  variables.push_back(sanitizer);
+  return variables;
+}
+
 // Runs the built orvanta with `args` (no shell), its output kept in files; kills it when it
 // has not ended after `limit`.
 inline ProcessResult RunOrvanta(const std::vector<std::string>& args,
@@ -50,6 +68,10 @@ inline ProcessResult RunOrvanta(const std::vector<std::string>& args,
   std::vector<char*> pointers;
   for (auto& arg : argv) pointers.push_back(arg.data());
   pointers.push_back(nullptr);
+  std::vector<std::string> environment = ChildEnvironment();
+  std::vector<char*> environmentPointers;
+  for (auto& variable : environment) environmentPointers.push_back(variable.data());
+  environmentPointers.push_back(nullptr);
 
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
@@ -58,7 +80,8 @@ inline ProcessResult RunOrvanta(const std::vector<std::string>& args,
   ProcessResult result;
   pid_t pid = 0;
   const auto started = std::chrono::steady_clock::now();
-  const int spawned = posix_spawn(&pid, pointers[0], &files, nullptr, pointers.data(), environ);
+  const int spawned =
+      posix_spawn(&pid, pointers[0], &files, nullptr, pointers.data(), environmentPointers.data());
   posix_spawn_file_actions_destroy(&files);
   if (spawned != 0) {
     ADD_FAILURE() << "cannot start " << pointers[0];
