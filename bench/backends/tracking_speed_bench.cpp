@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <map>
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -19,6 +20,19 @@ namespace {
 
 using namespace platform;
 using Clock = std::chrono::steady_clock;
+
+// OpenCV's own worker threads are off while measuring, for both ways: on a shared machine their
+// spinning times the load of other processes, and per frame the figures are then one core's work.
+class OneOpenCvThread {
+ public:
+  OneOpenCvThread() : before_(cv::getNumThreads()) { cv::setNumThreads(1); }
+  ~OneOpenCvThread() { cv::setNumThreads(before_); }
+  OneOpenCvThread(const OneOpenCvThread&) = delete;
+  OneOpenCvThread& operator=(const OneOpenCvThread&) = delete;
+
+ private:
+  int before_;
+};
 
 const tracking_bench::Pictures& Pictures100() {
   static const auto pictures = tracking_bench::TargetPictures(100);
@@ -59,6 +73,7 @@ const std::vector<std::pair<std::string, cv::Mat>>& RecognitionFrames() {
 }
 
 void BM_FollowOneFoundTarget(benchmark::State& state) {
+  const OneOpenCvThread oneThread;
   ImageTrackerSettings settings;
   settings.threaded = false;
   OpenCvTrackingLibrary library(settings);
@@ -101,6 +116,7 @@ void BM_FollowOneFoundTarget(benchmark::State& state) {
 BENCHMARK(BM_FollowOneFoundTarget)->Unit(benchmark::kMillisecond);
 
 void BM_RecognitionAgainstThePlainWay(benchmark::State& state) {
+  const OneOpenCvThread oneThread;
   const int count = static_cast<int>(state.range(0));
   std::vector<std::shared_ptr<const FeatureImageTarget>> loaded;
   tracking_bench::PlainRecogniser plain;
@@ -150,6 +166,7 @@ BENCHMARK(BM_RecognitionAgainstThePlainWay)
     ->Unit(benchmark::kMillisecond);
 
 void BM_LoadTargets(benchmark::State& state) {
+  const OneOpenCvThread oneThread;
   const bool compiled = state.range(0) == 1;
   OpenCvTrackingLibrary library;
   std::vector<std::shared_ptr<TrackingBuffer>> files;

@@ -1,26 +1,12 @@
 #include "backends/tracking/feature_image_target.h"
 
-#include <opencv2/imgproc.hpp>
-
 namespace platform {
-namespace {
-
-// Spread-out corners: a cluster in one part of the page would give a poor homography.
-std::vector<cv::Point2f> TrackingPointsOf(const cv::Mat& reference) {
-  std::vector<cv::Point2f> points;
-  const double spacing = std::max(reference.cols, reference.rows) / 40.0;
-  cv::goodFeaturesToTrack(reference, points, 400, 0.01, spacing, cv::noArray(), 5);
-  return points;
-}
-
-}  // namespace
 
 FeatureImageTarget::FeatureImageTarget(std::string name, std::string uid, std::string meta,
                                        float scale, std::shared_ptr<const Image> image,
                                        TargetFeatures features)
     : ImageTarget(std::move(name), std::move(uid), std::move(meta), scale, {std::move(image)}),
-      features_(std::move(features)),
-      trackingPoints_(TrackingPointsOf(features_.reference)) {}
+      features_(std::move(features)) {}
 
 std::shared_ptr<FeatureImageTarget> FeatureImageTarget::Create(std::string name, std::string uid,
                                                                std::string meta, float scale,

@@ -20,7 +20,7 @@ class FeatureImageTarget : public ImageTarget {
 
   const TargetFeatures& features() const { return features_; }
   // Corners of the reference image worth following from frame to frame, strongest first.
-  const std::vector<cv::Point2f>& trackingPoints() const { return trackingPoints_; }
+  const std::vector<cv::Point2f>& trackingPoints() const { return features_.trackingPoints; }
   // The reference image's outline: top left, top right, bottom right, bottom left.
   std::vector<cv::Point2f> ReferenceCorners() const;
 
@@ -28,7 +28,6 @@ class FeatureImageTarget : public ImageTarget {
   FeatureImageTarget(std::string name, std::string uid, std::string meta, float scale,
                      std::shared_ptr<const Image> image, TargetFeatures features);
   TargetFeatures features_;
-  std::vector<cv::Point2f> trackingPoints_;
 };
 
 }  // namespace platform

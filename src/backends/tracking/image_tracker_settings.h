@@ -16,13 +16,13 @@ struct ImageTrackerSettings {
   // Larger frames are scaled down to this many rows before detection: the targets' features are
   // detected at the reference size and below, and a page seen larger than that matches poorly.
   int recognitionMaxRows = 480;
-  float ratioTest = 0.82f;     // nearest ÷ second-nearest Hamming distance must stay below
-  int maxHamming = 72;         // and the nearest must be closer than this
-  int minVotes = 8;            // matches a target needs before it is verified
+  float ratioTest = 0.88f;     // nearest ÷ second-nearest Hamming distance must stay below
+  int maxHamming = 80;         // and the nearest must be closer than this
+  int minVotes = 6;            // matches a target needs before it is verified
   int candidatesPerFrame = 3;  // targets verified per recognition, most votes first
   double ransacPixels = 4.0;   // reprojection threshold of the verifying homography
   int ransacIterations = 300;
-  int minInliers = 10;
+  int minInliers = 7;
   double minInlierRatio = 0.25;    // inliers ÷ the target's matches
   double minAreaFraction = 0.004;  // of the frame, for a recognised page
 

@@ -18,6 +18,7 @@ constexpr std::uint32_t kMaxSide = 16384;
 constexpr std::uint32_t kMaxLevels = 32;
 constexpr std::uint32_t kMaxKeypoints = 1 << 20;
 constexpr std::uint32_t kMaxText = 1 << 20;
+constexpr std::uint32_t kMaxTrackingPoints = 1 << 16;
 
 static_assert(std::endian::native == std::endian::little,
               "the description format is written as the host lays it out");
@@ -91,6 +92,11 @@ Result<TargetDescription> Damaged(std::string what) {
 
 bool Finite(float value) { return std::isfinite(value); }
 
+bool Inside(float x, float y, const cv::Size& reference) {
+  return Finite(x) && Finite(y) && x >= 0 && y >= 0 && x <= reference.width &&
+         y <= reference.height;
+}
+
 std::optional<FeatureLevel> ReadLevel(ByteReader& in, const cv::Size& reference) {
   auto scale = in.Get<float>();
   auto count = in.Get<std::uint32_t>();
@@ -102,9 +108,8 @@ std::optional<FeatureLevel> ReadLevel(ByteReader& in, const cv::Size& reference)
     auto x = in.Get<float>(), y = in.Get<float>(), size = in.Get<float>(), angle = in.Get<float>(),
          response = in.Get<float>();
     if (!response) return std::nullopt;
-    if (!Finite(*x) || !Finite(*y) || !Finite(*size) || !Finite(*angle) || !Finite(*response))
+    if (!Inside(*x, *y, reference) || !Finite(*size) || !Finite(*angle) || !Finite(*response))
       return std::nullopt;
-    if (*x < 0 || *y < 0 || *x > reference.width || *y > reference.height) return std::nullopt;
     level.keypoints.emplace_back(cv::Point2f(*x, *y), *size, *angle, *response, 0);
   }
   auto descriptors = in.GetBytes(static_cast<std::size_t>(*count) * kDescriptorBytes);
@@ -112,6 +117,20 @@ std::optional<FeatureLevel> ReadLevel(ByteReader& in, const cv::Size& reference)
   level.descriptors = cv::Mat(static_cast<int>(*count), kDescriptorBytes, CV_8U);
   if (*count > 0) std::memcpy(level.descriptors.data, descriptors->data(), descriptors->size());
   return level;
+}
+
+std::optional<std::vector<cv::Point2f>> ReadTrackingPoints(ByteReader& in,
+                                                           const cv::Size& reference) {
+  auto count = in.Get<std::uint32_t>();
+  if (!count || *count > kMaxTrackingPoints) return std::nullopt;
+  std::vector<cv::Point2f> points;
+  points.reserve(*count);
+  for (std::uint32_t i = 0; i < *count; ++i) {
+    auto x = in.Get<float>(), y = in.Get<float>();
+    if (!y || !Inside(*x, *y, reference)) return std::nullopt;
+    points.emplace_back(*x, *y);
+  }
+  return points;
 }
 
 }  // namespace
@@ -141,6 +160,11 @@ std::vector<std::uint8_t> TargetDescription::Write() const {
     const cv::Mat descriptors =
         level.descriptors.isContinuous() ? level.descriptors : level.descriptors.clone();
     payload.PutBytes(descriptors.data, descriptors.total());
+  }
+  payload.Put(static_cast<std::uint32_t>(features.trackingPoints.size()));
+  for (const cv::Point2f& p : features.trackingPoints) {
+    payload.Put(p.x);
+    payload.Put(p.y);
   }
 
   ByteWriter file;
@@ -196,7 +220,10 @@ Result<TargetDescription> TargetDescription::Read(std::span<const std::uint8_t> 
     if (!level) return Damaged("level " + std::to_string(i) + " cannot be read");
     out.features.levels.push_back(std::move(*level));
   }
-  if (!in.AtEnd()) return Damaged("it has bytes after its last level");
+  auto trackingPoints = ReadTrackingPoints(in, out.features.reference.size());
+  if (!trackingPoints) return Damaged("its tracking points cannot be read");
+  out.features.trackingPoints = std::move(*trackingPoints);
+  if (!in.AtEnd()) return Damaged("it has bytes after its tracking points");
   return Result<TargetDescription>::Success(std::move(out));
 }
 

@@ -17,9 +17,10 @@ namespace platform {
 //   CRC-32 (u32); the payload: name, uid, meta (each a u32 length and UTF-8 bytes), scale (f32),
 //   the reference image (u32 width, u32 height, width × height grey bytes), the level count (u32)
 //   and per level its scale (f32), keypoint count (u32), per keypoint x, y, size, angle, response
-//   (f32 each) and then the keypoints' 32-byte ORB descriptors.
+//   (f32 each) and then the keypoints' 32-byte ORB descriptors; last the tracking points (u32
+//   count, x and y as f32 each).
 struct TargetDescription {
-  static constexpr std::uint32_t kVersion = 1;
+  static constexpr std::uint32_t kVersion = 2;
 
   std::string name;
   std::string uid;

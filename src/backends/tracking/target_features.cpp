@@ -53,6 +53,10 @@ TargetFeatures TargetFeatures::Compute(const cv::Mat& picture,
     }
     features.levels.push_back(std::move(out));
   }
+  // Spread out: a cluster in one part of the page would give a poor homography.
+  const double spacing = std::max(features.reference.cols, features.reference.rows) / 40.0;
+  cv::goodFeaturesToTrack(features.reference, features.trackingPoints, settings.trackingPoints,
+                          0.01, spacing, cv::noArray(), 5);
   return features;
 }
 

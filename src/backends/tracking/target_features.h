@@ -18,6 +18,8 @@ struct TargetFeatureSettings {
   int levels = 4;
   double levelStep = 0.7071;
   int featuresPerLevel = 180;
+  // Corners of the reference kept for following it from frame to frame.
+  int trackingPoints = 400;
 };
 
 // One scale of a target's features. Keypoints are in reference-image pixels whatever the level.
@@ -31,6 +33,8 @@ struct FeatureLevel {
 struct TargetFeatures {
   cv::Mat reference;  // CV_8UC1
   std::vector<FeatureLevel> levels;
+  // Well spread corners of the reference worth following from frame to frame, strongest first.
+  std::vector<cv::Point2f> trackingPoints;
 
   int KeypointCount() const;
   // Scales an 8-bit grey, RGB or RGBA picture to the reference size and detects its features.

@@ -80,12 +80,20 @@ std::optional<TargetFollower::Followed> TargetFollower::FollowOnce(const Feature
   if (static_cast<int>(kept.size()) < settings_.minTrackedPoints) return std::nullopt;
 
   const cv::Matx33d toRoi(1, 0, -roi.x, 0, 1, -roi.y, 0, 0, 1);
-  cv::Mat templ, valid;
+  cv::Mat& templ = scratch_.templ;
+  cv::Mat& valid = scratch_.valid;
   cv::warpPerspective(reference, templ, cv::Mat(toRoi * predicted), roi.size(), cv::INTER_LINEAR,
                       cv::BORDER_CONSTANT, 0);
-  cv::warpPerspective(cv::Mat(reference.size(), CV_8U, cv::Scalar(255)), valid,
-                      cv::Mat(toRoi * predicted), roi.size(), cv::INTER_NEAREST,
-                      cv::BORDER_CONSTANT, 0);
+  // The page's outline in the template, drawn rather than warped: a second warp would cost as
+  // much as the first.
+  constexpr int kShift = 4;
+  std::vector<cv::Point> outline;
+  for (const cv::Point2f& c : corners)
+    outline.emplace_back(cvRound((c.x - roi.x) * (1 << kShift)),
+                         cvRound((c.y - roi.y) * (1 << kShift)));
+  valid.create(roi.size(), CV_8U);
+  valid.setTo(0);
+  cv::fillConvexPoly(valid, outline, cv::Scalar(255), cv::LINE_8, kShift);
   const cv::Mat frameRoi = grey(roi);
   // Lighting changes the page's brightness and contrast; match the template to the frame.
   cv::Scalar templMean, templStd, frameMean, frameStd;
@@ -97,7 +105,7 @@ std::optional<TargetFollower::Followed> TargetFollower::FollowOnce(const Feature
   }
   // Outside the page the template shows the frame itself, so the flow's coarse levels see the
   // page's true outline rather than a black surround.
-  cv::Mat outside;
+  cv::Mat& outside = scratch_.outside;
   cv::bitwise_not(valid, outside);
   frameRoi.copyTo(templ, outside);
 

@@ -30,6 +30,12 @@ class TargetFollower {
   std::optional<Followed> FollowOnce(const FeatureImageTarget& target, const cv::Matx33d& predicted,
                                      const cv::Mat& grey) const;
   ImageTrackerSettings settings_;
+  // Images reused from frame to frame (a follower serves one thread): allocating them anew for
+  // every frame costs more in page faults than filling them.
+  struct Scratch {
+    cv::Mat templ, valid, outside;
+  };
+  mutable Scratch scratch_;
 };
 
 }  // namespace platform

@@ -39,6 +39,7 @@ TEST_F(TargetDescriptionTest, ReadsBackWhatWasWritten) {
             TargetFeatureSettings{}.referenceLongSide);
   EXPECT_GE(d.features.levels.size(), 3u);
   EXPECT_GT(d.features.KeypointCount(), 300);
+  EXPECT_GT(d.features.trackingPoints.size(), 100u) << "following needs no detection on load";
   EXPECT_EQ(d.Write(), *file_) << "writing what was read gives the same bytes";
 
   const OpenCvTrackingLibrary library;
@@ -68,7 +69,8 @@ TEST_F(TargetDescriptionTest, RefusesDamagedAndForeignFiles) {
       {"a PNG", {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13}, "not a target description"},
       {"header cut short", std::vector<std::uint8_t>(file_->begin(), file_->begin() + 12),
        "header is cut short"},
-      {"a later version", with([&](auto& b) { setU32(b, 8, 2); }), "format version 2"},
+      {"a later version", with([&](auto& b) { setU32(b, 8, TargetDescription::kVersion + 1); }),
+       "format version 3"},
       {"truncated", std::vector<std::uint8_t>(file_->begin(), file_->end() - 100), "should hold"},
       {"one byte more", with([](auto& b) { b.push_back(0); }), "should hold"},
       {"a flipped bit", with([](auto& b) { b[b.size() / 2] ^= 0x10; }), "checksum"},
@@ -89,6 +91,12 @@ TEST(TargetDescription, RefusesContentsThatPassTheChecksumButMakeNoSense) {
   auto outside = TargetDescription::Read(d.Write());
   ASSERT_FALSE(outside);
   EXPECT_NE(outside.Error().find("level 0"), std::string::npos) << outside.Error();
+  d.features.levels.front().keypoints.front().pt = {5, 5};
+  d.features.trackingPoints = {{4, 4}, {11, 3}};
+  auto pointOutside = TargetDescription::Read(d.Write());
+  ASSERT_FALSE(pointOutside);
+  EXPECT_NE(pointOutside.Error().find("tracking points"), std::string::npos)
+      << pointOutside.Error();
   d.features.levels.clear();
   auto noLevels = TargetDescription::Read(d.Write());
   ASSERT_FALSE(noLevels);
