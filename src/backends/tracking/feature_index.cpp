@@ -1,6 +1,7 @@
 #include "backends/tracking/feature_index.h"
 
-#include <opencv2/flann.hpp>
+#include <algorithm>
+#include <bit>
 
 namespace platform {
 
@@ -15,31 +16,31 @@ FeatureIndex::FeatureIndex(std::vector<std::shared_ptr<const FeatureImageTarget>
       rowTarget_.insert(rowTarget_.end(), level.keypoints.size(), static_cast<int>(t));
     }
   if (sets.empty()) return;
-  cv::vconcat(sets, descriptors_);
-  // Eight tables of 18-bit keys without multi-probing: at a hundred targets this finds about half
-  // of the true neighbours brute force finds (plenty to vote with) at a few percent of its cost;
-  // probing neighbouring buckets finds nearly all but costs ten times as much.
-  index_ = std::make_unique<cv::flann::Index>(descriptors_, cv::flann::LshIndexParams(8, 18, 0),
-                                              cvflann::FLANN_DIST_HAMMING);
+  cv::Mat descriptors;
+  cv::vconcat(sets, descriptors);
+  // Eight tables, keyed by about four times as many buckets as descriptors: at a hundred targets
+  // (18-bit keys) this finds most of the neighbours brute force finds, comparing a frame's
+  // descriptor with a few dozen of the index's. Fewer descriptors take shorter keys, which find
+  // more and keep the tables small.
+  const int keyBits = std::clamp(
+      static_cast<int>(std::bit_width(static_cast<unsigned>(descriptors.rows))) + 2, 10, 18);
+  index_ = HammingHashIndex(descriptors, 8, keyBits);
 }
 
 std::vector<FeatureIndex::Match> FeatureIndex::MatchFrame(
     const std::vector<cv::KeyPoint>& keypoints, const cv::Mat& descriptors, float ratio,
     int maxHamming) const {
   std::vector<Match> out;
-  if (!index_ || descriptors.empty()) return out;
-  cv::Mat rows, distances;
-  index_->knnSearch(descriptors, rows, distances, 2, cv::flann::SearchParams());
-  for (int q = 0; q < rows.rows; ++q) {
-    const int best = rows.at<int>(q, 0);
-    if (best < 0 || best >= static_cast<int>(rowTarget_.size())) continue;
-    const int bestDistance = distances.at<int>(q, 0);
-    if (bestDistance > maxHamming) continue;
+  if (index_.empty() || descriptors.empty()) return out;
+  for (int q = 0; q < descriptors.rows; ++q) {
+    const HammingHashIndex::Neighbours near = index_.Nearest(descriptors.ptr(q));
+    const int best = near.best;
+    if (best < 0 || near.bestDistance > maxHamming) continue;
     // A second neighbour in the same target at a similar distance is the same feature seen at
     // another level, not an ambiguity.
-    const int second = rows.at<int>(q, 1);
-    if (second >= 0 && second < static_cast<int>(rowTarget_.size()) &&
-        rowTarget_[second] != rowTarget_[best] && bestDistance > ratio * distances.at<int>(q, 1))
+    const int second = near.second;
+    if (second >= 0 && rowTarget_[second] != rowTarget_[best] &&
+        near.bestDistance > ratio * near.secondDistance)
       continue;
     const cv::KeyPoint& reference = rowKeypoint_[best];
     const cv::KeyPoint& seen = keypoints[q];

@@ -2,16 +2,16 @@
 
 #include <memory>
 #include <opencv2/features2d.hpp>
-#include <opencv2/flann.hpp>
 #include <vector>
 
 #include "backends/backend_only.h"
 #include "backends/tracking/feature_image_target.h"
+#include "backends/tracking/hamming_hash_index.h"
 
 namespace platform {
 
-// One approximate-nearest-neighbour index (FLANN's locality-sensitive hashing over the binary
-// ORB descriptors) over the features of every loaded target, so a camera frame's descriptors are
+// One approximate-nearest-neighbour index (locality-sensitive hashing over the binary ORB
+// descriptors) over the features of every loaded target, so a camera frame's descriptors are
 // matched against all targets at once instead of target by target.
 class FeatureIndex {
  public:
@@ -37,9 +37,7 @@ class FeatureIndex {
   // Per row of the index: which target and which of its keypoints.
   std::vector<int> rowTarget_;
   std::vector<cv::KeyPoint> rowKeypoint_;
-  cv::Mat descriptors_;
-  // Searching uses the index's own scratch state, so it serves one thread at a time.
-  mutable std::unique_ptr<cv::flann::Index> index_;
+  HammingHashIndex index_;
 };
 
 }  // namespace platform

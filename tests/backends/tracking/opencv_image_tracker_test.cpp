@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <opencv2/core/utility.hpp>
 #include <thread>
 
 #include "backends/tracking/opencv_tracking_library.h"
@@ -78,6 +79,9 @@ double Median(std::vector<double> values) {
 class OpenCvImageTrackerTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // The suite runs its tests as parallel processes; OpenCV's worker threads in each would only
+    // contend with the others for the cores.
+    cv::setNumThreads(1);
     library_ = new OpenCvTrackingLibrary(Inline());
     auto pictures = SampleTargetPictures();
     for (unsigned seed = 1; seed <= 7; ++seed)
