@@ -200,7 +200,9 @@ Result<TargetDescription> TargetDescription::Read(std::span<const std::uint8_t> 
   auto name = in.GetText(), uid = in.GetText(), meta = in.GetText();
   auto scale = in.Get<float>();
   auto width = in.Get<std::uint32_t>(), height = in.Get<std::uint32_t>();
-  if (!height) return Damaged("its name, scale or picture size cannot be read");
+  // Reading goes on past a refused text length, so every field is checked.
+  if (!name || !uid || !meta || !scale || !width || !height)
+    return Damaged("its name, uid, meta, scale or picture size cannot be read");
   if (!Finite(*scale) || *scale <= 0) return Damaged("its scale is not a positive number");
   if (*width == 0 || *height == 0 || *width > kMaxSide || *height > kMaxSide)
     return Damaged("its picture size is out of range");

@@ -41,7 +41,8 @@ TEST(HammingHashIndex, FindsNearDescriptorsWithTheirTrueDistances) {
     }
     const auto near = index.Nearest(query.ptr());
     found += near.best == r;
-    if (near.best >= 0) EXPECT_EQ(near.bestDistance, TrueDistance(query, rows.row(near.best)));
+    ASSERT_GE(near.best, 0);
+    EXPECT_EQ(near.bestDistance, TrueDistance(query, rows.row(near.best)));
     if (near.second >= 0) {
       EXPECT_NE(near.second, near.best);
       EXPECT_LE(near.bestDistance, near.secondDistance);

@@ -1,6 +1,7 @@
 #include "backends/tracking/target_description.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstring>
 
@@ -79,6 +80,32 @@ TEST_F(TargetDescriptionTest, RefusesDamagedAndForeignFiles) {
     auto read = TargetDescription::Read(c.bytes);
     ASSERT_FALSE(read) << c.what;
     EXPECT_NE(read.Error().find(c.error), std::string::npos) << c.what << ": " << read.Error();
+  }
+}
+
+// A file changed after writing, with its checksum set right again.
+std::vector<std::uint8_t> Patched(std::vector<std::uint8_t> file, std::size_t at,
+                                  std::uint32_t value) {
+  constexpr std::size_t kCrcAt = 20, kPayloadAt = 24;
+  std::memcpy(file.data() + at, &value, 4);
+  const auto crc = static_cast<std::uint32_t>(crc32(crc32(0L, Z_NULL, 0), file.data() + kPayloadAt,
+                                                    static_cast<uInt>(file.size() - kPayloadAt)));
+  std::memcpy(file.data() + kCrcAt, &crc, 4);
+  return file;
+}
+
+TEST(TargetDescription, RefusesTextsLongerThanTheirLimit) {
+  TargetDescription d{.name = "x"};
+  d.features.reference = cv::Mat(10, 10, CV_8UC1, cv::Scalar(1));
+  d.features.levels.push_back({.scale = 1,
+                               .keypoints = {cv::KeyPoint(5, 5, 31)},
+                               .descriptors = cv::Mat(1, 32, CV_8U, cv::Scalar(0))});
+  ASSERT_TRUE(TargetDescription::Read(d.Write()));
+  // Header (24 bytes), name (4 + 1), uid (4), then the meta's length.
+  for (const std::size_t at : {24u, 29u, 33u}) {
+    auto read = TargetDescription::Read(Patched(d.Write(), at, 0xFFFFFFFFu));
+    ASSERT_FALSE(read) << at;
+    EXPECT_NE(read.Error().find("cannot be read"), std::string::npos) << read.Error();
   }
 }
 
