@@ -1,6 +1,7 @@
 #include "content/loader/loader_types.h"
 
 #include "content/loader/content_loader.h"
+#include "content/loader/content_loader_playback_controls.h"
 #include "content/loader/content_video_anchor.h"
 #include "engine/reflection/type_registry.h"
 
@@ -16,5 +17,8 @@ void RegisterLoaderTypes(engine::TypeRegistry& registry) {
       .Property("ContentLoaded", &ContentLoader::ContentLoaded, &ContentLoader::ContentLoaded)
       .Operation("LoadGameObject", &ContentLoader::LoadGameObject)
       .Operation("UpdateProgress", &ContentLoader::UpdateProgress);
+  registry
+      .Register<ContentLoaderPlaybackControls, PlaybackControls>("ContentLoaderPlaybackControls")
+      .Field("parentContentLoader", &ContentLoaderPlaybackControls::parentContentLoader);
   registry.Register<ContentVideoAnchor>("ContentVideoAnchor");
 }
