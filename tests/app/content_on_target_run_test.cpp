@@ -46,12 +46,13 @@ std::string Vector(const engine::Vector3& v) {
   return "[" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + "]";
 }
 
-// Seen from 6 s of frame time on, turned a little, off the screen's centre.
+// Seen from 3 s of frame time on (the AR scene is open after about one), turned a little, off the
+// screen's centre.
 const PagePose kCoverPose{{0.1f, -0.1f, 1.8f}, {0, 0, 6}};
 const PagePose kRecipePose{{-0.15f, 0.1f, 1.9f}, {10, -20, 8}};
 
 std::string Timeline(const std::string& target, const PagePose& pose) {
-  return R"({"targets": {")" + target + R"(": [{"time": 6, "position": )" + Vector(pose.position) +
+  return R"({"targets": {")" + target + R"(": [{"time": 3, "position": )" + Vector(pose.position) +
          R"(, "rotation": )" + Vector(pose.euler) + R"(}, {"time": 40, "lost": true}]}})";
 }
 
@@ -105,7 +106,7 @@ std::string Shown(const std::string& target, const PagePose& pose, const engine:
 // The cover's content, absent before the found, on the page after it.
 std::string CoverShown(const std::string& screenshot) {
   return ArScript(
-      R"({"do": "wait", "frames": 1, "time": 5.5}
+      R"({"do": "wait", "frames": 1, "time": 2.5}
 )" + CheckPixel(kCoverPose, kCoverPanel, kCoverPanelColour, false) +
       Shown("Cover", kCoverPose, kCoverPanel, kCoverPanelColour, screenshot) +
       R"({"do": "check-enabled", "object": "magazine/Cover/content/Content(Clone)/Cube", "component": "MeshRenderer"}
@@ -189,13 +190,13 @@ TEST_F(ContentOnTargetRunTest,
 TEST_F(ContentOnTargetRunTest, TheLargeRecipeWaitsForTheTapOnlineAndOfflineReadsTheCache) {
   const std::string recipe = Timeline("Recipe", kRecipePose);
   const std::string text = Slot("Recipe") + "/Marker/LoadingText";
-  const std::string waitThenTap = R"({"do": "wait", "frames": 1, "time": 8}
+  const std::string waitThenTap = R"({"do": "wait", "frames": 1, "time": 5}
 {"do": "check-log", "contains": "Done Animating", "present": false}
 )" + CheckPixel(kRecipePose, kRecipeFrame, kRecipeFrameColour, false) +
                                   R"({"do": "tap", "object": ")" + Slot("Recipe") +
                                   R"(/LoadControl"}
 )";
-  const std::string sizeShown = R"js({"do": "wait", "frames": 1, "time": 7}
+  const std::string sizeShown = R"js({"do": "wait", "frames": 1, "time": 4}
 {"do": "check-text", "object": ")js" +
                                 text +
                                 R"js(", "equals": "Tap to download (0.4 MB)"}
@@ -208,7 +209,7 @@ TEST_F(ContentOnTargetRunTest, TheLargeRecipeWaitsForTheTapOnlineAndOfflineReads
   EXPECT_EQ(BundleGets("Recipe"), 1u);
 
   server->ResetCounts();
-  const std::string nothingShown = R"({"do": "wait", "frames": 1, "time": 7}
+  const std::string nothingShown = R"({"do": "wait", "frames": 1, "time": 4}
 {"do": "check-active", "object": ")" +
                                    text + R"(", "active": false}
 )";
