@@ -157,6 +157,6 @@ BENCHMARK(BM_FoundToContentShown)
     ->Arg(240)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(5);
 
 }  // namespace
