@@ -145,7 +145,7 @@ TEST_F(VideoManagerRecordingTest,
   Record(0.5);
   EXPECT_EQ(permissions.requests.size(), 1u);
   EXPECT_TRUE(log->Contains("Permission state: Denied"));
-  EXPECT_TRUE(log->Contains("Recording without sound: there is no microphone"));
+  EXPECT_TRUE(log->Contains("Recording without the microphone: there is none"));
   EXPECT_EQ(captureEnds, 2);
 }
 
