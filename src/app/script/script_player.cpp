@@ -127,7 +127,8 @@ ScriptPlayer::Outcome ScriptPlayer::Press(const ScriptStep& step) {
     return Outcome::Done;
   }
   if (touchDown_) {
-    if (engine_.time().time() - touchDownTime_ < step.arguments.value("seconds", 0.0))
+    // Frame times are sums of steps: a hair short of the seconds counts as there.
+    if (engine_.time().time() - touchDownTime_ + 1e-9 < step.arguments.value("seconds", 0.0))
       return Outcome::Wait;
     engine_.input().EndTouch(kTapFinger);
     touchDown_.reset();

@@ -84,14 +84,15 @@ TEST_F(ScriptPlayerTest, TappingANamedControlOrItsScreenPointPressesIt) {
 }
 
 // A hold keeps the finger down for its seconds of frame time (at 60 frames a second, 0.5 s is
-// 30 frames), then lifts it; the button clicks once, on the release.
+// 30 frames), then lifts it: the touch is seen once more, ending, in the frame of the release.
+// The button clicks once, on the release.
 TEST_F(ScriptPlayerTest, AHoldKeepsTheTouchDownForItsSecondsThenReleases) {
   int framesDown = 0;
   onFrame = [&] { framesDown += engine->input().touchCount() > 0 ? 1 : 0; };
   EXPECT_EQ(Play(R"({"do": "hold", "object": "Canvas/Button", "seconds": 0.5}
 {"do": "hold", "at": [5, 5], "seconds": 0.25})"),
             "");
-  EXPECT_EQ(framesDown, 30 + 15);
+  EXPECT_EQ(framesDown, (30 + 1) + (15 + 1));
   EXPECT_EQ(clicks, 1);
 }
 
