@@ -1,5 +1,7 @@
 #include "capture/screen_recording.h"
 
+#include <cstdlib>
+
 #include "engine/engine.h"
 #include "engine/render/render_system.h"
 
@@ -48,7 +50,16 @@ void ScreenRecording::DetachListener() {
 }
 
 void ScreenRecording::CommitSamples(std::span<const float> samples) {
-  if (recorder_) recorder_->CommitSamples(samples, Now());
+  if (!recorder_ || settings_.sampleRate <= 0 || settings_.channelCount <= 0) return;
+  std::lock_guard lock(soundMutex_);
+  const std::int64_t now = Now();
+  std::int64_t stamp = soundPlacedAt_ + soundFrames_ * 1'000'000'000LL / settings_.sampleRate;
+  if (soundPlacedAt_ < 0 || std::llabs(now - stamp) > kSoundDriftNs) {
+    soundPlacedAt_ = stamp = now;
+    soundFrames_ = 0;
+  }
+  recorder_->CommitSamples(samples, stamp);
+  soundFrames_ += static_cast<std::int64_t>(samples.size()) / settings_.channelCount;
 }
 
 void ScreenRecording::Finish() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 
 #include "engine/audio/audio_listener.h"
@@ -16,9 +17,14 @@ class Engine;
 // One recording of the screen as the engine draws it: every captured frame is read back at the
 // frame's end and committed to the recorder, stamped with the recording's real-time clock (the
 // engine's real time since the recording began), and so is the sound committed to it, from the
-// listener's mix or from a microphone's thread. Nothing here waits for the encoder.
+// listener's mix or from a microphone's thread. Sound is laid end to end as it comes, so that a
+// buffer handed over a little late (a thread woken late) is neither cut nor padded with silence;
+// only sound that drifts more than kSoundDriftNs from the clock is placed at the clock again.
+// Nothing here waits for the encoder.
 class ScreenRecording {
  public:
+  static constexpr std::int64_t kSoundDriftNs = 200'000'000;
+
   ScreenRecording(engine::Engine& engine, std::unique_ptr<platform::Mp4Recorder> recorder,
                   engine::CaptureSource source);
   ~ScreenRecording() { Finish(); }
@@ -49,4 +55,8 @@ class ScreenRecording {
   double startedAt_;
   engine::Ref<engine::AudioListener> listener_;
   engine::Event<std::span<const float>, int, int>::ListenerId listening_ = 0;
+  // Where the next sound goes: frames laid since the sound was last placed at the clock.
+  std::mutex soundMutex_;
+  std::int64_t soundPlacedAt_ = -1;
+  std::int64_t soundFrames_ = 0;
 };

@@ -121,6 +121,18 @@ TEST_F(VideoManagerSoundTest, SamplesAreStampedWithTheRecordingsClock) {
   EXPECT_NEAR(Last().sampleStamps[1] / 1e9, 0.5, 0.001);
 }
 
+// Buffers of 10 ms handed over unevenly (one late, then one at once) are laid end to end.
+TEST_F(VideoManagerSoundTest, SoundHandedOverUnevenlyStaysContinuous) {
+  manager->ChangeAudioType(AudioType::microphoneAudio);
+  manager->StartRecording();
+  PushVoice();
+  engine->RunFrames(1);  // 16.7 ms later
+  PushVoice();
+  PushVoice();
+  manager->StopRecording();
+  EXPECT_EQ(Last().sampleStamps, (std::vector<std::int64_t>{0, 10'000'000, 20'000'000}));
+}
+
 // The sound may be switched while recording (a target with its own video found or lost): the
 // stop ends the source attached at the start, before the recorder finishes the file.
 TEST_F(VideoManagerSoundTest, AStopEndsTheSourceTheRecordingStartedWith) {
@@ -185,6 +197,23 @@ TEST_F(VideoManagerSoundTest, ARecorderThatCannotStartLeavesNothingRecording) {
   EXPECT_TRUE(log->Contains("Cannot start the recording: no encoder"));
   manager->StopRecording();
   EXPECT_EQ(captureEnds, 0);
+}
+
+// A scene without a listener has no in-game sound: `all` keeps the microphone alone.
+TEST_F(VideoManagerSoundTest, WithoutAListenerOnlyTheMicrophoneIsHeard) {
+  auto* deaf = engine->CreateGameObject("deaf").AddComponent<VideoManager>();
+  engine->DestroyImmediate(&listener->gameObject());
+  engine->RunFrames(1);
+  deaf->ChangeAudioType(AudioType::all);
+  deaf->StartRecording();
+  EXPECT_TRUE(log->Contains("Recording without in-game sound: the scene has no audio listener"));
+  EXPECT_TRUE(log->Contains("with microphoneAudio"));
+  EXPECT_TRUE(microphone->isRecording());
+  deaf->StopRecording();
+  deaf->ChangeAudioType(AudioType::inGameAudio);
+  deaf->StartRecording();
+  EXPECT_EQ(Last().settings.sampleRate, 0);
+  deaf->StopRecording();
 }
 
 // The camera-wide listener holds its events back through this view of the recorder.
