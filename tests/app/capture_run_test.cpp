@@ -1,10 +1,11 @@
 // Capture end to end: the built orvanta in the AR scene, driven by a run script through the
 // capture button as a user would: a hold records the AR view (with the in-game sound the cover's
 // content asks for while it is found), a tap stops it and Save moves the MP4 into the gallery
-// folder; a second recording made after the loss has no sound and is discarded; a tap takes a
-// photo that is saved where the gallery lists it.
+// folder; a second recording made after the loss has no sound; a tap takes a photo, discarded,
+// and another, saved where the gallery lists it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <regex>
 
@@ -48,17 +49,23 @@ constexpr const char* kScript = R"(// Into the AR scene; the cover is found at 6
 {"do": "tap", "object": "AfterCapture/Save"}
 {"do": "check-log", "contains": "Moved from:"}
 {"do": "check-enabled", "object": "AfterCapture", "component": "Canvas", "enabled": false}
-// Lost: no sound asked for; this one is discarded.
+// Lost: no sound asked for.
 {"do": "hold", "object": "CaptureControls/CaptureButton", "seconds": 1.3}
 {"do": "check-log", "contains": "Recording 720x1280 at 30 fps with noAudio"}
 {"do": "tap", "object": "CaptureControls/CaptureButton"}
 {"do": "wait-log", "contains": "Recording stopped after", "timeout": 1}
-{"do": "tap", "object": "AfterCapture/Discard"}
-// A tap takes a photo.
+{"do": "tap", "object": "AfterCapture/Save"}
+{"do": "wait-log", "contains": "Moved from:", "timeout": 1}
+// A tap takes a photo; the first is discarded, the second saved.
 {"do": "tap", "object": "CaptureControls/CaptureButton"}
 {"do": "wait-log", "contains": "Capture written to", "timeout": 2}
 {"do": "wait", "frames": 1}
 {"do": "check-enabled", "object": "AfterCapture", "component": "Canvas"}
+{"do": "tap", "object": "AfterCapture/Discard"}
+{"do": "check-log", "contains": "Deleted photo: "}
+{"do": "tap", "object": "CaptureControls/CaptureButton"}
+{"do": "wait-log", "contains": "Capture written to", "timeout": 2}
+{"do": "wait", "frames": 1}
 {"do": "tap", "object": "AfterCapture/Save"}
 {"do": "check-log", "contains": "Saved photo: "}
 )";
@@ -95,29 +102,37 @@ TEST_F(CaptureRunTest, HoldRecordsTheArViewIntoTheGalleryAndATapTakesAPhoto) {
                  std::chrono::seconds(120));
   ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
 
-  const auto videos = FilesWithExtension(gallery, ".mp4");
-  ASSERT_EQ(videos.size(), 1u);
+  auto videos = FilesWithExtension(gallery, ".mp4");
+  ASSERT_EQ(videos.size(), 2u);
+  std::ranges::sort(videos);  // named by the second they were saved in
   const auto seconds = RecordedSeconds(run.out + run.err);
   ASSERT_EQ(seconds.size(), 2u);
-  const auto probe = testing_support::ProbeMedia(videos.front());
-  ASSERT_TRUE(probe);
-  const auto* video = testing_support::FindStream(*probe, "video");
-  ASSERT_TRUE(video);
-  EXPECT_EQ((*video)["width"], 720);
-  EXPECT_EQ((*video)["height"], 1280);
-  EXPECT_EQ((*video)["r_frame_rate"], "30/1");
-  EXPECT_NEAR(std::stod((*video)["duration"].get<std::string>()), seconds.front(), 1.0 / 30);
-  const auto* audio = testing_support::FindStream(*probe, "audio");
-  ASSERT_TRUE(audio);
-  EXPECT_EQ((*audio)["codec_name"], "aac");
-
-  // The discarded recording is gone from the recordings folder too.
+  for (std::size_t i = 0; i < videos.size(); ++i) {
+    SCOPED_TRACE(videos[i].string());
+    const auto probe = testing_support::ProbeMedia(videos[i]);
+    ASSERT_TRUE(probe);
+    const auto* video = testing_support::FindStream(*probe, "video");
+    ASSERT_TRUE(video);
+    EXPECT_EQ((*video)["width"], 720);
+    EXPECT_EQ((*video)["height"], 1280);
+    EXPECT_EQ((*video)["r_frame_rate"], "30/1");
+    EXPECT_NEAR(std::stod((*video)["duration"].get<std::string>()), seconds[i], 1.0 / 30);
+    // Sound while the cover was found; none asked for after its loss.
+    const auto* audio = testing_support::FindStream(*probe, "audio");
+    if (i == 0) {
+      ASSERT_TRUE(audio);
+      EXPECT_EQ((*audio)["codec_name"], "aac");
+    } else {
+      EXPECT_FALSE(audio);
+    }
+  }
   EXPECT_TRUE(FilesWithExtension(folder / "data" / "Recordings", ".mp4").empty());
   const auto photos = FilesWithExtension(gallery, ".png");
   ASSERT_EQ(photos.size(), 1u);
   const auto announced = platform::ReadTextFile(gallery / "gallery.txt");
   ASSERT_TRUE(announced);
-  EXPECT_EQ(announced.Value(), videos.front().string() + "\n" + photos.front().string() + "\n");
+  EXPECT_EQ(announced.Value(),
+            videos[0].string() + "\n" + videos[1].string() + "\n" + photos.front().string() + "\n");
 }
 
 }  // namespace
