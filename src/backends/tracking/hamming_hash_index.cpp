@@ -34,13 +34,16 @@ HammingHashIndex::HammingHashIndex(const cv::Mat& descriptors, int tables, int k
   if (rows_.empty()) return;
 
   // Bits that are set in about half of the descriptors spread them over the buckets; a bit that
-  // is nearly always the same would put most of them in one.
+  // is nearly always the same would put most of them in one. A couple of thousand descriptors
+  // tell them well enough.
   std::array<int, 256> ones{};
-  for (const Row& row : rows_)
-    for (int bit = 0; bit < 256; ++bit) ones[bit] += (row[bit >> 6] >> (bit & 63)) & 1;
+  const std::size_t step = std::max<std::size_t>(1, rows_.size() / 2048);
+  int sampled = 0;
+  for (std::size_t r = 0; r < rows_.size(); r += step, ++sampled)
+    for (int bit = 0; bit < 256; ++bit) ones[bit] += (rows_[r][bit >> 6] >> (bit & 63)) & 1;
   std::vector<int> order(256);
   std::iota(order.begin(), order.end(), 0);
-  const double half = rows_.size() / 2.0;
+  const double half = sampled / 2.0;
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
     return std::abs(ones[a] - half) < std::abs(ones[b] - half);
   });
