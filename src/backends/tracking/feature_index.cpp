@@ -18,10 +18,9 @@ FeatureIndex::FeatureIndex(std::vector<std::shared_ptr<const FeatureImageTarget>
   if (sets.empty()) return;
   cv::Mat descriptors;
   cv::vconcat(sets, descriptors);
-  // Eight tables, keyed by about four times as many buckets as descriptors: at a hundred targets
-  // (18-bit keys) this finds most of the neighbours brute force finds, comparing a frame's
-  // descriptor with a few dozen of the index's. Fewer descriptors take shorter keys, which find
-  // more and keep the tables small.
+  // Eight tables with four to eight times as many buckets as descriptors: at a hundred targets
+  // (18-bit keys) a frame's descriptor is compared with a few dozen of the index's. Fewer
+  // descriptors take shorter keys, which find more near neighbours and keep the tables small.
   const int keyBits = std::clamp(
       static_cast<int>(std::bit_width(static_cast<unsigned>(descriptors.rows))) + 2, 10, 18);
   index_ = HammingHashIndex(descriptors, 8, keyBits);
