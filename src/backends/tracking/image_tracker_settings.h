@@ -18,7 +18,7 @@ struct ImageTrackerSettings {
   int recognitionMaxRows = 480;
   float ratioTest = 0.88f;     // nearest ÷ second-nearest Hamming distance must stay below
   int maxHamming = 80;         // and the nearest must be closer than this
-  int minVotes = 6;            // matches a target needs before it is verified
+  int minVotes = 7;            // matches needed before verifying (fewer than minInliers fail)
   int candidatesPerFrame = 3;  // targets verified per recognition, most votes first
   double ransacPixels = 4.0;   // reprojection threshold of the verifying homography
   int ransacIterations = 300;

@@ -54,6 +54,8 @@ std::vector<FeatureIndex::Match> ConsistentlyTurned(std::vector<FeatureIndex::Ma
   return matches;
 }
 
+long long FourSubsets(long long n) { return n < 4 ? 0 : n * (n - 1) * (n - 2) * (n - 3) / 24; }
+
 }  // namespace
 
 Recogniser::Recogniser(const ImageTrackerSettings& settings)
@@ -101,8 +103,15 @@ std::vector<Detection> Recogniser::Recognise(const FeatureIndex& index, const cv
     std::vector<unsigned char> inlierMask;
     // A true page gives far more than the needed share of inliers, so a few hundred samples find
     // it; a wrong candidate then costs a few hundred samples instead of the default two thousand.
-    cv::Mat h = cv::findHomography(from, to, cv::RANSAC, settings_.ransacPixels, inlierMask,
-                                   settings_.ransacIterations, 0.995);
+    // OpenCV's fast USAC variant tests each sample's model on a few matches first and drops the
+    // bad ones early, which is most of what a wrong candidate costs.
+    // With few votes, as many samples as there are distinct ones do: when the 7 inliers needed by
+    // default are among them, at least 35 of those samples (7 choose 4) are all inliers, and
+    // drawing that many misses all of them with a chance of about e^-35.
+    const int samples = static_cast<int>(std::min<long long>(
+        settings_.ransacIterations, FourSubsets(static_cast<long long>(from.size()))));
+    cv::Mat h = cv::findHomography(from, to, cv::USAC_FAST, settings_.ransacPixels, inlierMask,
+                                   samples, 0.995);
     if (h.empty()) continue;
     const int inliers = cv::countNonZero(inlierMask);
     if (inliers < settings_.minInliers || inliers < settings_.minInlierRatio * count) continue;
