@@ -4,7 +4,8 @@
 // worker threads: the frame loop never waits for it) or inline, so that the frame pays for all of
 // its work. Reported in milliseconds: the frame and its parts on the main thread (camera, the AR
 // engine's hand-over and poll, the AR frame's handlers: the background picture and the target
-// poses, scene update, rendering) and, threaded, the share of frames the tracker reported on.
+// poses, scene update, rendering), the share of frames with the page tracked and the share of
+// frames the tracker reported on (threaded, it drops the frames that came while it was busy).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -160,7 +161,10 @@ class ArWorld {
     auto& ar = engine->system<tracking::ArEngine>();
     ar.frameUpdated.Add([this](const tracking::ArFrame&) { times.handlersStart = Clock::now(); });
     BuildScene();
-    ar.frameUpdated.Add([this](const tracking::ArFrame&) { times.handlersEnd = Clock::now(); });
+    ar.frameUpdated.Add([this](const tracking::ArFrame& frame) {
+      times.handlersEnd = Clock::now();
+      reports += static_cast<int>(frame.results.size());
+    });
     engine->system<PhaseClock<false>>().times = &times;
     // Loaded, started, found.
     engine->RunUntil([&] { return Tracked() == 1; }, 600);
@@ -178,6 +182,8 @@ class ArWorld {
   int Loaded() const { return static_cast<int>(tracker->LoadedControllers().size()); }
 
   PhaseTimes times;
+  // Tracker reports that reached the frame loop.
+  int reports = 0;
   std::unique_ptr<ReplayCamera> camera;
   std::unique_ptr<engine::Engine> engine;
   ImageTrackerBehaviour* tracker = nullptr;
@@ -225,6 +231,7 @@ void BM_WholeArFrame(benchmark::State& state) {
   }
   double poll = 0, handlers = 0, update = 0, render = 0, cameraSeconds = 0;
   int tracked = 0;
+  const int reportsBefore = world.reports;
   for (auto _ : state) {
     const double cameraBefore = world.camera->seconds;
     world.times.handlersStart = world.times.handlersEnd = {};
@@ -248,6 +255,8 @@ void BM_WholeArFrame(benchmark::State& state) {
   state.counters["update_ms"] = 1e3 * update / n;
   state.counters["render_ms"] = 1e3 * render / n;
   state.counters["tracked_share"] = tracked / n;
+  // Threaded, the tracker drops the frames that came while it was busy.
+  state.counters["reported_share"] = (world.reports - reportsBefore) / n;
   state.counters["drawing"] = world.engine->services().graphics ? 1 : 0;
 }
 BENCHMARK(BM_WholeArFrame)
