@@ -12,6 +12,7 @@
 #include <memory>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
+#include <thread>
 #include <vector>
 
 #include "backends/camera/camera_base.h"
@@ -221,9 +222,12 @@ class ArWorld {
   std::unique_ptr<platform::OpenCvTrackingLibrary> library;
 };
 
-// Argument: 1 runs the tracker on its worker threads, 0 inside the frame.
+// Arguments: threaded (1: the tracker on its worker threads, 0: inside the frame) and paced (1:
+// each frame starts 1/60 s after the one before, as the application's frame loop runs, so the
+// tracker's threads and the renderer's work in the time between; the time is the frame's own).
 void BM_WholeArFrame(benchmark::State& state) {
   const bool threaded = state.range(0) != 0;
+  const bool paced = state.range(1) != 0;
   ArWorld world(threaded);
   if (world.Tracked() != 1 || world.Loaded() != kTargets) {
     state.SkipWithError("the page was not found with every target loaded");
@@ -235,7 +239,10 @@ void BM_WholeArFrame(benchmark::State& state) {
   for (auto _ : state) {
     const double cameraBefore = world.camera->seconds;
     world.times.handlersStart = world.times.handlersEnd = {};
+    const auto frameStart = Clock::now();
     world.engine->Tick(1.0 / 60);
+    state.SetIterationTime(Since(frameStart));
+    if (paced) std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16667));
     const PhaseTimes& t = world.times;
     const auto seconds = [](Clock::time_point from, Clock::time_point to) {
       return std::chrono::duration<double>(to - from).count();
@@ -260,9 +267,11 @@ void BM_WholeArFrame(benchmark::State& state) {
   state.counters["drawing"] = world.engine->services().graphics ? 1 : 0;
 }
 BENCHMARK(BM_WholeArFrame)
-    ->ArgName("threaded")
-    ->Arg(1)
-    ->Arg(0)
+    ->ArgNames({"threaded", "paced"})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 
