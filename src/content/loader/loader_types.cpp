@@ -9,6 +9,8 @@ void RegisterLoaderTypes(engine::TypeRegistry& registry) {
       .Field("loadingText", &ContentLoader::loadingText)
       .Field("loadingCircle", &ContentLoader::loadingCircle)
       .Field("loadingAnimation", &ContentLoader::loadingAnimation)
+      // Read by the media on the target, which wait for the intro before they play.
+      .Field("doneAnimating", &ContentLoader::doneAnimating)
       .Operation("LoadGameObject", &ContentLoader::LoadGameObject);
   registry.Register<ContentVideoAnchor>("ContentVideoAnchor");
 }
