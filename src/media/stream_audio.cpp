@@ -92,7 +92,8 @@ engine::Routine StreamAudio::PrepareAudio(StreamAudio& stream) {
   engine::AudioSource* source = stream.gameObject().GetComponent<engine::AudioSource>();
   if (!source) source = stream.gameObject().AddComponent<engine::AudioSource>();
   stream.audioSource = source;
-  auto request = engine::AudioClipRequest::GetAudioClip(media::ContentAddress(stream.url), stream.audioType);
+  auto request =
+      engine::AudioClipRequest::GetAudioClip(media::ContentAddress(stream.url), stream.audioType);
   request->streamAudio = true;
   stream.request_ = request;
   request->SendWebRequest();

@@ -18,8 +18,8 @@ namespace {
 using Result = platform::Result<int>;
 
 // Barycentric weights of `p` in the triangle a, b, c; nullopt outside it.
-std::optional<std::array<float, 3>> Weights(engine::Vector2 p, engine::Vector2 a,
-                                            engine::Vector2 b, engine::Vector2 c) {
+std::optional<std::array<float, 3>> Weights(engine::Vector2 p, engine::Vector2 a, engine::Vector2 b,
+                                            engine::Vector2 c) {
   const float d = (b.y - c.y) * (a.x - c.x) + (c.x - b.x) * (a.y - c.y);
   if (std::abs(d) < 1e-12f) return std::nullopt;
   const float wa = ((b.y - c.y) * (p.x - c.x) + (c.x - b.x) * (p.y - c.y)) / d;

@@ -364,12 +364,12 @@ ScriptPlayer::Outcome ScriptPlayer::CheckSound(const ScriptStep& step) {
     if (!listener) return Fail("no audio listener hears the scene");
     heard_.clear();
     hearing_ = listener;
-    hearingTap_ = listener->mixed.Add([this](std::span<const float> samples, int channels,
-                                             int sampleRate) {
-      heard_.insert(heard_.end(), samples.begin(), samples.end());
-      heardChannels_ = channels;
-      heardRate_ = sampleRate;
-    });
+    hearingTap_ =
+        listener->mixed.Add([this](std::span<const float> samples, int channels, int sampleRate) {
+          heard_.insert(heard_.end(), samples.begin(), samples.end());
+          heardChannels_ = channels;
+          heardRate_ = sampleRate;
+        });
     return Outcome::Wait;
   }
   if (!hearing_) {

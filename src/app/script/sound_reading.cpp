@@ -30,7 +30,8 @@ SoundReading ReadSound(std::span<const float> samples, int channels, int sampleR
     }
   }
   if (rises >= 2)
-    reading.frequency = (rises - 1) * static_cast<double>(sampleRate) / static_cast<double>(last - first);
+    reading.frequency =
+        (rises - 1) * static_cast<double>(sampleRate) / static_cast<double>(last - first);
   return reading;
 }
 

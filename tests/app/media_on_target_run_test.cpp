@@ -1,0 +1,153 @@
+// Media on found pages end to end: the built orvanta against the packed sample on a loopback
+// server, each page found and lost by the scripted tracker, face on, half a unit ahead of the
+// camera. The run scripts read the frame number the sample clips draw as a block code, on the
+// video plane as it is drawn, and listen to the audio listener's mix.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "content_tree_fixture.h"
+#include "orvanta_process.h"
+#include "platform/storage/file_system.h"
+#include "support/test_web_server.h"
+
+namespace app {
+namespace {
+
+using namespace testing_cli;
+
+// A key that shows the page face on (its normal turned to the camera) at `time`.
+std::string Seen(double time) {
+  return R"({"time": )" + std::to_string(time) +
+         R"(, "position": [0, 0, 0.5], "rotation": [-90, 0, 0]})";
+}
+std::string Lost(double time) {
+  return R"({"time": )" + std::to_string(time) + R"(, "lost": true})";
+}
+
+// Into the AR scene, then `steps`, then back to Main.
+std::string ArScript(const std::string& steps) {
+  return R"({"do": "wait-scene", "scene": "Main", "timeout": 60}
+{"do": "wait", "frames": 2}
+{"do": "tap", "object": "Canvas/OpenAR"}
+{"do": "wait-scene", "scene": "AR", "timeout": 5}
+)" + steps +
+         R"({"do": "key", "key": "back"}
+{"do": "wait-scene", "scene": "Main", "timeout": 5}
+)";
+}
+
+// Every "$P" of a script stands for the video plane's path.
+std::string WithPlane(std::string script, const std::string& plane) {
+  for (auto at = script.find("$P"); at != std::string::npos; at = script.find("$P", at))
+    script.replace(at, 2, plane);
+  return script;
+}
+
+class MediaOnTargetRunTest : public testing_content::PackedSample {
+ protected:
+  void SetUp() override {
+    PackedSample::SetUp();
+    server = std::make_unique<testing_support::TestWebServer>(tree());
+  }
+  ProcessResult Run(const std::string& timeline, const std::string& script) {
+    EXPECT_TRUE(platform::WriteTextFile(folder / "timeline.json", timeline));
+    EXPECT_TRUE(platform::WriteTextFile(folder / "script.jsonl", script));
+    return RunOrvanta({"run", "--server", server->url(), "--data", (folder / "data").string(),
+                       "--fps", "30", "--size", "360x640", "--mute", "--tracker",
+                       "scripted:" + (folder / "timeline.json").string(), "--script",
+                       (folder / "script.jsonl").string()},
+                      std::chrono::seconds(120));
+  }
+
+  std::unique_ptr<testing_support::TestWebServer> server;
+};
+
+// The cover's bundle clip (15 frames a second, 30 frames looped) under its video controller and
+// 3D controls. Found from 6 s; its content is shown about 5 s later. Lost from 19 s to 20.5 s:
+// read at 18.5 s and 21 s, a video that paused shows about 15 frames more, one that went on
+// about 37 (7 once looped).
+TEST_F(MediaOnTargetRunTest, TheCoversVideoPlaysOnItPausesByItsControlAndByALossAndResumes) {
+  const std::string timeline = R"({"targets": {"Cover": [)" + Seen(6) + ", " + Lost(19) + ", " +
+                               Seen(20.5) + ", " + Lost(40) + "]}}";
+  const ProcessResult run =
+      Run(timeline, ArScript(WithPlane(
+                        R"script({"do": "wait-log", "contains": "Done Animating", "timeout": 30}
+{"do": "wait", "seconds": 0.5}
+// The plane shows the frame its player is at, and 15 more a second later.
+{"do": "check-video-frame", "object": "$P", "remember": "playing"}
+{"do": "check-enabled", "object": "$P/Pause", "component": "SpriteRenderer"}
+{"do": "wait", "seconds": 1}
+{"do": "check-video-frame", "object": "$P", "since": "playing", "advanced": [12, 20]}
+// One tap on the pause control holds the picture and shows the play control.
+{"do": "tap", "object": "$P/Pause"}
+{"do": "wait", "seconds": 0.3}
+{"do": "check-video-frame", "object": "$P", "remember": "paused"}
+{"do": "check-active", "object": "$P/Play"}
+{"do": "check-active", "object": "$P/Pause", "active": false}
+{"do": "check-enabled", "object": "$P/Play", "component": "SpriteRenderer"}
+{"do": "wait", "seconds": 1}
+{"do": "check-video-frame", "object": "$P", "since": "paused", "advanced": [0, 0]}
+{"do": "tap", "object": "$P/Play"}
+{"do": "wait", "seconds": 1}
+{"do": "check-video-frame", "object": "$P", "since": "paused", "advanced": [12, 20]}
+// Lost and found: it goes on from where the loss paused it.
+{"do": "check-video-frame", "object": "$P", "time": 18.5, "remember": "before loss"}
+{"do": "wait", "frames": 1, "time": 19.5}
+{"do": "check-enabled", "object": "$P", "component": "MeshRenderer", "enabled": false}
+{"do": "wait", "frames": 1, "time": 21}
+{"do": "check-video-frame", "object": "$P", "since": "before loss", "advanced": [12, 20]}
+)script",
+                        "magazine/Cover/content/Content(Clone)/VideoPlane")));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("active scene: Main"), std::string::npos) << run.out;
+}
+
+// The back page's video (10 frames a second, 200 frames) streamed from the content server by a
+// StreamVideo. Lost from 17 s to 19 s: read at 16.5 s and 19.5 s, a paused video shows about 10
+// frames more, one that went on 30.
+TEST_F(MediaOnTargetRunTest, TheBackPageStreamsItsVideoFromTheServerAndResumesItAfterALoss) {
+  const std::string timeline = R"({"targets": {"Back": [)" + Seen(6) + ", " + Lost(17) + ", " +
+                               Seen(19) + ", " + Lost(40) + "]}}";
+  const ProcessResult run =
+      Run(timeline,
+          ArScript(WithPlane(
+              R"script({"do": "wait-log", "contains": "Playing Video Content(Clone)", "timeout": 30}
+{"do": "wait", "seconds": 0.5}
+{"do": "check-video-frame", "object": "$P", "remember": "playing"}
+{"do": "wait", "seconds": 1}
+{"do": "check-video-frame", "object": "$P", "since": "playing", "advanced": [8, 13]}
+{"do": "check-video-frame", "object": "$P", "time": 16.5, "remember": "before loss"}
+{"do": "wait-log", "contains": "Pausing Video Content(Clone)", "timeout": 2}
+{"do": "wait-log", "contains": "Resuming Play Content(Clone)", "timeout": 3}
+{"do": "wait", "frames": 1, "time": 19.5}
+{"do": "check-video-frame", "object": "$P", "since": "before loss", "advanced": [7, 14]}
+)script",
+              "magazine/Back/content/Content(Clone)/VideoPlane")));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_GT(server->RequestCount("/Streams/back.mp4", "GET"), 0u)
+      << "the video comes from the content server";
+}
+
+// The poster's sound track (660 Hz) streamed by a StreamAudio under its content's own image
+// target listener: heard while the poster's middle panel is seen, silent while it is lost.
+TEST_F(MediaOnTargetRunTest, ThePostersStreamedSoundIsHeardWhileItIsFoundAndSilentWhileLost) {
+  const std::string timeline = R"({"targets": {"middle": [)" + Seen(6) + ", " + Lost(13) + ", " +
+                               Seen(15) + ", " + Lost(40) + "]}}";
+  const ProcessResult run = Run(timeline, ArScript(R"script({"do": "check-sound", "heard": false}
+{"do": "wait-log", "contains": "AudioClip for Speaker is prepared.", "timeout": 30}
+{"do": "wait", "seconds": 0.2}
+{"do": "check-sound", "frequency": 660}
+{"do": "wait", "frames": 1, "time": 13.2}
+{"do": "check-sound", "heard": false}
+{"do": "wait", "frames": 1, "time": 15.2}
+{"do": "check-sound", "frequency": 660}
+{"do": "check-log", "contains": "Resuming Audio Speaker"}
+)script"));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(server->RequestCount("/Streams/poster-theme.wav", "GET"), 1u);
+}
+
+}  // namespace
+}  // namespace app
