@@ -1,7 +1,8 @@
 // Media on found pages end to end: the built orvanta against the packed sample on a loopback
-// server, each page found and lost by the scripted tracker, face on, half a unit ahead of the
-// camera. The run scripts read the frame number the sample clips draw as a block code, on the
-// video plane as it is drawn, and listen to the audio listener's mix.
+// server. The run scripts read the frame number the sample clips draw as a block code, on the
+// video plane as it is drawn, and listen to the audio listener's mix. The cover and the poster
+// are found and lost by the scripted tracker, face on, two units ahead of the camera (a page is
+// one unit wide); the back page by the real tracker in a synthetic camera's view.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -17,10 +18,8 @@ namespace {
 
 using namespace testing_cli;
 
-// A key that shows the page face on (its normal turned to the camera) at `time`.
 std::string Seen(double time) {
-  return R"({"time": )" + std::to_string(time) +
-         R"(, "position": [0, 0, 0.5], "rotation": [-90, 0, 0]})";
+  return R"({"time": )" + std::to_string(time) + R"(, "position": [0, 0, 2]})";
 }
 std::string Lost(double time) {
   return R"({"time": )" + std::to_string(time) + R"(, "lost": true})";
@@ -53,12 +52,24 @@ class MediaOnTargetRunTest : public testing_content::PackedSample {
   }
   ProcessResult Run(const std::string& timeline, const std::string& script) {
     EXPECT_TRUE(platform::WriteTextFile(folder / "timeline.json", timeline));
+    return Run({"--tracker", "scripted:" + (folder / "timeline.json").string()}, script);
+  }
+  ProcessResult Run(std::vector<std::string> options, const std::string& script) {
     EXPECT_TRUE(platform::WriteTextFile(folder / "script.jsonl", script));
-    return RunOrvanta({"run", "--server", server->url(), "--data", (folder / "data").string(),
-                       "--fps", "30", "--size", "360x640", "--mute", "--tracker",
-                       "scripted:" + (folder / "timeline.json").string(), "--script",
-                       (folder / "script.jsonl").string()},
-                      std::chrono::seconds(120));
+    std::vector<std::string> args = {"run",
+                                     "--server",
+                                     server->url(),
+                                     "--data",
+                                     (folder / "data").string(),
+                                     "--fps",
+                                     "30",
+                                     "--size",
+                                     "360x640",
+                                     "--mute",
+                                     "--script",
+                                     (folder / "script.jsonl").string()};
+    args.insert(args.end(), options.begin(), options.end());
+    return RunOrvanta(args, std::chrono::seconds(120));
   }
 
   std::unique_ptr<testing_support::TestWebServer> server;
@@ -105,13 +116,22 @@ TEST_F(MediaOnTargetRunTest, TheCoversVideoPlaysOnItPausesByItsControlAndByALoss
 }
 
 // The back page's video (10 frames a second, 200 frames) streamed from the content server by a
-// StreamVideo. Lost from 17 s to 19 s: read at 16.5 s and 19.5 s, a paused video shows about 10
-// frames more, one that went on 30.
-TEST_F(MediaOnTargetRunTest, TheBackPageStreamsItsVideoFromTheServerAndResumesItAfterALoss) {
-  const std::string timeline = R"({"targets": {"Back": [)" + Seen(6) + ", " + Lost(17) + ", " +
-                               Seen(19) + ", " + Lost(40) + "]}}";
+// StreamVideo, on the printed page that the real tracker finds in a synthetic camera's view from
+// its 150th frame (5 s). The page leaves the view from 17 s to 19 s: read at 16.5 s and half a
+// second after it is found again, a paused video shows about 12 frames more, one that went on 33.
+TEST_F(MediaOnTargetRunTest, TheBackPageStreamsItsVideoFromTheServerOntoThePageAndResumesIt) {
+  const std::string back =
+      (testing_content::SampleAuthoringFolder() / "Images/Targets/Magazine/back.jpg").string();
+  ASSERT_TRUE(platform::WriteTextFile(
+      folder / "scene.json", R"({"width": 360, "height": 640, "fov": 60, "fps": 30, "frames": 900,
+    "seed": 3, "pages": [{"picture": ")" +
+                                 back + R"(", "name": "back", "width": 0.2, "path": [
+      {"frame": 150, "position": [0, 0, 0.45]},
+      {"frame": 509, "position": [0.005, 0, 0.44], "rotation": [0, 5, 0]},
+      {"frame": 510, "position": [3, 0, 0.44]}, {"frame": 569, "position": [3, 0, 0.44]},
+      {"frame": 570, "position": [0, 0, 0.45]}, {"frame": 900, "position": [0, 0, 0.45]}]}]})"));
   const ProcessResult run =
-      Run(timeline,
+      Run({"--camera", "synthetic:" + (folder / "scene.json").string()},
           ArScript(WithPlane(
               R"script({"do": "wait-log", "contains": "Playing Video Content(Clone)", "timeout": 30}
 {"do": "wait", "seconds": 0.5}
@@ -120,9 +140,10 @@ TEST_F(MediaOnTargetRunTest, TheBackPageStreamsItsVideoFromTheServerAndResumesIt
 {"do": "check-video-frame", "object": "$P", "since": "playing", "advanced": [8, 13]}
 {"do": "check-video-frame", "object": "$P", "time": 16.5, "remember": "before loss"}
 {"do": "wait-log", "contains": "Pausing Video Content(Clone)", "timeout": 2}
-{"do": "wait-log", "contains": "Resuming Play Content(Clone)", "timeout": 3}
-{"do": "wait", "frames": 1, "time": 19.5}
-{"do": "check-video-frame", "object": "$P", "since": "before loss", "advanced": [7, 14]}
+{"do": "check-enabled", "object": "$P", "component": "MeshRenderer", "enabled": false}
+{"do": "wait-log", "contains": "Resuming Play Content(Clone)", "timeout": 4}
+{"do": "wait", "seconds": 0.5}
+{"do": "check-video-frame", "object": "$P", "since": "before loss", "advanced": [7, 18]}
 )script",
               "magazine/Back/content/Content(Clone)/VideoPlane")));
   EXPECT_EQ(run.exitCode, 0) << run.err;
