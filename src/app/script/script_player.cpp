@@ -50,6 +50,21 @@ std::optional<std::array<int, 3>> ParseColour(const std::string& text) {
   return rgb;
 }
 
+// Frames from `from` to `to` of a video; a looping one of `loop` frames starts again at 0, so
+// they are counted across the loop.
+long long FramesFrom(long long from, long long to, long long loop) {
+  return loop > 0 ? ((to - from) % loop + loop) % loop : to - from;
+}
+
+// Whether a frame number read on the screen lies between `tolerance` frames before `asked` (the
+// player's frame when the drawn frame was asked for) and `tolerance` after `now`.
+bool ShownNearPlayer(long long shown, long long asked, long long now, long long tolerance,
+                     long long loop) {
+  if (loop <= 0) return shown >= asked - tolerance && shown <= now + tolerance;
+  return FramesFrom(shown, asked, loop) <= tolerance ||
+         FramesFrom(asked, shown, loop) <= FramesFrom(asked, now, loop) + tolerance;
+}
+
 }  // namespace
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptStep> steps, engine::Engine& engine, ScriptHooks hooks)
@@ -324,6 +339,7 @@ ScriptPlayer::Outcome ScriptPlayer::CheckVideoFrame(const ScriptStep& step) {
   platform::Log::Info(fmt::format("Video frame on {}: {} (its player at {} when asked, {} now)",
                                   path, shown, askedVideoFrame_, player->frame()));
   const auto tolerance = a.value("tolerance", 2LL);
+  const long long loop = player->isLooping ? player->frameCount() : 0;
   if (a.contains("equals")) {
     const auto expected = a["equals"].get<long long>();
     if (std::abs(shown - expected) > tolerance)
@@ -333,16 +349,13 @@ ScriptPlayer::Outcome ScriptPlayer::CheckVideoFrame(const ScriptStep& step) {
     const auto earlier = rememberedFrames_.find(a["since"].get<std::string>());
     if (earlier == rememberedFrames_.end())
       return Fail("no frame was remembered as \"" + a["since"].get<std::string>() + "\"");
-    // A looping video starts again at 0: frames played since, counting the loop.
-    const long long loop = player->isLooping ? player->frameCount() : 0;
-    long long advance = shown - earlier->second;
-    if (loop > 0) advance = (advance % loop + loop) % loop;
+    const long long advance = FramesFrom(earlier->second, shown, loop);
     const double low = a["advanced"][0].get<double>();
     const double high = a["advanced"][1].get<double>();
     if (advance < low || advance > high)
       return Fail(fmt::format("the plane shows frame {}, {} after \"{}\" ({}), expected {} to {}",
                               shown, advance, earlier->first, earlier->second, low, high));
-  } else if (shown < askedVideoFrame_ - tolerance || shown > player->frame() + tolerance) {
+  } else if (!ShownNearPlayer(shown, askedVideoFrame_, player->frame(), tolerance, loop)) {
     return Fail(fmt::format("the plane shows frame {}, its player is at {} (tolerance {})", shown,
                             askedVideoFrame_, tolerance));
   }

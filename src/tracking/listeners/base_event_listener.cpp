@@ -41,16 +41,16 @@ void BaseEventListener::Start() {
 
 void BaseEventListener::FollowOuterListener() {
   engine::GameObject* parent = gameObject().parent();
-  outer_ = parent ? parent->GetComponentInParent<BaseEventListener>(true) : nullptr;
-  if (!outer_) return;
-  outer_->ImageFound.AddListener(this, &BaseEventListener::OuterFound);
-  outer_->ImageLost.AddListener(this, &BaseEventListener::OuterLost);
-  if (outer_->On()) StartCoroutine(FoundOnceStarted());
+  outerListener = parent ? parent->GetComponentInParent<BaseEventListener>(true) : nullptr;
+  if (!outerListener) return;
+  outerListener->ImageFound.AddListener(this, &BaseEventListener::OuterFound);
+  outerListener->ImageLost.AddListener(this, &BaseEventListener::OuterLost);
+  if (outerListener->On()) StartCoroutine(FoundOnceStarted());
 }
 
 engine::Routine BaseEventListener::FoundOnceStarted() {
   co_await engine::NextFrame();
-  if (outer_ && outer_->On() && !on) OuterFound();
+  if (outerListener && outerListener->On() && !on) OuterFound();
 }
 
 void BaseEventListener::OuterFound() {
@@ -64,9 +64,9 @@ void BaseEventListener::OuterLost() {
 }
 
 void BaseEventListener::OnDestroy() {
-  if (outer_) {
-    outer_->ImageFound.RemoveListener(this, &BaseEventListener::OuterFound);
-    outer_->ImageLost.RemoveListener(this, &BaseEventListener::OuterLost);
+  if (outerListener) {
+    outerListener->ImageFound.RemoveListener(this, &BaseEventListener::OuterFound);
+    outerListener->ImageLost.RemoveListener(this, &BaseEventListener::OuterLost);
   }
   for (const auto& controller : controllerList) {
     if (!controller) continue;

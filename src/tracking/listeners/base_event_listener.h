@@ -35,11 +35,6 @@ class BaseEventListener : public engine::Component {
   void Registered(TargetHandle target);
   // `reset` switches the parts again even when the content is already on (new parts arrived).
   void ContentOn(bool status, bool reset = false);
-  // A listener without pictures of its own inside a target's content follows the target's
-  // listener: content that must tell image targets from multi-picture targets (streamed sound)
-  // carries its own ImageTargetEventListener, which the target manager cannot configure.
-  void OuterFound();
-  void OuterLost();
   bool On() const { return on; }
   bool ContentAlreadyOn() const { return contentAlreadyOn; }
   // The tracked flag of each picture, in the order the pictures were first heard of.
@@ -53,14 +48,19 @@ class BaseEventListener : public engine::Component {
   bool& StatusOf(const TargetHandle& target);
   void LogStatus(const char* what, const TargetHandle& target) const;
   void SendAnalytics(const char* event, const TargetHandle& target) const;
+  // A listener without pictures of its own inside a target's content follows the target's
+  // listener: content that must tell image targets from multi-picture targets (streamed sound)
+  // carries its own ImageTargetEventListener, which the target manager cannot configure.
   void FollowOuterListener();
+  void OuterFound();
+  void OuterLost();
   // Content arrives after the found that loaded it: once its components have started, they hear
   // that found too.
   engine::Routine FoundOnceStarted();
 
   bool on = false;
   bool contentAlreadyOn = false;
-  engine::Ref<BaseEventListener> outer_;
+  engine::Ref<BaseEventListener> outerListener;
   std::vector<std::pair<TargetHandle, bool>> targetStatus;
 };
 
