@@ -39,8 +39,8 @@ bool ContentIntroDone(const engine::Component& component) {
     if (!IsOfType(*candidate, *loaderType)) continue;
     const engine::FieldInfo* done = loaderType->FindField("doneAnimating");
     if (!done) return true;
-    // The value read is a copy; the flag points into it, so it is kept while it is read.
-    const auto value = done->Get(*candidate);
+    // Kept in a named value: As() points into it.
+    const engine::FieldValue value = done->Get(*candidate);
     const bool* flag = value.As<bool>();
     return flag && *flag;
   }

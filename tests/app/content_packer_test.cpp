@@ -70,7 +70,7 @@ TEST_F(PackTest, EachTargetBundleHoldsItsTemplateFirstAndItsVideoAndAssets) {
 
   using Kind = bundles::BundleObjectKind;
   using Objects = std::vector<std::pair<std::string, Kind>>;
-  // The cover's model becomes its mesh, material and picture; its sprite a texture and the sprite.
+  // The cover's model becomes its mesh, material and picture; each sprite a texture and the sprite.
   const std::map<std::string, Objects> expected = {
       {"content/magazine/cover",
        {{"Content", Kind::Template},
@@ -88,12 +88,14 @@ TEST_F(PackTest, EachTargetBundleHoldsItsTemplateFirstAndItsVideoAndAssets) {
         {"cube#texture/0", Kind::Texture},
         {"video-screen", Kind::Material},
         {"badge#texture", Kind::Texture},
-        {"badge", Kind::Sprite}}},
+        {"badge", Kind::Sprite},
+        {"white#texture", Kind::Texture},
+        {"white", Kind::Sprite}}},
       {"content/magazine/recipe",
        {{"Content", Kind::Template},
         {"recipe.mp4", Kind::Video},
-        {"frame#texture", Kind::Texture},
-        {"frame", Kind::Sprite},
+        {"white#texture", Kind::Texture},
+        {"white", Kind::Sprite},
         {"photo#texture", Kind::Texture},
         {"photo", Kind::Sprite}}},
       {"content/poster/triptych", {{"Content", Kind::Template}, {"triptych.mp4", Kind::Video}}},
