@@ -39,7 +39,9 @@ bool ContentIntroDone(const engine::Component& component) {
     if (!IsOfType(*candidate, *loaderType)) continue;
     const engine::FieldInfo* done = loaderType->FindField("doneAnimating");
     if (!done) return true;
-    const bool* value = done->Get(*candidate).As<bool>();
+    // Named: the pointer points into it.
+    const engine::FieldValue field = done->Get(*candidate);
+    const bool* value = field.As<bool>();
     return value && *value;
   }
   return true;

@@ -86,7 +86,7 @@ TEST_F(ContentOnTargetRunTest,
   std::filesystem::copy(testing_content::SampleAuthoringFolder(), changed,
                         std::filesystem::copy_options::recursive);
   std::string cover = platform::ReadTextFile(changed / "Templates/cover.json").Value();
-  cover.replace(cover.find("[0.07, 0.03, 0.1]"), 17, "[0.05, 0.03, 0.1]");
+  cover.replace(cover.find("[0.3, -0.45, -0.12]"), 19, "[0.2, -0.45, -0.12]");
   ASSERT_TRUE(platform::WriteTextFile(changed / "Templates/cover.json", cover));
   ASSERT_TRUE(PackContent(changed, folder / "tree2", validator).empty());
   Serve(folder / "tree2");
