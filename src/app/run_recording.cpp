@@ -113,8 +113,8 @@ std::string RunRecording::Finish() {
   // The sound lasts as long as the pictures: the recorder fills what no listener mixed (a run
   // without one, or a quiet end) with silence up to this last sample.
   const std::vector<float> lastSample(static_cast<std::size_t>(settings_.channelCount), 0.0f);
-  recorder_->CommitSamples(
-      lastSample, Nanoseconds(recordedSeconds_ - 1.0 / std::max(1, settings_.sampleRate)));
+  recorder_->CommitSamples(lastSample,
+                           Nanoseconds(recordedSeconds_ - 1.0 / std::max(1, settings_.sampleRate)));
   recorder_->Dispose();
   recorder_.reset();
   if (error_.empty())
