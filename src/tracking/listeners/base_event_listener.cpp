@@ -15,11 +15,9 @@
 
 namespace {
 
-// Inactive parts too: content that activates one later (a play button shown when its video
-// pauses on a lost target) must not bring it back enabled while the target is away.
 template <class T>
 void EnableAll(const engine::GameObject& root, bool status) {
-  for (T* part : root.GetComponentsInChildren<T>(true)) part->SetEnabled(status);
+  for (T* part : root.GetComponentsInChildren<T>()) part->SetEnabled(status);
 }
 
 }  // namespace
