@@ -202,9 +202,9 @@ TEST(DemoRunTest, TheDemoRecordsThePageComingAliveAndItsSummaryIsWhatTheRunLogge
   EXPECT_GE(found["Recipe"], 1);
   std::string expectedFound;
   for (const auto& [name, times] : found)
-    expectedFound +=
-        (expectedFound.empty() ? "" : ", ") + name + " (" + std::to_string(times) + ")";
-  EXPECT_EQ(SummaryValue(run.out, "Targets found:"), expectedFound + " (times each was found)");
+    expectedFound += (expectedFound.empty() ? "" : ", ") + name + " (found " +
+                     std::to_string(times) + (times == 1 ? " time)" : " times)");
+  EXPECT_EQ(SummaryValue(run.out, "Targets found:"), expectedFound);
   std::vector<std::string> bundles;
   for (const LogLine& line : log)
     if (line.message.starts_with("Content bundle loaded: "))
