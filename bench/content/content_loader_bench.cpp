@@ -54,10 +54,14 @@ std::vector<std::uint8_t> LargeBundle() {
   return bundles::EncodeBundle(entries).Value();
 }
 
-// One process that finds the target once: milliseconds from the found to the content shown, or
-// a negative value when it never showed.
-double FoundToShown(const TestWebServer& server, const bundles::AssetBundleManifest& manifest,
-                    int fps) {
+struct Shown {
+  double milliseconds = -1;  // negative: it never showed
+  int frames = 0;            // played from the found on, the one that showed it included
+};
+
+// One process that finds the target once.
+Shown FoundToShown(const TestWebServer& server, const bundles::AssetBundleManifest& manifest,
+                   int fps) {
   TemporaryFolder storage;
   platform::MemorySettingsStore store;
   AssetBundleManager::ResetForTests();
@@ -87,14 +91,15 @@ double FoundToShown(const TestWebServer& server, const bundles::AssetBundleManif
   listener->ImageFound.Invoke();
   const auto frame =
       std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(step));
+  // Timed when the frame that shows the content has run, not after the pause that follows it.
   auto next = Clock::now();
-  while (!loader->ContentLoaded()) {
-    if (Clock::now() - start > std::chrono::seconds(60)) return -1;
+  for (int frames = 1;; ++frames) {
+    if (Clock::now() - start > std::chrono::seconds(60)) return {};
     engine.Tick(step);
+    if (loader->ContentLoaded()) return {testing_support::MillisecondsSince(start), frames};
     next += frame;
     std::this_thread::sleep_until(next);
   }
-  return testing_support::MillisecondsSince(start);
 }
 
 void BM_FoundToContentShown(benchmark::State& state) {
@@ -114,10 +119,11 @@ void BM_FoundToContentShown(benchmark::State& state) {
   server.SetDelay(kAnswerDelay);
   const std::string address = SceneUtilities::BuildAssetBundlesUri(server.url(), kKey);
 
-  double shownTotal = 0, boundTotal = 0;
+  const int fps = static_cast<int>(state.range(0));
+  double shownTotal = 0, boundTotal = 0, framesTotal = 0;
   for (auto _ : state) {
-    const double shown = FoundToShown(server, manifest, static_cast<int>(state.range(0)));
-    if (shown < 0) {
+    const Shown shown = FoundToShown(server, manifest, fps);
+    if (shown.milliseconds < 0) {
       state.SkipWithError("the content was never shown");
       break;
     }
@@ -127,8 +133,9 @@ void BM_FoundToContentShown(benchmark::State& state) {
       break;
     }
     const double bound = testing_support::MillisecondsSince(start) + kAnswerDelay.count();
-    state.SetIterationTime(shown / 1000.0);
-    shownTotal += shown;
+    state.SetIterationTime(shown.milliseconds / 1000.0);
+    shownTotal += shown.milliseconds;
+    framesTotal += shown.frames;
     boundTotal += bound;
   }
   using benchmark::Counter;
@@ -137,6 +144,11 @@ void BM_FoundToContentShown(benchmark::State& state) {
   state.counters["shown_ms"] = Counter(shownTotal, Counter::kAvgIterations);
   state.counters["bound_ms"] = Counter(boundTotal, Counter::kAvgIterations);
   state.counters["glide_ms"] = ContentLoader::MOVE_SECONDS * 1000;
+  // What the chain costs in frames beyond the glide's own: the waits for the two answers, the
+  // object load (a later frame) and the frame that shows the content.
+  state.counters["frames_past_glide"] = Counter(
+      framesTotal - ContentLoader::MOVE_SECONDS * fps * static_cast<double>(state.iterations()),
+      Counter::kAvgIterations);
   state.counters["ratio"] = boundTotal > 0 ? (shownTotal - glide) / boundTotal : 0.0;
 }
 BENCHMARK(BM_FoundToContentShown)
@@ -145,6 +157,6 @@ BENCHMARK(BM_FoundToContentShown)
     ->Arg(240)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(5);
 
 }  // namespace

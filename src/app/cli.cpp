@@ -104,6 +104,10 @@ struct RunArguments {
                        "Tracking library: opencv (default) or scripted:TIMELINE.json");
     command.add_option("--gallery", run.galleryDir, "Folder photos and recordings are saved to");
     command
+        .add_option("--microphone", run.microphoneFile,
+                    "A sound file (WAV or any the audio decoder reads) a microphone plays")
+        ->check(CLI::ExistingFile);
+    command
         .add_option(
             "--deny", deniedNames,
             "A permission the desktop refuses (camera, microphone, location, storage), repeatable")

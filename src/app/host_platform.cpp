@@ -2,11 +2,13 @@
 
 #include <system_error>
 
+#include "backends/capture/file_microphone.h"
 #include "backends/media/null_audio_output.h"
 #include "backends/media/sdl_audio_output.h"
 #include "backends/tracking/opencv_tracking_library.h"
 #include "backends/tracking/scripted_tracking_library.h"
 #include "platform/log.h"
+#include "platform/storage/file_system.h"
 
 namespace app {
 namespace {
@@ -40,6 +42,19 @@ platform::Result<std::unique_ptr<platform::TrackingLibrary>> MakeTracking(
         std::make_unique<platform::ScriptedTrackingLibrary>(std::move(timeline).Value()));
   }
   return Made::Failure("unknown tracker '" + tracker + "' (opencv or scripted:TIMELINE.json)");
+}
+
+platform::Result<std::shared_ptr<platform::MicrophoneDevice>> MicrophoneHearing(
+    const std::filesystem::path& file, const platform::AudioDecoder& decoder) {
+  using Made = platform::Result<std::shared_ptr<platform::MicrophoneDevice>>;
+  auto bytes = platform::ReadFileBytes(file);
+  if (!bytes) return Made::Failure("Cannot read the microphone's sound file: " + bytes.Error());
+  auto sound = decoder.Decode(bytes.Value());
+  if (!sound)
+    return Made::Failure("Cannot decode the microphone's sound file " + file.string() + ": " +
+                         sound.Error());
+  return Made::Success(std::make_shared<platform::FileMicrophone>(file.filename().string(),
+                                                                  std::move(sound).Value()));
 }
 
 }  // namespace
@@ -80,6 +95,17 @@ HostPlatform::HostPlatform(const HostPlatformOptions& options)
     return;
   }
   fonts_ = std::move(fonts).Value();
+  std::shared_ptr<platform::MicrophoneDevice> fileMicrophone;
+  if (!options.microphoneFile.empty()) {
+    auto made = MicrophoneHearing(options.microphoneFile, audioDecoder_);
+    if (!made) {
+      error_ = made.Error();
+      return;
+    }
+    fileMicrophone = std::move(made).Value();
+  }
+  microphones_ =
+      std::make_unique<platform::HostMicrophones>(options.systemMicrophones, fileMicrophone);
 
   services_.web = &web_;
   services_.settings = settings_.get();
@@ -93,6 +119,7 @@ HostPlatform::HostPlatform(const HostPlatformOptions& options)
   services_.fonts = fonts_.get();
   services_.permissions = &permissions_;
   services_.recorders = &recorders_;
+  services_.microphones = microphones_.get();
   share_ = std::make_unique<platform::DesktopShareService>(urlOpener_, imageCodec_,
                                                            options.dataDir / "Shared");
   services_.share = share_.get();

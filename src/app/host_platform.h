@@ -11,6 +11,7 @@
 #include "backends/capture/desktop_permissions.h"
 #include "backends/capture/desktop_share.h"
 #include "backends/capture/ffmpeg_mp4_recorder.h"
+#include "backends/capture/sdl_microphone.h"
 #include "backends/codec/opencv_image_codec.h"
 #include "backends/device/host_device.h"
 #include "backends/media/ffmpeg_audio_decoder.h"
@@ -43,6 +44,10 @@ struct HostPlatformOptions {
   std::filesystem::path fontsDir = platform::FreeTypeFontService::InstalledFontsFolder();
   std::set<std::string> deniedPermissions;
   std::filesystem::path galleryDir;  // empty: the user's pictures folder
+  // A sound file a headless microphone plays, listed first; empty: none.
+  std::filesystem::path microphoneFile;
+  // SDL2's capture devices (a windowed run has a user in front of it to speak).
+  bool systemMicrophones = false;
   bool mute = false;
 };
 
@@ -73,6 +78,7 @@ class HostPlatform {
   std::unique_ptr<platform::FolderGallery> gallery_;
   platform::FfmpegVideoDecoder videoDecoder_;
   platform::FfmpegAudioDecoder audioDecoder_;
+  std::unique_ptr<platform::HostMicrophones> microphones_;
   // The machine's sound device, or a null output when muted or when there is none.
   std::unique_ptr<platform::AudioOutput> audioOutput_;
   platform::Services services_;

@@ -111,6 +111,8 @@ int RunApplication(const RunOptions& options) {
        .tracker = options.tracker,
        .deniedPermissions = options.deniedPermissions,
        .galleryDir = options.galleryDir,
+       .microphoneFile = options.microphoneFile,
+       .systemMicrophones = options.window,
        .mute = options.mute});
   if (!host.error().empty()) return Fail(exit_status::kCannotStart, host.error());
 

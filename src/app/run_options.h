@@ -54,6 +54,8 @@ struct RunOptions {
   std::set<std::string> deniedPermissions;
   // Where photos and recordings are saved; empty: the user's pictures folder + "/Orvanta".
   std::filesystem::path galleryDir;
+  // A sound file heard as the first microphone; empty: none.
+  std::filesystem::path microphoneFile;
 };
 
 }  // namespace app

@@ -4,16 +4,20 @@
 
 #include "capture/export_folder.h"
 #include "capture/listener_microphone.h"
+#include "capture/microphone_permission.h"
 #include "capture/name_parser.h"
+#include "capture/screen_recording.h"
 #include "capture/screenshot_manager.h"
 #include "engine/audio/audio_system.h"
 #include "engine/engine.h"
 #include "engine/render/render_system.h"
 #include "platform/capture/microphone_mixer.h"
-#include "platform/capture/permissions.h"
 #include "platform/capture/share_service.h"
 #include "platform/log.h"
 #include "platform/storage/file_system.h"
+
+VideoManager::VideoManager() = default;
+VideoManager::~VideoManager() = default;
 
 void VideoManager::Start() {
   recordingCamera = engine::Camera::main(engine());
@@ -26,6 +30,24 @@ void VideoManager::Start() {
 
 void VideoManager::OnDestroy() {
   if (isRecording) StopRecording();
+}
+
+void VideoManager::OnApplicationQuit() {
+  if (isRecording) StopRecording();
+}
+
+const char* VideoManager::AudioTypeName(AudioType type) {
+  switch (type) {
+    case AudioType::noAudio:
+      return "noAudio";
+    case AudioType::inGameAudio:
+      return "inGameAudio";
+    case AudioType::microphoneAudio:
+      return "microphoneAudio";
+    case AudioType::all:
+      return "all";
+  }
+  return "?";
 }
 
 void VideoManager::ChangeAudioType(int audioTypeIndex) {
@@ -42,22 +64,27 @@ platform::Mp4RecorderSettings VideoManager::RecorderSize(Resolution resolution, 
   return settings;
 }
 
-std::int64_t VideoManager::ClockNow() const {
-  return static_cast<std::int64_t>((engine().time().realtimeSinceStartup() - recordingClock) * 1e9);
-}
+void VideoManager::RequestMicPermission() { RequestMicrophoneAccess(engine(), true); }
 
-void VideoManager::RequestMicPermission() {
-  platform::PermissionRequester* requester = engine().services().permissions;
-  if (!requester) {
-    platform::Log::Error("VideoManager: no permission requester on this platform");
-    return;
+VideoManager::AudioType VideoManager::AttachableSound(AudioType wanted) {
+  const bool microphoneWanted = wanted == AudioType::microphoneAudio || wanted == AudioType::all;
+  audioDevice.reset();
+  if (microphoneWanted) {
+    platform::MicrophoneLibrary* microphones = engine().services().microphones;
+    auto devices = microphones ? microphones->Devices()
+                               : std::vector<std::shared_ptr<platform::MicrophoneDevice>>{};
+    if (!devices.empty()) audioDevice = devices.front();
   }
-  const std::string microphone(platform::kMicrophonePermission);
-  if (requester->Check(microphone) == platform::PermissionStatus::Granted) return;
-  const auto answers = requester->Request({microphone});
-  const auto answer = answers.empty() ? platform::PermissionStatus::Denied : answers.front();
-  if (answer != platform::PermissionStatus::Granted)
-    platform::Log::Info("Permission state: " + std::string(platform::ToString(answer)));
+  const bool listenerWanted = wanted == AudioType::inGameAudio || wanted == AudioType::all;
+  if (listenerWanted && !inGameAudioListener) {
+    platform::Log::Warning("Recording without in-game sound: the scene has no audio listener");
+    return audioDevice ? AudioType::microphoneAudio : AudioType::noAudio;
+  }
+  if (microphoneWanted && !audioDevice) {
+    platform::Log::Warning("Recording without the microphone: there is none");
+    return listenerWanted ? AudioType::inGameAudio : AudioType::noAudio;
+  }
+  return wanted;
 }
 
 void VideoManager::StartRecording() {
@@ -69,8 +96,9 @@ void VideoManager::StartRecording() {
     platform::Log::Error("VideoManager: no MP4 recorder on this platform");
     return;
   }
-  isRecording = true;
-  recordingClock = engine().time().realtimeSinceStartup();
+  // What can be heard here: without a microphone or a listener, that part of the sound is left
+  // out (and without any sound the file has no sound track), so a stop always finishes a file.
+  recordingAudio = AttachableSound(audioType);
 
   auto& audio = engine().system<engine::AudioSystem>();
   platform::Mp4RecorderSettings settings =
@@ -78,62 +106,47 @@ void VideoManager::StartRecording() {
   // H.264 wants even sizes.
   settings.height -= settings.height % 2;
   settings.frameRate = fps;
-  settings.sampleRate = audioType == AudioType::noAudio ? 0 : audio.outputSampleRate();
-  settings.channelCount = audioType == AudioType::noAudio ? 0 : audio.outputChannels();
+  const bool sound = recordingAudio != AudioType::noAudio;
+  settings.sampleRate = sound ? audio.outputSampleRate() : 0;
+  settings.channelCount = sound ? audio.outputChannels() : 0;
   settings.bitRate = static_cast<int>(bitrate);
   settings.keyFrameInterval = 2;
   settings.folder = engine().services().persistentDataPath / "Recordings";
   engine::Ref<VideoManager> self(this);
   std::string error;
-  videoRecorder = recorders->Create(
+  auto recorder = recorders->Create(
       settings,
       [self](const platform::Mp4RecordingResult& result) {
-        if (!result.path.empty() && self) self->OnFinish(result.path.string());
+        if (result.path.empty())
+          platform::Log::Error("The recording could not be written: " + result.error);
+        else if (self)
+          self->OnFinish(result.path.string());
       },
       error);
-  if (!videoRecorder) {
+  if (!recorder) {
     platform::Log::Error("Cannot start the recording: " + error);
-    isRecording = false;
     return;
   }
-  cameraInput = true;
+  isRecording = true;
+  videoRecorder = std::make_unique<ScreenRecording>(engine(), std::move(recorder),
+                                                    engine::CaptureSource::ScreenWithoutInterface);
+  platform::Log::Info("Recording " + std::to_string(settings.width) + "x" +
+                      std::to_string(settings.height) + " at " + std::to_string(fps) +
+                      " fps with " + std::string(AudioTypeName(recordingAudio)));
 
-  recordingAudio = audioType;
   auto processor = [this](std::span<const float> samples, int rate, int channels,
                           std::int64_t stamp) { OnSampleBuffer(samples, rate, channels, stamp); };
-  platform::MicrophoneLibrary* microphones = engine().services().microphones;
-  std::shared_ptr<platform::MicrophoneDevice> first;
-  if (microphones && (audioType == AudioType::microphoneAudio || audioType == AudioType::all)) {
-    auto devices = microphones->Devices();
-    if (!devices.empty()) first = devices.front();
-  }
-  switch (audioType) {
+  switch (recordingAudio) {
     case AudioType::all:
-      if (!inGameAudioListener || !first) {
-        platform::Log::Warning("Recording without sound: no microphone or no audio listener");
-        break;
-      }
-      audioDevice = first;
       audioMixer = std::make_shared<platform::MicrophoneMixer>(
           std::make_shared<ListenerMicrophone>(*inGameAudioListener), audioDevice);
       audioMixer->StartRecording(settings.sampleRate, settings.channelCount, processor);
       break;
     case AudioType::microphoneAudio:
-      if (!first) {
-        platform::Log::Warning("Recording without sound: there is no microphone");
-        break;
-      }
-      audioDevice = first;
       audioDevice->StartRecording(settings.sampleRate, settings.channelCount, processor);
       break;
     case AudioType::inGameAudio:
-      if (!inGameAudioListener) {
-        platform::Log::Warning("Recording without sound: there is no audio listener");
-        break;
-      }
-      audioInput = inGameAudioListener->mixed.Add([this](std::span<const float> samples, int, int) {
-        if (videoRecorder) videoRecorder->CommitSamples(samples, ClockNow());
-      });
+      videoRecorder->AttachListener(*inGameAudioListener);
       break;
     case AudioType::noAudio:
       break;
@@ -141,23 +154,11 @@ void VideoManager::StartRecording() {
 }
 
 void VideoManager::Update() {
-  if (!cameraInput || !videoRecorder) return;
-  auto& renderer = engine().system<engine::RenderSystem>();
-  if (!renderer.drawing()) return;
-  const std::int64_t stamp = ClockNow();
-  engine::Ref<VideoManager> self(this);
-  renderer.CaptureScreen(
-      engine::CaptureSource::ScreenWithoutInterface,
-      [self, stamp](const engine::CapturedFrame& frame) {
-        if (!self || !self->videoRecorder) return;
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(frame.pixels.data());
-        self->videoRecorder->CommitFrame(
-            {{bytes, frame.pixels.size() * 4}, frame.width, frame.height, true}, stamp);
-      });
+  if (videoRecorder) videoRecorder->CaptureFrame();
 }
 
 void VideoManager::OnSampleBuffer(std::span<const float> sampleBuffer, int, int, std::int64_t) {
-  if (videoRecorder) videoRecorder->CommitSamples(sampleBuffer, ClockNow());
+  if (videoRecorder) videoRecorder->CommitSamples(sampleBuffer);
 }
 
 void VideoManager::StopRecording() {
@@ -171,17 +172,16 @@ void VideoManager::StopRecording() {
       if (audioDevice && audioDevice->isRecording()) audioDevice->StopRecording();
       break;
     case AudioType::inGameAudio:
-      if (inGameAudioListener && audioInput != 0) inGameAudioListener->mixed.Remove(audioInput);
-      audioInput = 0;
+      videoRecorder->DetachListener();
       break;
     case AudioType::noAudio:
       break;
   }
-  cameraInput = false;
-  // Frames still being read back belong to this recording.
-  engine().system<engine::RenderSystem>().FinishCaptures();
-  auto recorder = std::move(videoRecorder);
-  if (recorder) recorder->Dispose();
+  const double seconds = static_cast<double>(videoRecorder->Now()) / 1e9;
+  platform::Log::Info("Recording stopped after " + std::to_string(seconds) + " s");
+  // Finishing the file reports it through OnFinish.
+  auto recording = std::move(videoRecorder);
+  recording->Finish();
   audioMixer.reset();
   videoSaved_ = false;
   isRecording = false;

@@ -14,15 +14,20 @@
 #include "engine/video/video_player.h"
 #include "platform/capture/microphone.h"
 #include "platform/capture/mp4_recorder.h"
+#include "tracking/listeners/screen_recording_state.h"
 
 class ScreenshotManager;
+class ScreenRecording;
 
 // Records what the AR camera shows, with the chosen kind of sound, into an MP4 file; replays the
 // finished clip in the preview panel; saves it into the export folder and announces it to the
 // gallery. The recording's frames are the screen without the interface, read back at each
 // frame's end and stamped with the recording's real-time clock.
-class VideoManager : public engine::Component {
+class VideoManager : public engine::Component, public ScreenRecordingState {
  public:
+  VideoManager();
+  ~VideoManager() override;
+
   enum class Resolution { VGA = 480, HD = 720, FullHD = 1080 };
   enum class Bitrate {
     TwoMbit = 2000000,
@@ -33,6 +38,7 @@ class VideoManager : public engine::Component {
     SevenMbit = 7000000
   };
   enum class AudioType { noAudio = 0, inGameAudio = 1, microphoneAudio = 2, all = 3 };
+  static const char* AudioTypeName(AudioType type);
 
   bool replayVideo = true;
   engine::Ref<engine::RawImage> previewPanel;
@@ -64,26 +70,30 @@ class VideoManager : public engine::Component {
   static platform::Mp4RecorderSettings RecorderSize(Resolution resolution, int screenWidth,
                                                     int screenHeight);
   bool videoSaved() const { return videoSaved_; }
+  bool IsRecordingScreen() const override { return isRecording; }
 
  protected:
   void Start() override;
   void OnDestroy() override;
+  void OnApplicationQuit() override;
   void Update() override;
 
  private:
-  std::int64_t ClockNow() const;
+  // `wanted` less the parts that cannot be heard (no microphone, no listener); takes the first
+  // microphone as audioDevice when one is wanted.
+  AudioType AttachableSound(AudioType wanted);
 
   engine::Ref<engine::VideoPlayer> videoPreview;
   std::string cachedVideoPath;
   std::string movePath;
   engine::Ref<engine::AudioListener> inGameAudioListener;
-  std::unique_ptr<platform::Mp4Recorder> videoRecorder;
-  double recordingClock = 0;  // the real-time reading the recording started at
-  bool cameraInput = false;
-  engine::Event<std::span<const float>, int, int>::ListenerId audioInput = 0;
+  // The recorder of the recording in progress with its real-time clock and its camera input
+  // (the screen without the interface); the in-game sound is attached to it as its audio input.
+  std::unique_ptr<ScreenRecording> videoRecorder;
   std::shared_ptr<platform::MicrophoneDevice> audioDevice;
   std::shared_ptr<platform::MicrophoneDevice> audioMixer;
-  AudioType recordingAudio = AudioType::noAudio;  // the sound attached at the start
+  // The sound attached at the start: what was asked for, less what this device cannot hear.
+  AudioType recordingAudio = AudioType::noAudio;
   engine::Ref<engine::Camera> recordingCamera;
   engine::Ref<ScreenshotManager> screenshotManager;
   std::string folderPath;

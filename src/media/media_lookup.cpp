@@ -39,10 +39,10 @@ bool ContentIntroDone(const engine::Component& component) {
     if (!IsOfType(*candidate, *loaderType)) continue;
     const engine::FieldInfo* done = loaderType->FindField("doneAnimating");
     if (!done) return true;
-    // Named: the pointer points into it.
-    const engine::FieldValue field = done->Get(*candidate);
-    const bool* value = field.As<bool>();
-    return value && *value;
+    // Kept in a named value: As() points into it.
+    const engine::FieldValue value = done->Get(*candidate);
+    const bool* flag = value.As<bool>();
+    return flag && *flag;
   }
   return true;
 }

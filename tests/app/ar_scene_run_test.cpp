@@ -18,8 +18,9 @@ using namespace testing_cli;
 constexpr const char* kSlot = "magazine/Cover/content/ContentSlot(Clone)/Marker";
 
 // The cover is seen from 6 s of frame time to 9 s, 3 units ahead and 0.3 to the right: on the
-// 720x1280 screen its slot's marker (1 x 1.4 units) covers x 286..656, y 382..898, and then glides
-// up towards the content's video; its upper half stays clear of the loading text. The start-up
+// 720x1280 screen its slot's marker (1 x 1.4 units) covers x 286..656, y 382..898, and up to 74
+// pixels higher while it glides to the content's video (0.2 units up); the checked points stay
+// clear of its loading text, which rises with it over the lower half. The start-up
 // reaches the AR scene well before (its frames take at least their frame time of wall time); keys
 // by time do not depend on when the AR engine starts counting frames.
 constexpr const char* kTimeline =
@@ -60,10 +61,10 @@ TEST_F(ArSceneRunTest, TheCoverSwitchesItsSlotOnWhileSeenAndTheBackKeyReturnsToM
                                 slot + R"(", "component": "Canvas"}
 {"do": "check-enabled", "object": "TrackingOverlay", "component": "Canvas"}
 {"do": "check-enabled", "object": "ScanningOverlay", "component": "Canvas", "enabled": false}
-{"do": "check-pixel", "at": [471, 830], "color": "#FF00FF"}
-{"do": "check-pixel", "at": [300, 830], "color": "#FF00FF"}
+{"do": "check-pixel", "at": [471, 800], "color": "#FF00FF"}
+{"do": "check-pixel", "at": [300, 860], "color": "#FF00FF"}
 {"do": "check-pixel", "at": [200, 640], "color": "#000000"}
-{"do": "check-pixel", "at": [471, 1100], "color": "#000000"}
+{"do": "check-pixel", "at": [471, 1010], "color": "#000000"}
 // Lost: back to scanning.
 {"do": "wait", "frames": 1, "time": 10.5}
 {"do": "check-enabled", "object": ")" +
@@ -81,6 +82,7 @@ TEST_F(ArSceneRunTest, TheCoverSwitchesItsSlotOnWhileSeenAndTheBackKeyReturnsToM
 // The same road with the real tracker: the sample's cover printed on a page that a synthetic
 // camera of 360x640 sees from its 180th frame to its 270th (6 s to 9 s at 30 frames a second),
 // 0.45 ahead, on a screen of the camera's size; the run plays 30 frames a second to stay quick.
+// The marker's upper half is checked: its loading text rises over the lower half as it glides.
 TEST_F(ArSceneRunTest, TheRealTrackerFindsThePrintedCoverInTheSyntheticCamerasView) {
   const std::string cover =
       (testing_content::SampleAuthoringFolder() / "Images/Targets/Magazine/cover.jpg").string();
@@ -101,12 +103,12 @@ TEST_F(ArSceneRunTest, TheRealTrackerFindsThePrintedCoverInTheSyntheticCamerasVi
 {"do": "check-enabled", "object": "TrackingOverlay", "component": "Canvas"}
 {"do": "screenshot", "file": ")" + (folder / "found.png").string() +
                                    R"("}
-{"do": "check-pixel", "at": [180, 440], "color": "#FF00FF", "tolerance": 24}
+{"do": "check-pixel", "at": [180, 420], "color": "#FF00FF", "tolerance": 24}
 {"do": "check-pixel", "at": [180, 40], "color": "#FF00FF", "tolerance": 24, "matches": false}
 {"do": "wait", "frames": 1, "time": 10.5}
 {"do": "check-enabled", "object": ")" +
                                    kSlot + R"(", "component": "Canvas", "enabled": false}
-{"do": "check-pixel", "at": [180, 440], "color": "#FF00FF", "tolerance": 24, "matches": false}
+{"do": "check-pixel", "at": [180, 320], "color": "#FF00FF", "tolerance": 24, "matches": false}
 {"do": "key", "key": "back"}
 {"do": "wait-scene", "scene": "Main", "timeout": 5}
 )"));

@@ -66,7 +66,7 @@ TEST_F(PackTest, EachTargetBundleHoldsItsTemplateFirstAndItsVideoAndAssets) {
 
   using Kind = bundles::BundleObjectKind;
   using Objects = std::vector<std::pair<std::string, Kind>>;
-  // A model becomes its mesh, material and picture; a sprite a texture and the sprite.
+  // The cover's model becomes its mesh, material and picture; each sprite a texture and the sprite.
   const std::map<std::string, Objects> expected = {
       {"content/magazine/cover",
        {{"Content", Kind::Template},
@@ -74,17 +74,15 @@ TEST_F(PackTest, EachTargetBundleHoldsItsTemplateFirstAndItsVideoAndAssets) {
         {"cube#mesh/0", Kind::Mesh},
         {"cube#material/0", Kind::Material},
         {"cube#texture/0", Kind::Texture},
-        {"screen", Kind::Material},
         {"badge#texture", Kind::Texture},
-        {"badge", Kind::Sprite}}},
+        {"badge", Kind::Sprite},
+        {"white#texture", Kind::Texture},
+        {"white", Kind::Sprite}}},
       {"content/magazine/recipe",
        {{"Content", Kind::Template},
         {"recipe.mp4", Kind::Video},
-        {"cube#mesh/0", Kind::Mesh},
-        {"cube#material/0", Kind::Material},
-        {"cube#texture/0", Kind::Texture},
-        {"frame#texture", Kind::Texture},
-        {"frame", Kind::Sprite},
+        {"white#texture", Kind::Texture},
+        {"white", Kind::Sprite},
         {"photo#texture", Kind::Texture},
         {"photo", Kind::Sprite}}},
       {"content/poster/triptych", {{"Content", Kind::Template}, {"triptych.mp4", Kind::Video}}},

@@ -213,6 +213,14 @@ TEST(OrvantaCommandLineTest, MistakesAreRefusedWithAClearMessage) {
   EXPECT_EQ(language.exitCode, 2);
   EXPECT_NE(language.err.find("unknown language 'Klingon'"), std::string::npos) << language.err;
 
+  ASSERT_TRUE(platform::WriteTextFile(folder / "notes.wav", "not a sound"));
+  const ProcessResult microphone =
+      RunOrvanta({"run", "--data", folder.path().string(), "--microphone",
+                  (folder / "notes.wav").string(), "--server", "http://127.0.0.1:9"});
+  EXPECT_EQ(microphone.exitCode, 2);
+  EXPECT_NE(microphone.err.find("Cannot decode the microphone's sound file"), std::string::npos)
+      << microphone.err;
+
   const ProcessResult dump = RunOrvanta({"store", "dump", "--data", (folder / "missing").string()});
   EXPECT_NE(dump.exitCode, 0);
   EXPECT_FALSE(dump.err.empty());

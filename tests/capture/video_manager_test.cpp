@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
+#include <numbers>
+#include <thread>
+
 #include "backends/capture/desktop_share.h"
 #include "backends/capture/ffmpeg_mp4_recorder.h"
+#include "backends/capture/file_microphone.h"
+#include "backends/capture/sdl_microphone.h"
 #include "capture/screenshot_manager.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
@@ -145,8 +152,43 @@ TEST_F(VideoManagerRecordingTest,
   Record(0.5);
   EXPECT_EQ(permissions.requests.size(), 1u);
   EXPECT_TRUE(log->Contains("Permission state: Denied"));
-  EXPECT_TRUE(log->Contains("Recording without sound: there is no microphone"));
+  EXPECT_TRUE(log->Contains("Recording without the microphone: there is none"));
   EXPECT_EQ(captureEnds, 2);
+}
+
+// The headless microphone of `orvanta run --microphone FILE` playing a 440 Hz tone, recorded in
+// real time (the engine's real-time clock is the machine's, frames paced as a run paces them):
+// the file's sound track carries the tone.
+TEST_F(VideoManagerRecordingTest, TheMicrophoneModeRecordsWhatTheFileMicrophoneHears) {
+  platform::DecodedAudio tone{.sampleRate = 48000, .channels = 1};
+  for (int i = 0; i < 48000 * 2; ++i)
+    tone.samples.push_back(
+        static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * 440 * i / 48000.0)));
+  platform::HostMicrophones microphones(
+      false, std::make_shared<platform::FileMicrophone>("tone.wav", std::move(tone)));
+  engine::Engine& e = *engine;
+  e.services().microphones = &microphones;
+  const auto started = std::chrono::steady_clock::now();
+  e.time().SetRealtimeClock([started] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  });
+  manager->ChangeAudioType(2);
+  manager->StartRecording();
+  for (int frame = 1; frame <= 36; ++frame) {
+    e.Tick(1.0 / 30);
+    std::this_thread::sleep_until(started + frame * std::chrono::milliseconds(33));
+  }
+  manager->StopRecording();
+  e.services().microphones = nullptr;
+  ASSERT_EQ(captureEnds, 1);
+  auto probe = testing_support::ProbeMedia(manager->FileLocation());
+  ASSERT_TRUE(probe);
+  ASSERT_TRUE(testing_support::FindStream(*probe, "audio"));
+  auto sound = testing_support::DecodeFirstChannel(manager->FileLocation(), 48000);
+  ASSERT_GT(sound.size(), 48000u);
+  std::vector<float> middle(sound.begin() + 12000, sound.begin() + 36000);
+  EXPECT_NEAR(testing_support::ToneAmplitude(middle, 48000, 440), 0.5, 0.1);
+  EXPECT_LT(testing_support::ToneAmplitude(middle, 48000, 1000), 0.05);
 }
 
 }  // namespace

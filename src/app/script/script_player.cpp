@@ -88,7 +88,7 @@ ScriptPlayer::Outcome ScriptPlayer::Fail(std::string message) {
 ScriptPlayer::Outcome ScriptPlayer::Run(const ScriptStep& step) {
   const nlohmann::json& a = step.arguments;
   const std::string& action = step.action;
-  if (action == "tap") return Tap(step);
+  if (action == "tap" || action == "hold") return Press(step);
   if (action == "key") return Key(step);
   if (action == "wait") return Wait(step);
   if (action == "wait-scene") {
@@ -118,14 +118,18 @@ ScriptPlayer::Outcome ScriptPlayer::Run(const ScriptStep& step) {
   return CheckPixel(step);
 }
 
-// A tap is a touch down in one frame and up in the next, as a finger gives it; the step ends
-// once the frame with the release has run, so the next tap is a touch of its own.
-ScriptPlayer::Outcome ScriptPlayer::Tap(const ScriptStep& step) {
+// A tap is a touch down in one frame and up in the next, as a finger gives it; a hold keeps the
+// finger down until its seconds of frame time have passed. The step ends once the frame with the
+// release has run, so the next press is a touch of its own.
+ScriptPlayer::Outcome ScriptPlayer::Press(const ScriptStep& step) {
   if (tapReleased_) {
     tapReleased_ = false;
     return Outcome::Done;
   }
   if (touchDown_) {
+    // Frame times are sums of steps: a hair short of the seconds counts as there.
+    if (engine_.time().time() - touchDownTime_ + 1e-9 < step.arguments.value("seconds", 0.0))
+      return Outcome::Wait;
     engine_.input().EndTouch(kTapFinger);
     touchDown_.reset();
     tapReleased_ = true;
@@ -135,6 +139,7 @@ ScriptPlayer::Outcome ScriptPlayer::Tap(const ScriptStep& step) {
   if (!point) return Outcome::Failed;
   engine_.input().BeginTouch(kTapFinger, *point);
   touchDown_ = point;
+  touchDownTime_ = engine_.time().time();
   return Outcome::Wait;
 }
 

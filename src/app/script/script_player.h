@@ -46,7 +46,7 @@ class ScriptPlayer {
   enum class Outcome { Done, Wait, Failed };
   Outcome Run(const ScriptStep& step);
   Outcome Fail(std::string message);
-  Outcome Tap(const ScriptStep& step);
+  Outcome Press(const ScriptStep& step);
   Outcome Key(const ScriptStep& step);
   Outcome Wait(const ScriptStep& step);
   Outcome WaitFor(const ScriptStep& step, bool satisfied);
@@ -73,6 +73,7 @@ class ScriptPlayer {
   long long stepFrame_ = 0;
   double stepTime_ = 0;
   std::optional<engine::Vector2> touchDown_;
+  double touchDownTime_ = 0;
   bool frameRequested_ = false;
   bool sceneSeen_ = false;
   bool tapReleased_ = false;

@@ -19,10 +19,14 @@ struct Argument {
   bool required;
 };
 
-// What each action takes. A tap names either a screen point or an object.
+// What each action takes. A tap or a hold names either a screen point or an object.
 const std::map<std::string, std::vector<Argument>, std::less<>>& Actions() {
   static const std::map<std::string, std::vector<Argument>, std::less<>> actions = {
       {"tap", {{"at", Kind::Point, false}, {"object", Kind::Text, false}}},
+      {"hold",
+       {{"at", Kind::Point, false},
+        {"object", Kind::Text, false},
+        {"seconds", Kind::Number, true}}},
       {"key", {{"key", Kind::Text, true}}},
       {"camera", {{"source", Kind::Text, true}}},
       {"wait", {{"frames", Kind::Number, false}, {"seconds", Kind::Number, false}}},
@@ -108,8 +112,9 @@ platform::Result<ScriptStep> ParseStep(const json& object, int line) {
   for (const Argument& argument : known->second)
     if (argument.required && !object.contains(argument.name))
       return failure(fmt::format("'{}' needs \"{}\"", step.action, argument.name));
-  if (step.action == "tap" && object.contains("at") == object.contains("object"))
-    return failure("'tap' needs either \"at\" or \"object\"");
+  if ((step.action == "tap" || step.action == "hold") &&
+      object.contains("at") == object.contains("object"))
+    return failure(fmt::format("'{}' needs either \"at\" or \"object\"", step.action));
   if (step.action == "wait" && object.contains("frames") == object.contains("seconds"))
     return failure("'wait' needs either \"frames\" or \"seconds\"");
   return platform::Result<ScriptStep>::Success(std::move(step));

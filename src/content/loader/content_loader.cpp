@@ -230,7 +230,9 @@ engine::Routine ContentLoader::MoveImage(engine::Ref<engine::Transform> destinat
                                          engine::Ref<engine::Transform> reference) {
   double t = MOVE_SECONDS;
   doneMoving = false;
-  while (t > 0 && destination && reference) {
+  // Frame durations rarely add up to the glide's length exactly in binary (60 steps of 1/60 s
+  // fall a hair short of 1 s); without the tolerance such a glide runs one frame over.
+  while (t > GLIDE_TOLERANCE_SECONDS && destination && reference) {
     t -= engine().time().deltaTime();
     const float u = static_cast<float>(1.0 - std::max(t, 0.0) / MOVE_SECONDS);
     const float w = u * (2 - u);

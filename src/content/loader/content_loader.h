@@ -39,6 +39,7 @@ class ContentLoader : public engine::Component {
   static constexpr int AUTO_LOAD_BELOW_BYTES = 256000;
   // How long the loader's picture glides to the video.
   static constexpr double MOVE_SECONDS = 4.0;
+  static constexpr double GLIDE_TOLERANCE_SECONDS = 1e-4;
 
   ContentLoader() : Component(false) {}
 

@@ -1,14 +1,24 @@
 #include "content/loader/loader_types.h"
 
 #include "content/loader/content_loader.h"
+#include "content/loader/content_loader_playback_controls.h"
 #include "content/loader/content_video_anchor.h"
 #include "engine/reflection/type_registry.h"
 
 void RegisterLoaderTypes(engine::TypeRegistry& registry) {
+  // The state fields are read by name by the layers below (the media waits for doneAnimating)
+  // and by scene events and scripts.
   registry.Register<ContentLoader>("ContentLoader")
       .Field("loadingText", &ContentLoader::loadingText)
       .Field("loadingCircle", &ContentLoader::loadingCircle)
       .Field("loadingAnimation", &ContentLoader::loadingAnimation)
-      .Operation("LoadGameObject", &ContentLoader::LoadGameObject);
+      .Field("doneAnimating", &ContentLoader::doneAnimating)
+      .Field("doneMoving", &ContentLoader::doneMoving)
+      .Property("ContentLoaded", &ContentLoader::ContentLoaded, &ContentLoader::ContentLoaded)
+      .Operation("LoadGameObject", &ContentLoader::LoadGameObject)
+      .Operation("UpdateProgress", &ContentLoader::UpdateProgress);
+  registry
+      .Register<ContentLoaderPlaybackControls, PlaybackControls>("ContentLoaderPlaybackControls")
+      .Field("parentContentLoader", &ContentLoaderPlaybackControls::parentContentLoader);
   registry.Register<ContentVideoAnchor>("ContentVideoAnchor");
 }

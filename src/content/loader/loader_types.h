@@ -4,5 +4,6 @@ namespace engine {
 class TypeRegistry;
 }
 
-// The content loader and the video anchor, for scene files and bundle templates.
+// The content loader, its playback controls and the video anchor, for scene files and bundle
+// templates.
 void RegisterLoaderTypes(engine::TypeRegistry& registry);

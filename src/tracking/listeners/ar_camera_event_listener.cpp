@@ -50,7 +50,7 @@ void ARCameraEventListener::Dispatch(bool found) {
 
 engine::Routine ARCameraEventListener::InvokeEvents(bool found) {
   // Not recording: raised at once, as without a recorder.
-  while (videoManager && videoManager->isRecording()) co_await engine::NextFrame();
+  while (videoManager && videoManager->IsRecordingScreen()) co_await engine::NextFrame();
   if (found)
     ImageFound.Invoke();
   else

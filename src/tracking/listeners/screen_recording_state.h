@@ -5,5 +5,5 @@
 class ScreenRecordingState {
  public:
   virtual ~ScreenRecordingState() = default;
-  virtual bool isRecording() const = 0;
+  virtual bool IsRecordingScreen() const = 0;
 };

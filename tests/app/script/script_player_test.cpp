@@ -83,6 +83,27 @@ TEST_F(ScriptPlayerTest, TappingANamedControlOrItsScreenPointPressesIt) {
   EXPECT_EQ(clicks, 2);
 }
 
+// A hold keeps the finger down for its seconds of frame time, then lifts it; the button clicks
+// once, on the release.
+TEST_F(ScriptPlayerTest, AHoldKeepsTheTouchDownForItsSecondsThenReleases) {
+  std::vector<double> began, ended;
+  onFrame = [&] {
+    for (const engine::Touch& touch : engine->input().touches()) {
+      if (touch.phase == engine::TouchPhase::Began) began.push_back(engine->time().time());
+      if (touch.phase == engine::TouchPhase::Ended) ended.push_back(engine->time().time());
+    }
+  };
+  EXPECT_EQ(Play(R"({"do": "hold", "object": "Canvas/Button", "seconds": 0.5}
+{"do": "hold", "at": [5, 5], "seconds": 0.25}
+{"do": "wait", "frames": 1})"),
+            "");
+  ASSERT_EQ(began.size(), 2u);
+  ASSERT_EQ(ended.size(), 2u);
+  EXPECT_NEAR(ended[0] - began[0], 0.5, 1e-6);
+  EXPECT_NEAR(ended[1] - began[1], 0.25, 1e-6);
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(ScriptPlayerTest, TheBackKeyAndWaitsForSceneAndLogLines) {
   onFrame = [this] {
     if (engine->input().BackPressed()) {

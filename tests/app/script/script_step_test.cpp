@@ -36,6 +36,8 @@ TEST(ParseRunScript, EveryWrongLineIsReportedWithItsNumber) {
       {"{\"do\": \"tap\", \"at\": [1, 2], \"object\": \"A\"}",
        "line 1: 'tap' needs either \"at\" or \"object\""},
       {"{\"do\": \"tap\", \"at\": [1]}", "line 1: \"at\" is a screen point [x, y]"},
+      {"{\"do\": \"hold\", \"object\": \"A\"}", "line 1: 'hold' needs \"seconds\""},
+      {"{\"do\": \"hold\", \"seconds\": 1}", "line 1: 'hold' needs either \"at\" or \"object\""},
       {"{\"do\": \"wait\"}", "line 1: 'wait' needs either \"frames\" or \"seconds\""},
       {"{\"do\": \"wait\", \"frames\": -3}", "line 1: \"frames\" is a number of at least 0"},
       {"{\"do\": \"key\", \"key\": \"back\", \"frame\": 1.5}",

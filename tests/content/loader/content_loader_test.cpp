@@ -281,6 +281,74 @@ TEST_F(ContentLoaderTest, ABundleWithoutAVideoKeepsItsContentHidden) {
   EXPECT_FALSE(loaders[0]->ContentLoaded());
 }
 
+// Other layers and scene events reach the loader by name only (the media waits for
+// doneAnimating): each state field reads through the registry as it stands.
+TEST_F(ContentLoaderTest, TheLoadersStateReadsByNameThroughTheRegistry) {
+  Publish(ContentBundle());
+  Start();
+  const engine::TypeInfo* type = engine::TypeRegistry::Instance().Find("ContentLoader");
+  ASSERT_TRUE(type);
+  auto read = [&](const char* name) {
+    const engine::FieldInfo* field = type->FindField(name);
+    EXPECT_TRUE(field) << name;
+    if (!field) return false;
+    const engine::FieldValue value = field->Get(*loaders[0]);
+    const bool* flag = value.As<bool>();
+    EXPECT_TRUE(flag) << name << " is no bool";
+    return flag && *flag;
+  };
+  for (const char* name : {"doneAnimating", "doneMoving", "ContentLoaded"})
+    EXPECT_FALSE(read(name)) << name;
+  Found();
+  ASSERT_TRUE(RunUntilShown());
+  for (const char* name : {"doneAnimating", "doneMoving", "ContentLoaded"})
+    EXPECT_TRUE(read(name)) << name;
+  EXPECT_TRUE(type->FindOperation("LoadGameObject"));
+  EXPECT_TRUE(type->FindOperation("UpdateProgress"));
+}
+
+// Sixty frames of 1/60 s fall a hair short of a second in binary; the glide still ends with its
+// 240th frame, not one later.
+TEST_F(ContentLoaderTest, TheGlideLastsFourSecondsOfFramesAtSixtyFramesASecond) {
+  Publish(ContentBundle());
+  Start();
+  Found();
+  constexpr double kStep = 1.0 / 60;
+  ASSERT_TRUE(engine->RunUntil([&] { return loaders[0]->GetContent() != nullptr; }, 100, kStep));
+  int frames = 0;
+  while (!loaders[0]->doneMoving && frames < 300) {
+    engine->Tick(kStep);
+    ++frames;
+  }
+  EXPECT_EQ(frames, 240);
+}
+
+// The size request asks the server the bundle was registered from; the download asks the current
+// one.
+TEST_F(ContentLoaderTest, AfterTheServerMovedTheSizeRequestGoesToTheStoredRootTheDownloadToTheNew) {
+  constexpr const char* kMoved = "http://moved.test";
+  const std::vector<std::uint8_t> bundle = ContentBundle();
+  Publish(bundle, kKey, 300000);
+  Start();
+  Found();
+  Frames(3);
+  ASSERT_EQ(Heads(), 1u);
+  const std::string movedUrl = SceneUtilities::BuildAssetBundlesUri(kMoved, kKey);
+  web->SetResponse(movedUrl, {.body = std::string(bundle.begin(), bundle.end())});
+  Start();
+  AssetBundleManager::serverPath = kMoved;
+  Found();
+  Frames(3);
+  loaders[0]->LoadGameObject();
+  ASSERT_TRUE(RunUntilShown());
+  EXPECT_EQ(Heads(), 2u) << "both size requests went to the stored root";
+  EXPECT_EQ(Gets(), 0u);
+  EXPECT_EQ(std::ranges::count_if(
+                web->requests(),
+                [&](const platform::WebRequestInfo& info) { return info.url == movedUrl; }),
+            1);
+}
+
 TEST_F(ContentLoaderTest, UpdateProgressFillsTheCircle) {
   Start();
   auto& circle = *loaders[0]->gameObject().AddComponent<engine::Image>();

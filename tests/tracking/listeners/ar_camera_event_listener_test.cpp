@@ -13,7 +13,7 @@ namespace {
 class FakeRecorder : public engine::Component, public ScreenRecordingState {
  public:
   FakeRecorder() : Component(false) {}
-  bool isRecording() const override { return recording; }
+  bool IsRecordingScreen() const override { return recording; }
   bool recording = false;
 };
 
