@@ -28,9 +28,9 @@ constexpr int kFps = 15;
 constexpr double kCameraFps = 30;  // the demo's camera scene
 
 // The cover template's video plane in the page's frame (units of the picture's width, +y up,
-// the picture 480x640): centre (0, 0.12), 0.9 x 0.675; as fractions of the picture from its
+// the picture 480x640): centre (0, 0.2), 0.75 x 0.5625; as fractions of the picture from its
 // top-left corner.
-const cv::Rect2d kVideoOnPicture(0.05, 0.5 - (0.12 + 0.3375) * 0.75, 0.9, 0.675 * 0.75);
+const cv::Rect2d kVideoOnPicture(0.125, 0.5 - (0.2 + 0.28125) * 0.75, 0.75, 0.5625 * 0.75);
 
 struct LogLine {
   double time = 0;
@@ -81,7 +81,7 @@ std::vector<cv::Point2f> CoverCorners(const std::filesystem::path& truth, double
 }
 
 // How far `shot` is from `picture` laid over the given screen quad: the mean absolute
-// difference of the pixels well inside it.
+// difference of the pixels well inside it, once the picture's brightness matches the shot's.
 double DifferenceInside(const cv::Mat& shot, const cv::Mat& picture,
                         const std::vector<cv::Point2f>& quad) {
   const std::vector<cv::Point2f> own = {
@@ -94,6 +94,14 @@ double DifferenceInside(const cv::Mat& shot, const cv::Mat& picture,
   cv::warpPerspective(picture, warped, toScreen, shot.size());
   cv::warpPerspective(cv::Mat(picture.size(), CV_8U, cv::Scalar(255)), mask, toScreen, shot.size());
   cv::erode(mask, mask, cv::Mat(), {-1, -1}, 3);
+  // The content is lit: its brightness is matched before the comparison.
+  const cv::Scalar seen = cv::mean(shot, mask);
+  const cv::Scalar laid = cv::mean(warped, mask);
+  std::vector<cv::Mat> channels;
+  cv::split(warped, channels);
+  for (int c = 0; c < 3; ++c)
+    channels[c].convertTo(channels[c], -1, seen[c] / std::max(1.0, laid[c]));
+  cv::merge(channels, warped);
   cv::Mat difference;
   cv::absdiff(shot, warped, difference);
   const cv::Scalar mean = cv::mean(difference, mask);
@@ -186,7 +194,7 @@ TEST(DemoRunTest, TheDemoRecordsThePageComingAliveAndItsSummaryIsWhatTheRunLogge
                      static_cast<int>(kVideoOnPicture.width * cover.cols),
                      static_cast<int>(kVideoOnPicture.height * cover.rows)));
   const double printed = DifferenceInside(shot, coverUnderVideo, videoQuad);
-  // Seen: about 6 grey levels from the best frame, 90 from the printed cover.
+  // Seen: about 7 grey levels from the best frame, 68 from the printed cover.
   EXPECT_LT(best, 25) << "no frame of the cover video is seen on the page";
   EXPECT_GT(printed, 3 * best) << "the printed cover shows where the video should be";
 
