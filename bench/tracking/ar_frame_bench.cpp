@@ -1,15 +1,21 @@
 // A whole frame of the AR scene at 720×1280: a camera frame in, recognition and tracking by the
-// OpenCV image tracker (inline, so the frame pays for them), the scene's update with ten targets
-// loaded and one tracked, and the drawing when the run has a graphics device. Reported: the
-// frame time and its parts (camera and tracking, scene update, rendering) in milliseconds.
+// OpenCV image tracker, the scene's update with ten targets loaded and one tracked, and the
+// drawing when the run has a graphics device. The tracker runs as the application runs it (on its
+// worker threads: the frame loop never waits for it) or inline, so that the frame pays for all of
+// its work. Reported in milliseconds: the frame and its parts on the main thread (camera, the AR
+// engine's hand-over and poll, the AR frame's handlers: the background picture and the target
+// poses, scene update, rendering), the share of frames with the page tracked and the share of
+// frames the tracker reported on (threaded, it drops the frames that came while it was busy).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
+#include <thread>
 #include <vector>
 
+#include "backends/camera/camera_base.h"
 #include "backends/camera/synthetic_renderer.h"
 #include "backends/codec/opencv_image_codec.h"
 #include "backends/graphics/headless_graphics.h"
@@ -45,53 +51,44 @@ constexpr int kWidth = 720;
 constexpr int kHeight = 1280;
 constexpr int kTargets = 10;
 
-// Hands out frames rendered beforehand, one new frame per call, as a camera delivers them.
-class ReplayCamera : public platform::CameraDevice {
+double Since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Hands out frames rendered beforehand, one new frame per call, copied into a frame of the
+// camera's own as a camera delivers them.
+class ReplayCamera : public platform::CameraBase {
  public:
   explicit ReplayCamera(const platform::SyntheticRenderer& renderer, int frames)
-      : intrinsics_(renderer.intrinsics()) {
-    for (int i = 0; i < frames; ++i) {
-      cv::Mat rgb = renderer.Render(i).rgb;
-      width_ = rgb.cols;
-      height_ = rgb.rows;
-      pictures_.emplace_back(rgb.data, rgb.data + rgb.total() * rgb.elemSize());
-    }
+      : CameraBase("replay"), intrinsics_(renderer.intrinsics()) {
+    for (int i = 0; i < frames; ++i) pictures_.push_back(renderer.Render(i).rgb);
   }
-  std::string Name() const override { return "replay"; }
   std::string Open() override { return {}; }
   void Close() override {}
   bool IsOpen() const override { return true; }
   std::shared_ptr<const platform::CameraFrame> TakeFrame(double now) override {
     const auto started = Clock::now();
-    auto frame = std::make_shared<platform::CameraFrame>();
-    frame->index = next_;
-    frame->timestamp = now;
-    frame->width = width_;
-    frame->height = height_;
-    frame->rgb = pictures_[static_cast<std::size_t>(next_++) % pictures_.size()];
-    frame->intrinsics = intrinsics_;
-    seconds += std::chrono::duration<double>(Clock::now() - started).count();
+    auto frame = MakeFrame(pictures_[static_cast<std::size_t>(next_) % pictures_.size()], next_,
+                           now, intrinsics_);
+    ++next_;
+    seconds += Since(started);
     return frame;
   }
   platform::CameraIntrinsics Intrinsics() const override { return intrinsics_; }
-  platform::CameraFacing Facing() const override { return platform::CameraFacing::Back; }
-  bool SetFacing(platform::CameraFacing) override { return false; }
-  bool SetTorch(bool) override { return false; }
-  bool TorchOn() const override { return false; }
 
   double seconds = 0;
 
  private:
   platform::CameraIntrinsics intrinsics_;
-  std::vector<std::vector<std::uint8_t>> pictures_;
-  int width_ = 0;
-  int height_ = 0;
+  std::vector<cv::Mat> pictures_;
   long long next_ = 0;
 };
 
 // Notes the time at each frame phase; one is made before the other systems, one after.
 struct PhaseTimes {
   Clock::time_point pollStart, pollEnd, updateEnd, physicsEnd, renderEnd;
+  // Around the AR frame's handlers: the first handler and the last one note these.
+  Clock::time_point handlersStart, handlersEnd;
 };
 template <bool First>
 class PhaseClock : public engine::EngineSystem {
@@ -114,7 +111,7 @@ class PhaseClock : public engine::EngineSystem {
 // 300 pixels wide in the frame).
 class ArWorld {
  public:
-  ArWorld() {
+  explicit ArWorld(bool threaded) {
     engine::RegisterRenderTypes(engine::TypeRegistry::Instance());
     engine::RegisterUiTypes(engine::TypeRegistry::Instance());
     RegisterTrackingTypes(engine::TypeRegistry::Instance());
@@ -148,7 +145,7 @@ class ArWorld {
     platform::SyntheticRenderer renderer(std::move(scene));
     camera = std::make_unique<ReplayCamera>(renderer, 30);
     platform::ImageTrackerSettings settings;
-    settings.threaded = false;
+    settings.threaded = threaded;
     library = std::make_unique<platform::OpenCvTrackingLibrary>(settings);
 
     engine =
@@ -162,7 +159,13 @@ class ArWorld {
     engine->screen().SetResolution(kWidth, kHeight);
     engine->system<PhaseClock<true>>().times = &times;
     AssetBundleManager::AddDataSetInfoContainer("Bench", dataset);
+    auto& ar = engine->system<tracking::ArEngine>();
+    ar.frameUpdated.Add([this](const tracking::ArFrame&) { times.handlersStart = Clock::now(); });
     BuildScene();
+    ar.frameUpdated.Add([this](const tracking::ArFrame& frame) {
+      times.handlersEnd = Clock::now();
+      reports += static_cast<int>(frame.results.size());
+    });
     engine->system<PhaseClock<false>>().times = &times;
     // Loaded, started, found.
     engine->RunUntil([&] { return Tracked() == 1; }, 600);
@@ -180,6 +183,8 @@ class ArWorld {
   int Loaded() const { return static_cast<int>(tracker->LoadedControllers().size()); }
 
   PhaseTimes times;
+  // Tracker reports that reached the frame loop.
+  int reports = 0;
   std::unique_ptr<ReplayCamera> camera;
   std::unique_ptr<engine::Engine> engine;
   ImageTrackerBehaviour* tracker = nullptr;
@@ -217,33 +222,58 @@ class ArWorld {
   std::unique_ptr<platform::OpenCvTrackingLibrary> library;
 };
 
+// Arguments: threaded (1: the tracker on its worker threads, 0: inside the frame) and paced (1:
+// each frame starts 1/60 s after the one before, as the application's frame loop runs, so the
+// tracker's threads and the renderer's work in the time between; the time is the frame's own).
 void BM_WholeArFrame(benchmark::State& state) {
-  ArWorld world;
+  const bool threaded = state.range(0) != 0;
+  const bool paced = state.range(1) != 0;
+  ArWorld world(threaded);
   if (world.Tracked() != 1 || world.Loaded() != kTargets) {
     state.SkipWithError("the page was not found with every target loaded");
     return;
   }
-  double poll = 0, update = 0, render = 0, cameraSeconds = 0;
+  double poll = 0, handlers = 0, update = 0, render = 0, cameraSeconds = 0;
   int tracked = 0;
+  const int reportsBefore = world.reports;
   for (auto _ : state) {
     const double cameraBefore = world.camera->seconds;
+    world.times.handlersStart = world.times.handlersEnd = {};
+    const auto frameStart = Clock::now();
     world.engine->Tick(1.0 / 60);
+    state.SetIterationTime(Since(frameStart));
+    if (paced) std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16667));
     const PhaseTimes& t = world.times;
-    poll += std::chrono::duration<double>(t.pollEnd - t.pollStart).count();
-    update += std::chrono::duration<double>(t.physicsEnd - t.pollEnd).count();
-    render += std::chrono::duration<double>(t.renderEnd - t.physicsEnd).count();
+    const auto seconds = [](Clock::time_point from, Clock::time_point to) {
+      return std::chrono::duration<double>(to - from).count();
+    };
+    poll += seconds(t.pollStart, t.pollEnd);
+    handlers += seconds(t.handlersStart, t.handlersEnd);
+    update += seconds(t.pollEnd, t.physicsEnd);
+    render += seconds(t.physicsEnd, t.renderEnd);
     cameraSeconds += world.camera->seconds - cameraBefore;
     tracked += world.Tracked();
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["camera_ms"] = 1e3 * cameraSeconds / n;
-  state.counters["tracking_ms"] = 1e3 * (poll - cameraSeconds) / n;
+  // The AR engine's hand-over to the tracker and its poll, without the camera and the handlers.
+  state.counters["tracker_ms"] = 1e3 * (poll - cameraSeconds - handlers) / n;
+  state.counters["handlers_ms"] = 1e3 * handlers / n;
   state.counters["update_ms"] = 1e3 * update / n;
   state.counters["render_ms"] = 1e3 * render / n;
   state.counters["tracked_share"] = tracked / n;
+  // Threaded, the tracker drops the frames that came while it was busy.
+  state.counters["reported_share"] = (world.reports - reportsBefore) / n;
   state.counters["drawing"] = world.engine->services().graphics ? 1 : 0;
 }
-BENCHMARK(BM_WholeArFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_WholeArFrame)
+    ->ArgNames({"threaded", "paced"})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include "app/run_recording.h"
 #include "app/sample_server.h"
 #include "app/scene_catalog.h"
+#include "app/script/camera_switch.h"
 #include "app/script/render_frame_reader.h"
 #include "app/script/script_player.h"
 #include "app/stop_signals.h"
@@ -96,24 +97,25 @@ int RunApplication(const RunOptions& options) {
   }
   const std::string server = options.server ? *options.server : sample->url();
 
-  HostPlatform host(
-      {.dataDir = options.dataDir,
-       .assetsDir = options.assetsDir,
-       .applicationVersion = options.applicationVersion,
-       .forcedReachability = Reachability(options, server),
-       .forcedLanguage = language,
-       .web = WebSettingsFor(options),
-       .camera = options.camera,
-       .cameraOptions = {.pacing = options.cameraStepped ? platform::CameraPacing::Stepped
-                                                         : platform::CameraPacing::RealTime,
-                         .verticalFov = options.cameraFov,
-                         .truthFile = options.cameraTruth},
-       .tracker = options.tracker,
-       .deniedPermissions = options.deniedPermissions,
-       .galleryDir = options.galleryDir,
-       .microphoneFile = options.microphoneFile,
-       .systemMicrophones = options.window,
-       .mute = options.mute});
+  const platform::CameraSourceOptions cameraOptions{
+      .pacing = options.cameraStepped ? platform::CameraPacing::Stepped
+                                      : platform::CameraPacing::RealTime,
+      .verticalFov = options.cameraFov,
+      .truthFile = options.cameraTruth};
+  HostPlatform host({.dataDir = options.dataDir,
+                     .assetsDir = options.assetsDir,
+                     .applicationVersion = options.applicationVersion,
+                     .forcedReachability = Reachability(options, server),
+                     .forcedLanguage = language,
+                     .web = WebSettingsFor(options),
+                     .camera = options.camera,
+                     .cameraOptions = cameraOptions,
+                     .tracker = options.tracker,
+                     .deniedPermissions = options.deniedPermissions,
+                     .galleryDir = options.galleryDir,
+                     .microphoneFile = options.microphoneFile,
+                     .systemMicrophones = options.window,
+                     .mute = options.mute});
   if (!host.error().empty()) return Fail(exit_status::kCannotStart, host.error());
 
   // A missing settings object is logged; the server and the debug flag of the run still hold.
@@ -138,6 +140,8 @@ int RunApplication(const RunOptions& options) {
   platform::Services services = host.services();
   services.graphics = graphics.device();
 
+  // Before the engine, which points at the camera switched to until it is gone.
+  CameraSwitch cameras(cameraOptions);
   engine::Engine engine(services);
   ResizeScreen(engine.screen(), options.width, options.height);
   FrameRecorder recorder(options, *services.imageCodec, engine.system<engine::RenderSystem>());
@@ -160,7 +164,11 @@ int RunApplication(const RunOptions& options) {
   RenderFrameReader scriptFrames(engine.system<engine::RenderSystem>());
   std::unique_ptr<ScriptPlayer> script;
   if (!options.script.empty()) {
-    auto loaded = LoadScriptPlayer(options.script, engine, {.frames = &scriptFrames});
+    auto loaded =
+        LoadScriptPlayer(options.script, engine,
+                         {.frames = &scriptFrames, .switchCamera = [&](const std::string& source) {
+                            return cameras.SwitchTo(engine.system<tracking::ArEngine>(), source);
+                          }});
     if (!loaded) return Fail(exit_status::kCannotStart, loaded.Error());
     script = std::move(loaded).Value();
   }

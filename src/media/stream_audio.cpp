@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/engine.h"
+#include "media/content_address.h"
 #include "media/media_lookup.h"
 #include "platform/log.h"
 #include "tracking/listeners/base_event_listener.h"
@@ -91,7 +92,8 @@ engine::Routine StreamAudio::PrepareAudio(StreamAudio& stream) {
   engine::AudioSource* source = stream.gameObject().GetComponent<engine::AudioSource>();
   if (!source) source = stream.gameObject().AddComponent<engine::AudioSource>();
   stream.audioSource = source;
-  auto request = engine::AudioClipRequest::GetAudioClip(stream.url, stream.audioType);
+  auto request =
+      engine::AudioClipRequest::GetAudioClip(media::ContentAddress(stream.url), stream.audioType);
   request->streamAudio = true;
   stream.request_ = request;
   request->SendWebRequest();

@@ -7,6 +7,7 @@
 #include "engine/core/transform.h"
 #include "engine/engine.h"
 #include "engine/render/sprite_renderer.h"
+#include "media/content_address.h"
 #include "media/media_lookup.h"
 #include "platform/log.h"
 #include "tracking/image_targets/image_target_controller.h"
@@ -97,7 +98,7 @@ engine::Routine StreamVideo::PrepareVideo() {
   }
   player->source = engine::VideoSource::Url;
   if (streamVideo) {
-    player->url = videoUrl;
+    player->url = media::ContentAddress(videoUrl);
   } else {
     // Kept on the device under the target's name and played from there, as the video controller
     // does.
@@ -261,7 +262,7 @@ void StreamVideo::FillLoadingCircle(float percent) {
 
 engine::Routine StreamVideo::CacheVideo(std::filesystem::path localPath) {
   Orvanta::SceneManagement::FileLoader loader(engine().services().web);
-  co_await engine::Run(loader.DownloadFileCoroutine(videoUrl, localPath));
+  co_await engine::Run(loader.DownloadFileCoroutine(media::ContentAddress(videoUrl), localPath));
 }
 
 std::string StreamVideo::ParentName() const { return media::ParentName(*this); }

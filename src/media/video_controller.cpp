@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/engine.h"
+#include "media/content_address.h"
 #include "media/media_lookup.h"
 #include "media/playback_interfaces.h"
 #include "platform/log.h"
@@ -28,7 +29,7 @@ engine::Routine VideoController::PrepareVideo() {
   if (!player->clip) {
     player->source = engine::VideoSource::Url;
     if (streamVideo) {
-      player->url = videoUrl;
+      player->url = media::ContentAddress(videoUrl);
     } else {
       const std::filesystem::path localPath = LocalVideoPath();
       co_await engine::Run(CacheVideo(localPath));
@@ -77,7 +78,7 @@ std::filesystem::path VideoController::LocalVideoPath() const {
 
 engine::Routine VideoController::CacheVideo(std::filesystem::path localPath) {
   Orvanta::SceneManagement::FileLoader loader(engine().services().web);
-  co_await engine::Run(loader.DownloadFileCoroutine(videoUrl, localPath));
+  co_await engine::Run(loader.DownloadFileCoroutine(media::ContentAddress(videoUrl), localPath));
 }
 
 void VideoController::DestroyPlayer() {

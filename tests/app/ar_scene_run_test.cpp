@@ -122,6 +122,54 @@ TEST_F(ArSceneRunTest, TheRealTrackerFindsThePrintedCoverInTheSyntheticCamerasVi
   EXPECT_TRUE(platform::FileExists(folder / "found.png"));
 }
 
+// The run starts without a camera: the AR scene finds nothing until the script switches to a
+// synthetic camera that shows the printed cover all along (frames 0 to 400 of 30 a second, 0.45
+// ahead); then the real tracker finds it.
+TEST_F(ArSceneRunTest, ACameraSwitchedToMidRunShowsThePageTheTrackerThenFinds) {
+  const std::string cover =
+      (testing_content::SampleAuthoringFolder() / "Images/Targets/Magazine/cover.jpg").string();
+  ASSERT_TRUE(platform::WriteTextFile(
+      folder / "scene.json", R"({"width": 360, "height": 640, "fov": 60, "fps": 30, "frames": 400,
+    "seed": 5, "pages": [{"picture": ")" +
+                                 cover + R"(", "name": "cover", "width": 0.2,
+    "path": [{"frame": 0, "position": [0, 0, 0.45]}, {"frame": 400, "position": [0, 0, 0.45]}]}]})"));
+  ASSERT_TRUE(platform::WriteTextFile(
+      folder / "script.jsonl", std::string(R"({"do": "wait-scene", "scene": "Main", "timeout": 60}
+{"do": "tap", "object": "Canvas/OpenAR"}
+{"do": "wait-scene", "scene": "AR", "timeout": 5}
+{"do": "wait", "frames": 1, "time": 5}
+{"do": "check-log", "contains": "AR session without a camera"}
+{"do": "check-enabled", "object": ")") +
+                                   kSlot + R"(", "component": "Canvas", "enabled": false}
+{"do": "camera", "source": "synthetic:)" +
+                                   (folder / "scene.json").string() + R"("}
+{"do": "check-log", "contains": "AR camera switched to synthetic:"}
+{"do": "wait", "seconds": 2}
+{"do": "check-enabled", "object": ")" +
+                                   kSlot + R"(", "component": "Canvas"}
+{"do": "check-pixel", "at": [180, 320], "color": "#FF00FF", "tolerance": 24}
+{"do": "key", "key": "back"}
+{"do": "wait-scene", "scene": "Main", "timeout": 5}
+)"));
+  const ProcessResult run = RunOrvanta(
+      {"run", "--server", server->url(), "--data", (folder / "data").string(), "--fps", "30",
+       "--size", "360x640", "--camera", "none", "--script", (folder / "script.jsonl").string()},
+      std::chrono::seconds(120));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("active scene: Main"), std::string::npos) << run.out;
+}
+
+TEST_F(ArSceneRunTest, ACameraThatCannotOpenFailsTheSwitchNamingTheSource) {
+  const ProcessResult run = Run(R"({"do": "wait-scene", "scene": "Main", "timeout": 60}
+{"do": "camera", "source": "webcam:/dev/no-such-video"}
+)");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("script failed at line 2: camera webcam:/dev/no-such-video: camera "
+                         "webcam:/dev/no-such-video cannot be opened"),
+            std::string::npos)
+      << run.err;
+}
+
 TEST_F(ArSceneRunTest, AFailedCheckFailsTheRunNamingItsLine) {
   const ProcessResult run = Run(R"({"do": "wait-scene", "scene": "Main", "timeout": 60}
 {"do": "tap", "object": "Canvas/OpenAR"}

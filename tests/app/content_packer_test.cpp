@@ -22,6 +22,7 @@ TEST_F(PackTest, TheServerTreeHasTheLayoutTheApplicationFetches) {
   for (const auto& [name, bytes] : TreeFiles(tree())) names.push_back(name);
   EXPECT_EQ(names, (std::vector<std::string>{
                        "Android/AssetBundles/AssetBundles",
+                       "Android/AssetBundles/content/magazine/back",
                        "Android/AssetBundles/content/magazine/cover",
                        "Android/AssetBundles/content/magazine/recipe",
                        "Android/AssetBundles/content/poster/triptych",
@@ -30,6 +31,7 @@ TEST_F(PackTest, TheServerTreeHasTheLayoutTheApplicationFetches) {
                        "Images/Modules/magazine.jpg",
                        "Images/Modules/poster.jpg",
                        "Images/News/welcome.jpg",
+                       "Images/Targets/Magazine/back.jpg",
                        "Images/Targets/Magazine/cover.jpg",
                        "Images/Targets/Magazine/recipe.jpg",
                        "Images/Targets/Poster/left.jpg",
@@ -41,11 +43,13 @@ TEST_F(PackTest, TheServerTreeHasTheLayoutTheApplicationFetches) {
                        "LanguageData/german.json",
                        "LanguageData/german.json.version",
                        "News/news.json",
+                       "Streams/back.mp4",
+                       "Streams/poster-theme.wav",
                    }));
   // Documents and pictures are the authored files, unchanged.
   const auto authored = TreeFiles(SampleAuthoringFolder());
-  for (const char* same :
-       {"InitFile.json", "Datasets/Poster.json", "Images/Targets/Poster/left.jpg"})
+  for (const char* same : {"InitFile.json", "Datasets/Poster.json",
+                           "Images/Targets/Poster/left.jpg", "Streams/back.mp4"})
     EXPECT_EQ(TreeFiles(tree()).at(same), authored.at(same)) << same;
 }
 
@@ -61,8 +65,8 @@ TEST_F(PackTest, EachTargetBundleHoldsItsTemplateFirstAndItsVideoAndAssets) {
       {reinterpret_cast<const char*>(data.data()), data.size()});
   ASSERT_TRUE(manifest) << manifest.Error();
   EXPECT_EQ(manifest.Value().GetAllAssetBundles(),
-            (std::vector<std::string>{"content/magazine/cover", "content/magazine/recipe",
-                                      "content/poster/triptych"}));
+            (std::vector<std::string>{"content/magazine/cover", "content/magazine/back",
+                                      "content/magazine/recipe", "content/poster/triptych"}));
 
   using Kind = bundles::BundleObjectKind;
   using Objects = std::vector<std::pair<std::string, Kind>>;
@@ -74,10 +78,19 @@ TEST_F(PackTest, EachTargetBundleHoldsItsTemplateFirstAndItsVideoAndAssets) {
         {"cube#mesh/0", Kind::Mesh},
         {"cube#material/0", Kind::Material},
         {"cube#texture/0", Kind::Texture},
+        {"video-screen", Kind::Material},
         {"badge#texture", Kind::Texture},
         {"badge", Kind::Sprite},
         {"white#texture", Kind::Texture},
         {"white", Kind::Sprite}}},
+      {"content/magazine/back",
+       {{"Content", Kind::Template},
+        {"cube#mesh/0", Kind::Mesh},
+        {"cube#material/0", Kind::Material},
+        {"cube#texture/0", Kind::Texture},
+        {"video-screen", Kind::Material},
+        {"badge#texture", Kind::Texture},
+        {"badge", Kind::Sprite}}},
       {"content/magazine/recipe",
        {{"Content", Kind::Template},
         {"recipe.mp4", Kind::Video},

@@ -19,6 +19,7 @@ using testing_support::Fault;
 
 constexpr const char* kManifest = "/Android/AssetBundles/AssetBundles";
 const std::vector<std::string> kMagazinePictures = {"Images/Targets/Magazine/cover.jpg",
+                                                    "Images/Targets/Magazine/back.jpg",
                                                     "Images/Targets/Magazine/recipe.jpg"};
 
 class OrvantaRunTest : public testing_content::PackedSample {
@@ -66,8 +67,8 @@ TEST_F(OrvantaRunTest, AFirstOnlineRunFetchesEverythingIntoTheMainScene) {
   const ProcessResult run = Run({"--until-scene", "Main", "--language", "German"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("active scene: Main"), std::string::npos) << run.out;
-  // 1 refresh + 2 datasets x (description + content step) + 5 pictures.
-  EXPECT_TRUE(Logged("Start-up downloads ended: 10 of 10; loading scene Main"));
+  // 1 refresh + 2 datasets x (description + content step) + 6 pictures.
+  EXPECT_TRUE(Logged("Start-up downloads ended: 11 of 11; loading scene Main"));
   EXPECT_TRUE(Logged("Registry: Dataset Poster: \"Poster\", 1 target, 3 pictures"));
   EXPECT_TRUE(Logged("german.json"));
   EXPECT_TRUE(platform::FileExists(data() / "Images/Targets/Poster/right.jpg"));
@@ -139,14 +140,15 @@ TEST_F(OrvantaRunTest, ADatasetWithAllItsPicturesStoredCountsTwoDownloads) {
   }
 }
 
-TEST_F(OrvantaRunTest, TwoDatasetsWithThreeMissingPicturesCountEightDownloads) {
+TEST_F(OrvantaRunTest, TwoDatasetsWithFourMissingPicturesCountNineDownloads) {
   for (const auto& picture :
        {"Images/Targets/Magazine/cover.jpg", "Images/Targets/Poster/middle.jpg"})
     StorePicture(picture);
   ASSERT_EQ(Run({"--until-scene", "Main"}).exitCode, 0);
-  EXPECT_TRUE(Logged("Start-up downloads ended: 8 of 8; loading scene Main"));
-  for (const auto& picture : {"Images/Targets/Magazine/recipe.jpg",
-                              "Images/Targets/Poster/left.jpg", "Images/Targets/Poster/right.jpg"})
+  EXPECT_TRUE(Logged("Start-up downloads ended: 9 of 9; loading scene Main"));
+  for (const auto& picture :
+       {"Images/Targets/Magazine/recipe.jpg", "Images/Targets/Magazine/back.jpg",
+        "Images/Targets/Poster/left.jpg", "Images/Targets/Poster/right.jpg"})
     EXPECT_EQ(platform::ReadFileBytes(data() / picture).Value(),
               platform::ReadFileBytes(tree() / picture).Value());
 }
@@ -157,8 +159,8 @@ TEST_F(OrvantaRunTest, ADescriptionAnswering500LeavesTheOtherDatasetsFetched) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(Logged(
       "Encountered an error while downloading JSON File(Datasets/Poster.json): HTTP/1.1 500"));
-  // 1 refresh + Magazine's 2 steps and 2 pictures + Poster's description.
-  EXPECT_TRUE(Logged("Start-up downloads ended: 6 of 6; loading scene Main"));
+  // 1 refresh + Magazine's 2 steps and 3 pictures + Poster's description.
+  EXPECT_TRUE(Logged("Start-up downloads ended: 7 of 7; loading scene Main"));
   const nlohmann::json dump = StoreDump();
   EXPECT_EQ(dump["DatasetManager"], nlohmann::json::parse(R"(["Magazine"])"));
   EXPECT_FALSE(dump.contains("Poster"));
@@ -202,7 +204,7 @@ TEST(OrvantaRunWithoutServerTest, ServesTheSampleItselfOnLoopback) {
     return m.starts_with("Serving the sample content at http://127.0.0.1:");
   }));
   EXPECT_TRUE(std::ranges::any_of(messages, [](const std::string& m) {
-    return m == "Start-up downloads ended: 10 of 10; loading scene Main";
+    return m == "Start-up downloads ended: 11 of 11; loading scene Main";
   }));
 }
 

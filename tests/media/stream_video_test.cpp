@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "content_store/records/scene_utilities.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/sprite_renderer.h"
 #include "media_fixture.h"
+#include "platform/storage/file_system.h"
 
 namespace media_test {
 namespace {
@@ -145,6 +148,47 @@ TEST_F(StreamVideoTest, TheAspectRatioReshapesThePlaneFromItsStartScale) {
   FoundAndPlaying();
   EXPECT_NEAR(plane->transform().localScale().y, 2.f * 96 / 128, 1e-5);
   EXPECT_NEAR(video->playButton->transform().localScale().y, 128.f / 96, 1e-5);
+}
+
+TEST_F(StreamVideoTest, APortraitVideoMakesThePlaneTallerAndTheButtonsFlatter) {
+  video->keepAspectRatio = true;
+  plane->transform().SetLocalScale({1, 1, 1});
+  // The player's output texture gives the picture size: a portrait 720 x 1280.
+  plane->AddComponent<engine::VideoPlayer>()->targetTexture =
+      std::make_shared<engine::RenderTexture>(720, 1280);
+  Start();
+  FoundAndPlaying();
+  EXPECT_NEAR(plane->transform().localScale().y, 1280.f / 720, 1e-5);
+  EXPECT_NEAR(video->pauseButton->transform().localScale().y, 720.f / 1280, 1e-5);
+}
+
+// Not streamed: the video is stored once under the target's name and played from there; an
+// address without scheme is a file of the content server.
+TEST_F(StreamVideoTest, AVideoThatIsNotStreamedIsStoredUnderItsTargetAndReused) {
+  const std::string saved = Orvanta::SceneManagement::SceneUtilities::serverPath;
+  Orvanta::SceneManagement::SceneUtilities::serverPath = "http://content.test";
+  const std::string url = "http://content.test/Streams/clip.mp4";
+  const auto bytes = platform::ReadFileBytes(SampleClips::Video());
+  ASSERT_TRUE(bytes);
+  web.SetResponse(url, {.body = std::string(bytes.Value().begin(), bytes.Value().end())});
+  video->videoUrl = "Streams/clip.mp4";
+  video->streamVideo = false;
+  Start();
+  FoundAndPlaying();
+  const auto stored = storage.path() / "Videos" / "page1" / "clip.mp4";
+  EXPECT_TRUE(std::filesystem::exists(stored));
+  EXPECT_EQ(video->videoPlayer->url, stored.string());
+
+  // A new player prepares again: the stored file is played without a download.
+  video->ResetVideo();
+  engine::Destroy(video->videoPlayer.get());
+  engine.Tick(kTick);
+  ASSERT_FALSE(video->videoPlayer);
+  video->Play();
+  ASSERT_TRUE(Settle([&] { return Playing(); }));
+  EXPECT_EQ(video->videoPlayer->url, stored.string());
+  EXPECT_EQ(web.RequestCount(url), 1u);
+  Orvanta::SceneManagement::SceneUtilities::serverPath = saved;
 }
 
 TEST_F(StreamVideoTest, ANonLoopingVideoEndsWithTheReplayButtonAndReplaysFromTheStart) {

@@ -101,6 +101,7 @@ class Packer {
       PackManifest();
     }
     PackLanguages();
+    PackStreams();
     return std::move(problems_);
   }
 
@@ -301,6 +302,17 @@ class Packer {
         Problem(versionPath, "no version number");
     }
   }
+
+  // Videos and sounds that content streams from the server (`Streams/`), copied as they are.
+  void PackStreams() {
+    std::error_code ec;
+    std::set<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(src_ / kStreamsFolder, ec))
+      if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), src_).generic_string());
+    for (const std::string& path : files) Copy(path, path);
+  }
+
+  static constexpr const char* kStreamsFolder = "Streams";
 
   fs::path src_;
   fs::path staging_;

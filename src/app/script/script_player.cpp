@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/script/plane_frame_code.h"
 #include "app/script/scene_object_path.h"
+#include "app/script/sound_reading.h"
 #include "engine/engine.h"
 #include "engine/math/color.h"
 #include "engine/reflection/type_registry.h"
@@ -15,6 +17,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_graphic.h"
 #include "engine/ui/ui_system.h"
+#include "engine/video/video_player.h"
 #include "platform/codec/image_codec.h"
 #include "platform/storage/file_system.h"
 
@@ -47,6 +50,21 @@ std::optional<std::array<int, 3>> ParseColour(const std::string& text) {
   return rgb;
 }
 
+// Frames from `from` to `to` of a video; a looping one of `loop` frames starts again at 0, so
+// they are counted across the loop.
+long long FramesFrom(long long from, long long to, long long loop) {
+  return loop > 0 ? ((to - from) % loop + loop) % loop : to - from;
+}
+
+// Whether a frame number read on the screen lies between `tolerance` frames before `asked` (the
+// player's frame when the drawn frame was asked for) and `tolerance` after `now`.
+bool ShownNearPlayer(long long shown, long long asked, long long now, long long tolerance,
+                     long long loop) {
+  if (loop <= 0) return shown >= asked - tolerance && shown <= now + tolerance;
+  return FramesFrom(shown, asked, loop) <= tolerance ||
+         FramesFrom(asked, shown, loop) <= FramesFrom(asked, now, loop) + tolerance;
+}
+
 }  // namespace
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptStep> steps, engine::Engine& engine, ScriptHooks hooks)
@@ -56,7 +74,7 @@ ScriptPlayer::ScriptPlayer(std::vector<ScriptStep> steps, engine::Engine& engine
       log_(std::make_shared<platform::CaptureLogSink>()),
       logGuard_(std::make_unique<platform::ScopedLogSink>(log_)) {}
 
-ScriptPlayer::~ScriptPlayer() = default;
+ScriptPlayer::~ScriptPlayer() { StopHearing(); }
 
 std::string ScriptPlayer::Position() const {
   return next_ < steps_.size() ? steps_[next_].Describe() : "the end of the script";
@@ -115,6 +133,8 @@ ScriptPlayer::Outcome ScriptPlayer::Run(const ScriptStep& step) {
   if (action == "check-log") return CheckLog(step);
   if (action == "check-text") return CheckText(step);
   if (action == "check-enabled") return CheckEnabled(step);
+  if (action == "check-video-frame") return CheckVideoFrame(step);
+  if (action == "check-sound") return CheckSound(step);
   return CheckPixel(step);
 }
 
@@ -303,6 +323,99 @@ ScriptPlayer::Outcome ScriptPlayer::CheckPixel(const ScriptStep& step) {
   return Fail(fmt::format("the pixel is #{:02X}{:02X}{:02X}, expected {}{} (tolerance {})",
                           pixel[0], pixel[1], pixel[2], wanted ? "" : "anything but ",
                           a["color"].get<std::string>(), tolerance));
+}
+
+ScriptPlayer::Outcome ScriptPlayer::CheckVideoFrame(const ScriptStep& step) {
+  const nlohmann::json& a = step.arguments;
+  const std::string path = a["object"].get<std::string>();
+  engine::GameObject* object = FindObjectByPath(engine_, path);
+  if (!object) return Fail("no object has this path");
+  const auto* player = object->GetComponent<engine::VideoPlayer>();
+  if (!player) return Fail("the object has no video player");
+  if (!frameRequested_) askedVideoFrame_ = player->frame();
+  std::optional<platform::Image> frame;
+  if (const Outcome got = AwaitFrame(frame); got != Outcome::Done) return got;
+  const engine::Camera* camera = engine::Camera::main(engine_);
+  if (!camera) return Fail("no main camera shows the object");
+  const auto read =
+      ReadFrameCodeOnPlane(*object, *camera, *frame, player->width(), player->height());
+  if (!read) return Fail(read.Error());
+  const int shown = read.Value();
+  platform::Log::Info(fmt::format("Video frame on {}: {} (its player at {} when asked, {} now)",
+                                  path, shown, askedVideoFrame_, player->frame()));
+  const auto tolerance = a.value("tolerance", 2LL);
+  const long long loop = player->isLooping ? player->frameCount() : 0;
+  if (a.contains("equals")) {
+    const auto expected = a["equals"].get<long long>();
+    if (std::abs(shown - expected) > tolerance)
+      return Fail(fmt::format("the plane shows frame {}, expected {} (tolerance {})", shown,
+                              expected, tolerance));
+  } else if (a.contains("since")) {
+    const auto earlier = rememberedFrames_.find(a["since"].get<std::string>());
+    if (earlier == rememberedFrames_.end())
+      return Fail("no frame was remembered as \"" + a["since"].get<std::string>() + "\"");
+    const long long advance = FramesFrom(earlier->second, shown, loop);
+    const double low = a["advanced"][0].get<double>();
+    const double high = a["advanced"][1].get<double>();
+    if (advance < low || advance > high)
+      return Fail(fmt::format("the plane shows frame {}, {} after \"{}\" ({}), expected {} to {}",
+                              shown, advance, earlier->first, earlier->second, low, high));
+  } else if (!ShownNearPlayer(shown, askedVideoFrame_, player->frame(), tolerance, loop)) {
+    return Fail(fmt::format("the plane shows frame {}, its player is at {} (tolerance {})", shown,
+                            askedVideoFrame_, tolerance));
+  }
+  if (a.contains("remember")) rememberedFrames_[a["remember"].get<std::string>()] = shown;
+  return Outcome::Done;
+}
+
+// Listens to the first enabled listener's mix for the step's seconds of frame time, then judges
+// what it heard.
+ScriptPlayer::Outcome ScriptPlayer::CheckSound(const ScriptStep& step) {
+  const nlohmann::json& a = step.arguments;
+  if (hearingTap_ == 0) {
+    engine::AudioListener* listener = nullptr;
+    for (auto* candidate : engine_.FindObjectsOfType<engine::AudioListener>())
+      if (candidate->isActiveAndEnabled()) {
+        listener = candidate;
+        break;
+      }
+    if (!listener) return Fail("no audio listener hears the scene");
+    heard_.clear();
+    hearing_ = listener;
+    hearingTap_ =
+        listener->mixed.Add([this](std::span<const float> samples, int channels, int sampleRate) {
+          heard_.insert(heard_.end(), samples.begin(), samples.end());
+          heardChannels_ = channels;
+          heardRate_ = sampleRate;
+        });
+    return Outcome::Wait;
+  }
+  if (!hearing_) {
+    StopHearing();
+    return Fail("the audio listener went away while listening");
+  }
+  if (engine_.time().time() - stepTime_ < a.value("seconds", 0.5)) return Outcome::Wait;
+  StopHearing();
+  const SoundReading sound = ReadSound(heard_, heardChannels_, heardRate_);
+  const std::string what =
+      fmt::format("heard a level of {:.4f} at {:.0f} Hz", sound.level, sound.frequency);
+  platform::Log::Info("Sound check: " + what);
+  // -40 dB of full scale is a sound; below -60 dB is silence.
+  if (!a.value("heard", true))
+    return sound.level < 0.001 ? Outcome::Done : Fail(what + ", expected silence");
+  if (sound.level < 0.01) return Fail(what + ", expected a sound");
+  if (a.contains("frequency")) {
+    const double expected = a["frequency"].get<double>();
+    if (std::abs(sound.frequency - expected) > 0.05 * expected)
+      return Fail(what + fmt::format(", expected {} Hz", expected));
+  }
+  return Outcome::Done;
+}
+
+void ScriptPlayer::StopHearing() {
+  if (hearingTap_ != 0 && hearing_) hearing_->mixed.Remove(hearingTap_);
+  hearingTap_ = 0;
+  hearing_ = nullptr;
 }
 
 std::optional<std::size_t> ScriptPlayer::FindLogLine(const std::string& fragment,

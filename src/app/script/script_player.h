@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +11,8 @@
 
 #include "app/script/frame_reader.h"
 #include "app/script/script_step.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/core/object.h"
 #include "engine/math/vector2.h"
 #include "platform/capture_log_sink.h"
 
@@ -56,6 +60,9 @@ class ScriptPlayer {
   Outcome CheckText(const ScriptStep& step);
   Outcome CheckEnabled(const ScriptStep& step);
   Outcome CheckPixel(const ScriptStep& step);
+  Outcome CheckVideoFrame(const ScriptStep& step);
+  Outcome CheckSound(const ScriptStep& step);
+  void StopHearing();
   std::optional<engine::Vector2> ScreenPointOf(const ScriptStep& step);
   std::optional<std::size_t> FindLogLine(const std::string& fragment, std::size_t from) const;
   // The next drawn frame: asks for it on the step's first try, then waits until it arrives.
@@ -79,6 +86,16 @@ class ScriptPlayer {
   bool tapReleased_ = false;
   // wait-log looks at lines after the one the previous wait-log matched.
   std::size_t logCursor_ = 0;
+  // check-video-frame: the frame the plane's player was at when the drawn frame was asked for,
+  // and the numbers read under the names the steps gave them.
+  long long askedVideoFrame_ = -1;
+  std::map<std::string, int> rememberedFrames_;
+  // check-sound: the listener's mix heard since the step began.
+  engine::Ref<engine::AudioListener> hearing_;
+  std::uint64_t hearingTap_ = 0;
+  std::vector<float> heard_;
+  int heardChannels_ = 0;
+  int heardRate_ = 0;
 };
 
 // Reads and parses the script file; the error names the file and every wrong line.

@@ -40,6 +40,17 @@ const std::map<std::string, std::vector<Argument>, std::less<>>& Actions() {
        {{"object", Kind::Text, true},
         {"component", Kind::Text, true},
         {"enabled", Kind::Bool, false}}},
+      {"check-video-frame",
+       {{"object", Kind::Text, true},
+        {"equals", Kind::Number, false},
+        {"tolerance", Kind::Number, false},
+        {"remember", Kind::Text, false},
+        {"since", Kind::Text, false},
+        {"advanced", Kind::Point, false}}},
+      {"check-sound",
+       {{"seconds", Kind::Number, false},
+        {"heard", Kind::Bool, false},
+        {"frequency", Kind::Number, false}}},
       {"check-pixel",
        {{"at", Kind::Point, true},
         {"color", Kind::Text, true},
@@ -115,6 +126,10 @@ platform::Result<ScriptStep> ParseStep(const json& object, int line) {
   if ((step.action == "tap" || step.action == "hold") &&
       object.contains("at") == object.contains("object"))
     return failure(fmt::format("'{}' needs either \"at\" or \"object\"", step.action));
+  if (step.action == "check-video-frame" &&
+      (object.contains("since") != object.contains("advanced") ||
+       (object.contains("since") && object.contains("equals"))))
+    return failure("'check-video-frame' takes \"since\" with \"advanced\", or \"equals\"");
   if (step.action == "wait" && object.contains("frames") == object.contains("seconds"))
     return failure("'wait' needs either \"frames\" or \"seconds\"");
   return platform::Result<ScriptStep>::Success(std::move(step));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "backends/backend_only.h"
+#include "backends/camera/camera_frame_pool.h"
 #include "platform/tracking/camera_device.h"
 
 namespace platform {
@@ -22,13 +23,15 @@ class CameraBase : public CameraDevice {
   bool TorchOn() const override { return false; }
 
  protected:
-  // A frame holding a copy of an 8-bit RGB picture.
-  static std::shared_ptr<const CameraFrame> MakeFrame(const cv::Mat& rgb, long long index,
-                                                      double timestamp,
-                                                      const CameraIntrinsics& intrinsics);
+  // A frame holding a copy of an 8-bit RGB picture, in memory reused from earlier frames. A
+  // source makes its frames on one thread.
+  std::shared_ptr<const CameraFrame> MakeFrame(const cv::Mat& rgb, long long index,
+                                               double timestamp,
+                                               const CameraIntrinsics& intrinsics);
 
  private:
   std::string name_;
+  CameraFramePool pool_;
 };
 
 }  // namespace platform

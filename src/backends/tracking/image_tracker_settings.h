@@ -13,9 +13,11 @@ struct ImageTrackerSettings {
   // Recognition.
   int frameFeatures = 500;      // ORB keypoints detected in a camera frame
   int frameFastThreshold = 16;  // FAST threshold of those keypoints
-  // Larger frames are scaled down to this many rows before detection: the targets' features are
-  // detected at the reference size and below, and a page seen larger than that matches poorly.
-  int recognitionMaxRows = 480;
+  // Larger frames are scaled down until their shorter side has this many pixels before detection:
+  // the targets' features are detected at the reference size and below, and a page seen larger
+  // than that matches poorly. The shorter side, so that a portrait frame is scaled as much as the
+  // same camera's landscape one.
+  int recognitionShortSide = 480;
   float ratioTest = 0.82f;     // nearest ÷ second-nearest Hamming distance must stay below
   int maxHamming = 72;         // and the nearest must be closer than this
   int minVotes = 8;            // matches a target needs before it is verified

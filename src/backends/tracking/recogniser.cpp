@@ -64,7 +64,8 @@ std::vector<Detection> Recogniser::Recognise(const FeatureIndex& index, const cv
   std::vector<Detection> detections;
   if (index.empty()) return detections;
   cv::Mat image = grey, imageMask = mask;
-  const double scale = std::min(1.0, static_cast<double>(settings_.recognitionMaxRows) / grey.rows);
+  const double scale = std::min(
+      1.0, static_cast<double>(settings_.recognitionShortSide) / std::min(grey.rows, grey.cols));
   if (scale < 1.0) {
     cv::resize(grey, image, cv::Size(), scale, scale, cv::INTER_AREA);
     if (!mask.empty()) cv::resize(mask, imageMask, image.size(), 0, 0, cv::INTER_NEAREST);

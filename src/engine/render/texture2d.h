@@ -29,6 +29,10 @@ class Texture2D : public Texture {
   void SetPixels(std::span<const Color> colors);
   void SetPixels(int x, int y, int blockWidth, int blockHeight, std::span<const Color> colors);
   void SetPixels32(std::span<const Color32> colors);
+  // The pixels themselves (rows from the bottom), for a writer that fills a whole picture every
+  // frame without a copy in between; Apply hands the writes to the renderer. An RGB24 texture's
+  // alpha must be left at 255.
+  std::span<Color32> GetPixelData() { return pixels(); }
   void Apply();
 
   // New size and format; the pixels become transparent black.

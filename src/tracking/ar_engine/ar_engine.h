@@ -25,6 +25,10 @@ class ArEngine : public engine::EngineSystem {
 
   platform::TrackingLibrary* library() const { return library_; }
   platform::CameraDevice* camera() const { return camera_; }
+  // The camera frames come from from now on (null: none, frames that carry only time). The
+  // caller keeps the device alive while it is set, and opens and closes it; trackers keep their
+  // targets and see the new camera's frames from the next engine frame.
+  void SetCamera(platform::CameraDevice* camera) { camera_ = camera; }
 
   // While paused no frame is taken from the camera or handed to a tracker; trackers keep their
   // targets and state.

@@ -1,12 +1,12 @@
 #include "tracking/camera/ar_session.h"
 
 #include "engine/engine.h"
-#include "engine/math/color.h"
 #include "engine/render/camera.h"
 #include "engine/render/texture2d.h"
 #include "platform/log.h"
 #include "platform/tracking/camera_device.h"
 #include "tracking/ar_engine/ar_engine.h"
+#include "tracking/camera/camera_picture.h"
 
 void ARSession::OnEnable() {
   if (!arCamera) arCamera = GetComponent<engine::Camera>();
@@ -26,7 +26,9 @@ void ARSession::OnEnable() {
 void ARSession::OnDisable() {
   auto& ar = engine().system<tracking::ArEngine>();
   ar.frameUpdated.Remove(frameListener_);
-  if (arCamera && arCamera->backgroundTexture == picture_) arCamera->backgroundTexture = nullptr;
+  if (arCamera &&
+      (arCamera->backgroundTexture == pictures_[0] || arCamera->backgroundTexture == pictures_[1]))
+    arCamera->backgroundTexture = nullptr;
   if (platform::CameraDevice* camera = ar.camera()) camera->Close();
 }
 
@@ -38,18 +40,12 @@ bool ARSession::SetTorch(bool on) {
 void ARSession::ShowPicture(const tracking::ArFrame& frame) {
   if (!arCamera || !frame.input || !frame.input->HasPixels()) return;
   const platform::CameraFrame& input = *frame.input;
-  if (!picture_ || picture_->width() != input.width || picture_->height() != input.height)
-    picture_ = std::make_shared<engine::Texture2D>(input.width, input.height);
-  // Camera pictures run from the top row, textures from the bottom one.
-  pixels_.resize(static_cast<std::size_t>(input.width) * input.height);
-  for (int row = 0; row < input.height; ++row) {
-    const std::uint8_t* source = &input.rgb[static_cast<std::size_t>(row) * input.width * 3];
-    engine::Color32* target =
-        &pixels_[static_cast<std::size_t>(input.height - 1 - row) * input.width];
-    for (int x = 0; x < input.width; ++x)
-      target[x] = {source[3 * x], source[3 * x + 1], source[3 * x + 2], 255};
-  }
-  picture_->SetPixels32(pixels_);
-  picture_->Apply();
-  arCamera->backgroundTexture = picture_;
+  // Two pictures in turn: the renderer may still be drawing the last one while the next is
+  // written, and an upload into a texture being drawn from waits for that drawing.
+  next_ = 1 - next_;
+  std::shared_ptr<engine::Texture2D>& picture = pictures_[next_];
+  if (!picture || picture->width() != input.width || picture->height() != input.height)
+    picture = std::make_shared<engine::Texture2D>(input.width, input.height);
+  tracking::CopyCameraPicture(input, *picture);
+  arCamera->backgroundTexture = picture;
 }

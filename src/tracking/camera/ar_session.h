@@ -1,12 +1,11 @@
 #pragma once
 
+#include <array>
 #include <memory>
-#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/events/event.h"
-#include "engine/math/color.h"
 
 namespace engine {
 class Camera;
@@ -36,8 +35,7 @@ class ARSession : public engine::Component {
  private:
   void ShowPicture(const tracking::ArFrame& frame);
 
-  std::shared_ptr<engine::Texture2D> picture_;
-  // Kept between frames: a picture is as large every time.
-  std::vector<engine::Color32> pixels_;
+  std::array<std::shared_ptr<engine::Texture2D>, 2> pictures_;
+  int next_ = 0;
   engine::Event<const tracking::ArFrame&>::ListenerId frameListener_ = 0;
 };

@@ -15,9 +15,11 @@
 
 namespace {
 
+// Inactive parts too: content shows and hides its own parts (a play button that appears once
+// the video pauses), and they must come up in the state of the target, not of when they hid.
 template <class T>
 void EnableAll(const engine::GameObject& root, bool status) {
-  for (T* part : root.GetComponentsInChildren<T>()) part->SetEnabled(status);
+  for (T* part : root.GetComponentsInChildren<T>(true)) part->SetEnabled(status);
 }
 
 }  // namespace
@@ -27,7 +29,7 @@ void BaseEventListener::Start() {
     if (auto* manager = engine().FindObjectOfType<TargetManager>();
         manager && manager->videosToCache < maxVideosToCache)
       manager->videosToCache = maxVideosToCache;
-  if (controllerList.empty()) return;
+  if (controllerList.empty()) return FollowOuterListener();
   for (const auto& controller : controllerList) {
     if (!controller) continue;
     controller->TargetFound.Add(this, &BaseEventListener::Found);
@@ -37,7 +39,35 @@ void BaseEventListener::Start() {
   ContentOn(false, false);
 }
 
+void BaseEventListener::FollowOuterListener() {
+  engine::GameObject* parent = gameObject().parent();
+  outerListener = parent ? parent->GetComponentInParent<BaseEventListener>(true) : nullptr;
+  if (!outerListener) return;
+  outerListener->ImageFound.AddListener(this, &BaseEventListener::OuterFound);
+  outerListener->ImageLost.AddListener(this, &BaseEventListener::OuterLost);
+  if (outerListener->On()) StartCoroutine(FoundOnceStarted());
+}
+
+engine::Routine BaseEventListener::FoundOnceStarted() {
+  co_await engine::NextFrame();
+  if (outerListener && outerListener->On() && !on) OuterFound();
+}
+
+void BaseEventListener::OuterFound() {
+  on = true;
+  ImageFound.Invoke();
+}
+
+void BaseEventListener::OuterLost() {
+  on = false;
+  ImageLost.Invoke();
+}
+
 void BaseEventListener::OnDestroy() {
+  if (outerListener) {
+    outerListener->ImageFound.RemoveListener(this, &BaseEventListener::OuterFound);
+    outerListener->ImageLost.RemoveListener(this, &BaseEventListener::OuterLost);
+  }
   for (const auto& controller : controllerList) {
     if (!controller) continue;
     controller->TargetFound.Remove(this, &BaseEventListener::Found);

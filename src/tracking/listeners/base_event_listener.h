@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/events/scene_event.h"
+#include "engine/routines/routine.h"
 #include "tracking/image_targets/image_target_controller.h"
 
 // The listener of one target object: follows every picture of the target, switches the target's
@@ -47,9 +48,19 @@ class BaseEventListener : public engine::Component {
   bool& StatusOf(const TargetHandle& target);
   void LogStatus(const char* what, const TargetHandle& target) const;
   void SendAnalytics(const char* event, const TargetHandle& target) const;
+  // A listener without pictures of its own inside a target's content follows the target's
+  // listener: content that must tell image targets from multi-picture targets (streamed sound)
+  // carries its own ImageTargetEventListener, which the target manager cannot configure.
+  void FollowOuterListener();
+  void OuterFound();
+  void OuterLost();
+  // Content arrives after the found that loaded it: once its components have started, they hear
+  // that found too.
+  engine::Routine FoundOnceStarted();
 
   bool on = false;
   bool contentAlreadyOn = false;
+  engine::Ref<BaseEventListener> outerListener;
   std::vector<std::pair<TargetHandle, bool>> targetStatus;
 };
 

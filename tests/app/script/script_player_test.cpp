@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 
 #include "backends/codec/opencv_image_codec.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
@@ -250,6 +254,29 @@ TEST_F(ScriptPlayerTest, AScreenshotWritesTheFrameAsPng) {
   const auto decoded = codec.Decode(bytes.Value());
   ASSERT_TRUE(decoded);
   EXPECT_EQ(decoded.Value(), TwoRowFrame());
+}
+
+// The scene heard through a listener, with a 660 Hz tone at half of full scale to play.
+TEST_F(ScriptPlayerTest, SoundChecksListenToTheMixForTheirSeconds) {
+  engine->CreateGameObject("Ears").AddComponent<engine::AudioListener>();
+  const int rate = 48'000;
+  auto clip = engine::AudioClip::Create("tone", rate, 1, rate);
+  std::vector<float> tone(rate);
+  for (int i = 0; i < rate; ++i)
+    tone[i] = 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * 660 * i / rate));
+  ASSERT_TRUE(clip->SetData(tone, 0));
+  auto* source = engine->CreateGameObject("Speaker").AddComponent<engine::AudioSource>();
+  source->clip = clip;
+  source->loop = true;
+
+  EXPECT_EQ(Play(R"({"do": "check-sound", "heard": false})"), "");
+  EXPECT_NE(Play(R"({"do": "check-sound"})").find("expected a sound"), std::string::npos);
+  source->Play();
+  EXPECT_EQ(Play(R"({"do": "check-sound", "frequency": 660, "seconds": 0.25})"), "");
+  const std::string wrongTone = Play(R"({"do": "check-sound", "frequency": 440})");
+  EXPECT_NE(wrongTone.find("at 660 Hz, expected 440 Hz"), std::string::npos) << wrongTone;
+  EXPECT_NE(Play(R"({"do": "check-sound", "heard": false})").find("expected silence"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -46,6 +46,12 @@ TEST(ParseRunScript, EveryWrongLineIsReportedWithItsNumber) {
        "line 1: 'check-log' takes no \"colour\""},
       {"{\"do\": \"check-active\", \"object\": \"A\", \"active\": \"yes\"}",
        "line 1: \"active\" is true or false"},
+      {"{\"do\": \"check-video-frame\", \"object\": \"P\", \"since\": \"a\"}",
+       "line 1: 'check-video-frame' takes \"since\" with \"advanced\", or \"equals\""},
+      {"{\"do\": \"check-video-frame\", \"object\": \"P\", \"equals\": 3, \"since\": \"a\", "
+       "\"advanced\": [0, 1]}",
+       "line 1: 'check-video-frame' takes \"since\" with \"advanced\", or \"equals\""},
+      {"{\"do\": \"check-sound\", \"heard\": \"yes\"}", "line 1: \"heard\" is true or false"},
   };
   for (const Case& c : cases) {
     const auto steps = ParseRunScript(c.line);

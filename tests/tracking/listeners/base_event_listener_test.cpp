@@ -97,7 +97,10 @@ TEST_F(BaseEventListenerTest, ContentStaysOnWhileAnyPictureIsTracked) {
   EXPECT_EQ(names, (std::vector<std::string>{"targetFound a", "targetFound b", "targetLost a",
                                              "targetLost b"}));
   EXPECT_EQ(portal->calls, (std::vector<bool>{false, true, false}));
-  EXPECT_TRUE(hiddenRenderer->enabled()) << "an inactive object is never touched";
+  EXPECT_FALSE(hiddenRenderer->enabled())
+      << "an inactive part follows too, so that it shows in the target's state once shown";
+  hiddenRenderer->gameObject().SetActive(true);
+  EXPECT_FALSE(hiddenRenderer->enabled());
 }
 
 TEST_F(BaseEventListenerTest, DebugLogsTheFoundTargetAndEveryPicturesFlag) {
@@ -140,6 +143,32 @@ TEST_F(BaseEventListenerTest, AListenerWithoutControllersNeverSwitches) {
   lonely->content = &content;
   engine->RunFrames(2, kFrame);
   EXPECT_TRUE(light->enabled());
+}
+
+// Content that carries a listener of its own (no pictures configured) hears the target through
+// the target's listener, and hears the found that loaded it once its components have started.
+TEST_F(BaseEventListenerTest, AListenerInsideTheContentFollowsTheTargetsListener) {
+  Build(R"({"targets": {"a": [{"frame": 10}, {"frame": 30, "lost": true}, {"frame": 40}]}})");
+  RunToCameraFrame(10);
+  ASSERT_TRUE(listener->On());
+  engine::GameObject& loaded = engine->CreateGameObject("loaded");
+  loaded.transform().SetParent(&listener->content->transform(), false);
+  auto* inner = loaded.AddComponent<ImageTargetEventListener>();
+  int innerFound = 0;
+  int innerLost = 0;
+  inner->ImageFound.AddListener([&] { ++innerFound; });
+  inner->ImageLost.AddListener([&] { ++innerLost; });
+  engine->RunFrames(1, kFrame);
+  EXPECT_EQ(innerFound, 0) << "not before the content's components have started";
+  engine->RunFrames(1, kFrame);
+  EXPECT_EQ(innerFound, 1);
+  EXPECT_TRUE(inner->On());
+  RunToCameraFrame(30);
+  EXPECT_EQ(innerLost, 1);
+  EXPECT_FALSE(inner->On());
+  RunToCameraFrame(40);
+  EXPECT_EQ(innerFound, 2);
+  EXPECT_EQ(analytics.Events().size(), 3u) << "the target reports to analytics, the content not";
 }
 
 }  // namespace
