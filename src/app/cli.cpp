@@ -79,6 +79,8 @@ struct RunArguments {
     command.add_option("--log-json", run.logJson, "Also write the log as JSON lines to FILE");
     command.add_option("--screenshot", run.screenshot, "Write the last frame as PNG to FILE");
     command.add_option("--frames-out", run.framesOut, "Write frames as PNG into DIR (see --every)");
+    command.add_option("--record", run.record,
+                       "Record the run's view and in-game sound into this MP4 file");
     command.add_option("--every", run.every, "With --frames-out: every Nth frame")
         ->check(CLI::Range(1, 1000000));
     command.add_option("--size", size, "Screen size WxH in pixels (default 720x1280)")

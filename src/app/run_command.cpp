@@ -15,11 +15,13 @@
 #include "app/frame_recorder.h"
 #include "app/host_platform.h"
 #include "app/run_graphics.h"
+#include "app/run_recording.h"
 #include "app/sample_server.h"
 #include "app/scene_catalog.h"
 #include "app/script/camera_switch.h"
 #include "app/script/render_frame_reader.h"
 #include "app/script/script_player.h"
+#include "app/stop_signals.h"
 #include "app/window_input.h"
 #include "content_store/records/scene_utilities.h"
 #include "engine/engine.h"
@@ -121,7 +123,8 @@ int RunApplication(const RunOptions& options) {
   SceneUtilities::ApplyOverrides(server, options.debug ? std::optional<bool>(true) : std::nullopt);
 
   RunGraphics graphics(options.window, options.width, options.height);
-  const bool framesWanted = !options.screenshot.empty() || !options.framesOut.empty();
+  const bool framesWanted =
+      !options.screenshot.empty() || !options.framesOut.empty() || !options.record.empty();
   if (!graphics.device()) {
     if (options.window || framesWanted)
       return Fail(exit_status::kCannotStart, "no graphics device: " + graphics.error());
@@ -170,6 +173,17 @@ int RunApplication(const RunOptions& options) {
     script = std::move(loaded).Value();
   }
 
+  // Recorded from the first frame on, start-up included.
+  std::unique_ptr<RunRecording> recording;
+  if (!options.record.empty()) {
+    recording = std::make_unique<RunRecording>(
+        engine, *services.recorders, options.record,
+        options.window ? RunRecording::Clock::RealTime : RunRecording::Clock::FrameTime,
+        std::min(options.fps, 60));
+    if (!recording->error().empty()) return Fail(exit_status::kCannotStart, recording->error());
+  }
+  const StopSignals stopSignals;
+
   bool reachedScene = false;
   engine.scenes().sceneLoaded.Add([&](engine::Scene& scene) {
     platform::Log::Info("Scene loaded: " + scene.name());
@@ -189,7 +203,7 @@ int RunApplication(const RunOptions& options) {
   FramePacer pacer(options.fps);
   long long frames = 0;
   bool windowOpen = true;
-  while (!engine.application().quitRequested() && !reachedScene) {
+  while (!engine.application().quitRequested() && !reachedScene && !StopSignals::received()) {
     if (script) {
       script->BeforeFrame();
       if (script->finished()) break;
@@ -198,6 +212,7 @@ int RunApplication(const RunOptions& options) {
     if (!options.frames && !untilClosed && engine.time().time() >= limit) break;
     if (!(windowOpen = graphics.PollWindow(engine))) break;
     recorder.BeforeFrame(frames);
+    if (recording) recording->BeforeFrame();
     engine.Tick(pacer.stepSeconds());
     ++frames;
     pacer.WaitForNextFrame();
@@ -205,14 +220,21 @@ int RunApplication(const RunOptions& options) {
   // One more frame lets the components of the scene that was waited for start.
   if (reachedScene && windowOpen) {
     recorder.BeforeFrame(frames);
+    if (recording) recording->BeforeFrame();
     engine.Tick(pacer.stepSeconds());
     ++frames;
   }
   const std::string framesError = recorder.Finish();
+  const std::string recordingError = recording ? recording->Finish() : std::string();
   if (platform::SettingsStore* settings = host.services().settings) settings->Save();
 
   std::cout << fmt::format("Ran {} frames ({:.2f} s); active scene: {}\n", frames,
                            engine.time().time(), engine.scenes().GetActiveScene().name());
+  if (recording && recordingError.empty())
+    std::cout << fmt::format("Recorded {:.2f} s to {}\n", recording->recordedSeconds(),
+                             options.record.string());
+  if (const int signal = StopSignals::received())
+    return Fail(exit_status::kSignalled + signal, fmt::format("stopped by signal {}", signal));
   if (script && !script->failure().empty())
     return Fail(exit_status::kFailed, "script failed at " + script->failure());
   if (script && !script->finished())
@@ -222,6 +244,7 @@ int RunApplication(const RunOptions& options) {
     return Fail(exit_status::kFailed,
                 fmt::format("scene '{}' was never loaded", options.untilScene));
   if (!framesError.empty()) return Fail(exit_status::kFailed, framesError);
+  if (!recordingError.empty()) return Fail(exit_status::kFailed, recordingError);
   return exit_status::kOk;
 }
 

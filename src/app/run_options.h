@@ -36,6 +36,8 @@ struct RunOptions {
   std::filesystem::path screenshot;
   std::filesystem::path framesOut;
   int every = 1;
+  // The run's view and in-game sound recorded into this MP4 file (none: not recorded).
+  std::filesystem::path record;
   // The screen in pixels (portrait or landscape by its aspect), drawn offscreen or in a window.
   int width = 720;
   int height = 1280;

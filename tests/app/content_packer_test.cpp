@@ -70,7 +70,7 @@ TEST_F(PackTest, EachTargetBundleHoldsItsTemplateFirstAndItsVideoAndAssets) {
 
   using Kind = bundles::BundleObjectKind;
   using Objects = std::vector<std::pair<std::string, Kind>>;
-  // The cover's model becomes its mesh, material and picture; each sprite a texture and the sprite.
+  // A model becomes its mesh, material and picture; each sprite a texture and the sprite.
   const std::map<std::string, Objects> expected = {
       {"content/magazine/cover",
        {{"Content", Kind::Template},
@@ -94,6 +94,9 @@ TEST_F(PackTest, EachTargetBundleHoldsItsTemplateFirstAndItsVideoAndAssets) {
       {"content/magazine/recipe",
        {{"Content", Kind::Template},
         {"recipe.mp4", Kind::Video},
+        {"cube#mesh/0", Kind::Mesh},
+        {"cube#material/0", Kind::Material},
+        {"cube#texture/0", Kind::Texture},
         {"white#texture", Kind::Texture},
         {"white", Kind::Sprite},
         {"photo#texture", Kind::Texture},

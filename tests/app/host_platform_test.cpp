@@ -26,6 +26,19 @@ TEST(HostPlatform, MissingFontsAreAClearError) {
                               (data / "fonts" / "DejaVuSans.ttf").string());
 }
 
+// Components make file:// addresses of it, which have no relative form.
+TEST(HostPlatform, ARelativeDataFolderReachesTheEngineAsAnAbsolutePath) {
+  testing_support::TemporaryFolder data;
+  const auto here = std::filesystem::current_path();
+  std::filesystem::current_path(data.path());
+  {
+    app::HostPlatform host({.dataDir = "relative-data", .galleryDir = data / "gallery"});
+    EXPECT_EQ(host.error(), "");
+    EXPECT_EQ(host.services().persistentDataPath, data / "relative-data");
+  }
+  std::filesystem::current_path(here);
+}
+
 // A headless run has no system microphones; --microphone FILE adds one that plays the file, and a
 // file that is no sound is a clear error.
 TEST(HostPlatform, TheMicrophoneFileIsTheOnlyMicrophoneOfAHeadlessRun) {

@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -56,15 +57,15 @@ inline std::vector<std::string> ChildEnvironment() {
   return variables;
 }
 
-// Runs the built orvanta with `args` (no shell), its output kept in files; kills it when it
-// has not ended after `limit`.
-inline ProcessResult RunOrvanta(const std::vector<std::string>& args,
-                                std::chrono::seconds limit = std::chrono::seconds(60)) {
+// Runs a program (`argv[0]`, a path; no shell) in the environment a child orvanta gets, its
+// output kept in files; kills it when it has not ended after `limit`.
+// `childPid`, when given, receives the child's process id once it runs.
+inline ProcessResult RunProgram(std::vector<std::string> argv,
+                                std::chrono::seconds limit = std::chrono::seconds(60),
+                                std::atomic<pid_t>* childPid = nullptr) {
   testing_support::TemporaryFolder outputs;
   const std::string outFile = (outputs / "out").string();
   const std::string errFile = (outputs / "err").string();
-  std::vector<std::string> argv = {OrvantaBinary().string()};
-  argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> pointers;
   for (auto& arg : argv) pointers.push_back(arg.data());
   pointers.push_back(nullptr);
@@ -87,12 +88,13 @@ inline ProcessResult RunOrvanta(const std::vector<std::string>& args,
     ADD_FAILURE() << "cannot start " << pointers[0];
     return result;
   }
+  if (childPid) childPid->store(pid);
   int status = 0;
   while (waitpid(pid, &status, WNOHANG) == 0) {
     if (std::chrono::steady_clock::now() - started > limit) {
       ::kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
-      ADD_FAILURE() << "orvanta did not end within " << limit.count() << " s";
+      ADD_FAILURE() << argv[0] << " did not end within " << limit.count() << " s";
       status = -1;
       break;
     }
@@ -104,6 +106,14 @@ inline ProcessResult RunOrvanta(const std::vector<std::string>& args,
   result.out = ReadWhole(outFile);
   result.err = ReadWhole(errFile);
   return result;
+}
+
+// Runs the built orvanta with `args`, as RunProgram does.
+inline ProcessResult RunOrvanta(const std::vector<std::string>& args,
+                                std::chrono::seconds limit = std::chrono::seconds(60)) {
+  std::vector<std::string> argv = {OrvantaBinary().string()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunProgram(std::move(argv), limit);
 }
 
 // The messages of a JSON-lines log, in order.

@@ -180,6 +180,7 @@ engine::Routine ContentLoader::LoadCoroutine() {
   reference->cachedInfo.assetBundle = loader.GetAssetBundle();
   const std::shared_ptr<bundles::AssetBundle> bundle = reference->cachedInfo.assetBundle;
   if (!bundle) co_return;
+  platform::Log::Info("Content bundle loaded: " + reference->bundleKey);
 
   const std::vector<std::string> names = bundle->GetAllAssetNames();
   if (names.empty()) {
