@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "app/content_tools/content_paths.h"
+#include "ar_run_script.h"
 #include "content_tree_fixture.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
@@ -82,14 +83,7 @@ std::string ArScript(const std::string& steps, bool offline = false) {
 {"do": "tap", "object": "Canvas/NoInternetSplash/ContinueButton"}
 )"
           : "";
-  return splash + R"({"do": "wait-scene", "scene": "Main", "timeout": 60}
-{"do": "wait", "frames": 2}
-{"do": "tap", "object": "Canvas/OpenAR"}
-{"do": "wait-scene", "scene": "AR", "timeout": 5}
-)" + steps +
-         R"({"do": "key", "key": "back"}
-{"do": "wait-scene", "scene": "Main", "timeout": 5}
-)";
+  return splash + IntoArAndBack(steps);
 }
 
 // Waits for the content, then checks that it, not the loader, shows on the page.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "ar_run_script.h"
 #include "content_tree_fixture.h"
 #include "orvanta_process.h"
 #include "platform/storage/file_system.h"
@@ -23,18 +24,6 @@ std::string Seen(double time) {
 }
 std::string Lost(double time) {
   return R"({"time": )" + std::to_string(time) + R"(, "lost": true})";
-}
-
-// Into the AR scene, then `steps`, then back to Main.
-std::string ArScript(const std::string& steps) {
-  return R"({"do": "wait-scene", "scene": "Main", "timeout": 60}
-{"do": "wait", "frames": 2}
-{"do": "tap", "object": "Canvas/OpenAR"}
-{"do": "wait-scene", "scene": "AR", "timeout": 5}
-)" + steps +
-         R"({"do": "key", "key": "back"}
-{"do": "wait-scene", "scene": "Main", "timeout": 5}
-)";
 }
 
 // Every "$P" of a script stands for the video plane's path.
@@ -83,7 +72,7 @@ TEST_F(MediaOnTargetRunTest, TheCoversVideoPlaysOnItPausesByItsControlAndByALoss
   const std::string timeline = R"({"targets": {"Cover": [)" + Seen(6) + ", " + Lost(19) + ", " +
                                Seen(20.5) + ", " + Lost(40) + "]}}";
   const ProcessResult run =
-      Run(timeline, ArScript(WithPlane(
+      Run(timeline, IntoArAndBack(WithPlane(
                         R"script({"do": "wait-log", "contains": "Done Animating", "timeout": 30}
 {"do": "wait", "seconds": 0.5}
 // The plane shows the frame its player is at, and 15 more a second later.
@@ -132,7 +121,7 @@ TEST_F(MediaOnTargetRunTest, TheBackPageStreamsItsVideoFromTheServerOntoThePageA
       {"frame": 570, "position": [0, 0, 0.45]}, {"frame": 900, "position": [0, 0, 0.45]}]}]})"));
   const ProcessResult run =
       Run({"--camera", "synthetic:" + (folder / "scene.json").string()},
-          ArScript(WithPlane(
+          IntoArAndBack(WithPlane(
               R"script({"do": "wait-log", "contains": "Playing Video Content(Clone)", "timeout": 30}
 {"do": "wait", "seconds": 0.5}
 {"do": "check-video-frame", "object": "$P", "remember": "playing"}
@@ -156,7 +145,8 @@ TEST_F(MediaOnTargetRunTest, TheBackPageStreamsItsVideoFromTheServerOntoThePageA
 TEST_F(MediaOnTargetRunTest, ThePostersStreamedSoundIsHeardWhileItIsFoundAndSilentWhileLost) {
   const std::string timeline = R"({"targets": {"middle": [)" + Seen(6) + ", " + Lost(13) + ", " +
                                Seen(15) + ", " + Lost(40) + "]}}";
-  const ProcessResult run = Run(timeline, ArScript(R"script({"do": "check-sound", "heard": false}
+  const ProcessResult run =
+      Run(timeline, IntoArAndBack(R"script({"do": "check-sound", "heard": false}
 {"do": "wait-log", "contains": "AudioClip for Speaker is prepared.", "timeout": 30}
 {"do": "wait", "seconds": 0.2}
 {"do": "check-sound", "frequency": 660}
