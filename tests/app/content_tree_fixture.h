@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -13,14 +12,12 @@
 #include "app/content_tools/content_packer.h"
 #include "engine/reflection/type_registry.h"
 #include "platform/storage/file_system.h"
+#include "support/source_dir.h"
 #include "support/temporary_folder.h"
 
 namespace app::testing_content {
 
-inline std::filesystem::path SourceDir() {
-  if (const char* dir = std::getenv("ORVANTA_SOURCE_DIR")) return dir;
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
-}
+using testing_support::SourceDir;
 
 inline std::filesystem::path SampleAuthoringFolder() {
   return SourceDir() / "examples" / "sample-content";

@@ -7,14 +7,14 @@
 
 #include "app/host_platform.h"
 #include "backends/tracking/target_description.h"
+#include "support/source_dir.h"
 #include "support/temporary_folder.h"
 
 namespace app {
 namespace {
 
 std::filesystem::path SamplePicture(const char* name) {
-  return std::filesystem::path(std::getenv("ORVANTA_SOURCE_DIR")) /
-         "examples/sample-content/Images/Targets" / name;
+  return testing_support::SourceDir() / "examples/sample-content/Images/Targets" / name;
 }
 
 platform::Result<platform::TargetDescription> ReadDescription(const std::filesystem::path& file) {

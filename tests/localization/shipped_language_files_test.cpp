@@ -1,24 +1,17 @@
 // The language files installed with the application.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <set>
 
 #include "localization/composite_format.h"
 #include "localization/language_files.h"
 #include "localization_world.h"
+#include "support/source_dir.h"
 
 namespace localization_test {
 namespace {
 
-std::filesystem::path ShippedFolder() {
-  const char* source = std::getenv("ORVANTA_SOURCE_DIR");
-  // Run by hand, the binary finds the tree from where this file lies in it.
-  const std::filesystem::path root =
-      source ? std::filesystem::path(source)
-             : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
-  return root / "assets";
-}
+std::filesystem::path ShippedFolder() { return testing_support::SourceDir() / "assets"; }
 
 // The keys the application's components set in code, with the placeholders their texts take.
 struct RequiredKey {

@@ -1,19 +1,16 @@
 #include "support/tracking_sequences.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include "backends/tracking/pose_from_corners.h"
+#include "support/source_dir.h"
 
 namespace platform {
 namespace {
 
-std::filesystem::path SourceDir() {
-  if (const char* dir = std::getenv("ORVANTA_SOURCE_DIR")) return dir;
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
-}
+using testing_support::SourceDir;
 
 }  // namespace
 

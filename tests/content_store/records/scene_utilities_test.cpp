@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,6 +9,7 @@
 #include "logged_line.h"
 #include "platform/capture_log_sink.h"
 #include "platform/storage/file_system.h"
+#include "support/source_dir.h"
 #include "support/temporary_folder.h"
 
 namespace Orvanta::SceneManagement {
@@ -92,13 +92,7 @@ TEST_F(SceneUtilitiesSettingsTest, DiagnosticLinesFollowTheDebugFlag) {
 }
 
 TEST_F(SceneUtilitiesSettingsTest, TheShippedSettingsObjectLoads) {
-  const char* source = std::getenv("ORVANTA_SOURCE_DIR");
-  // Run by hand, the binary finds the tree from where this file lies in it.
-  const std::filesystem::path root =
-      source
-          ? std::filesystem::path(source)
-          : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
-  ASSERT_TRUE(SceneUtilities::InitializeOnLoad(root / "assets"));
+  ASSERT_TRUE(SceneUtilities::InitializeOnLoad(testing_support::SourceDir() / "assets"));
   EXPECT_TRUE(SceneUtilities::serverPath.starts_with("http")) << SceneUtilities::serverPath;
 }
 
