@@ -89,10 +89,9 @@ void BM_Instantiate100ObjectTemplate(benchmark::State& state) {
 }
 BENCHMARK(BM_Instantiate100ObjectTemplate)->Unit(benchmark::kMicrosecond);
 
-void BM_LoadTenThousandObjectSceneFile(benchmark::State& state) {
-  RegisterBenchTypes();
+// Times loading the scene file `json`, an empty scene loaded in between and not timed.
+void TimeSceneLoads(benchmark::State& state, const std::string& json) {
   engine::Engine e;
-  const std::string json = R"({"objects": [)" + ObjectsJson(100, 99) + "]}";
   e.scenes().Register("Empty", [](engine::Engine&, engine::Scene&) { return std::string(); });
   e.scenes().Register("Bench", [&json](engine::Engine& engine, engine::Scene& scene) {
     return engine::BuildSceneFromJson(engine, scene, json, "bench.json");
@@ -108,6 +107,11 @@ void BM_LoadTenThousandObjectSceneFile(benchmark::State& state) {
     }
   }
 }
+
+void BM_LoadTenThousandObjectSceneFile(benchmark::State& state) {
+  RegisterBenchTypes();
+  TimeSceneLoads(state, R"({"objects": [)" + ObjectsJson(100, 99) + "]}");
+}
 BENCHMARK(BM_LoadTenThousandObjectSceneFile)->Unit(benchmark::kMillisecond);
 
 // A root with a long name and many children, the last one referring to the first: object paths
@@ -115,7 +119,6 @@ BENCHMARK(BM_LoadTenThousandObjectSceneFile)->Unit(benchmark::kMillisecond);
 // as a tree of names the cost grows with the file, k (the scale) times as large (Complexity: O(N)).
 void BM_LoadSceneWithLongPaths(benchmark::State& state) {
   RegisterBenchTypes();
-  engine::Engine e;
   const auto k = static_cast<int>(state.range(0));
   const std::string root(2000 * k, 'r');
   std::string json = R"({"objects": [{"name": ")";
@@ -129,20 +132,7 @@ void BM_LoadSceneWithLongPaths(benchmark::State& state) {
   json += R"({"name": "Last", "components": [{"type": "BenchItem", "fields": {"owner": ")";
   json += root;
   json += R"(/I0"}}]}]}]})";
-  e.scenes().Register("Empty", [](engine::Engine&, engine::Scene&) { return std::string(); });
-  e.scenes().Register("Bench", [&json](engine::Engine& engine, engine::Scene& scene) {
-    return engine::BuildSceneFromJson(engine, scene, json, "bench.json");
-  });
-  for (auto _ : state) {
-    state.PauseTiming();
-    (void)e.scenes().LoadSceneNow("Empty");
-    state.ResumeTiming();
-    const std::string error = e.scenes().LoadSceneNow("Bench");
-    if (!error.empty()) {
-      state.SkipWithError(error.c_str());
-      break;
-    }
-  }
+  TimeSceneLoads(state, json);
   state.SetComplexityN(k);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * json.size()));
 }
