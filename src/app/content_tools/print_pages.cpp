@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "content_store/records/data_set_info.h"
+#include "platform/ascii_case.h"
 #include "platform/json/json_mapper.h"
 #include "platform/storage/file_system.h"
 #include "platform/storage/path_containment.h"
@@ -31,12 +32,6 @@ struct PlacedPicture {
   double width = 0;
   double height = 0;
 };
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
 
 void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8)
@@ -160,7 +155,7 @@ class PageWriter {
     if (!cv::imencode(".png", page, png, {cv::IMWRITE_PNG_COMPRESSION, 9}))
       return Problem(where, "the page cannot be encoded");
     const std::filesystem::path file =
-        output_ / (Lower(info.datasetName + "-" + target.name) + ".png");
+        output_ / (platform::AsciiLower(info.datasetName + "-" + target.name) + ".png");
     if (!platform::WriteFileBytes(file, WithPrintResolution(png)))
       Problem(where, file.string() + ": cannot be written");
   }

@@ -5,6 +5,8 @@
 #include <opencv2/imgproc.hpp>
 #include <system_error>
 
+#include "platform/ascii_case.h"
+
 namespace platform {
 
 std::unique_ptr<RecordedCamera> RecordedCamera::Video(std::string name, std::filesystem::path file,
@@ -38,9 +40,7 @@ std::string RecordedCamera::Open() {
     std::error_code ec;
     pictures_.clear();
     for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
-      std::string extension = entry.path().extension().string();
-      std::transform(extension.begin(), extension.end(), extension.begin(),
-                     [](unsigned char c) { return std::tolower(c); });
+      const std::string extension = platform::AsciiLower(entry.path().extension().string());
       if (extension == ".png" || extension == ".jpg" || extension == ".jpeg")
         pictures_.push_back(entry.path());
     }

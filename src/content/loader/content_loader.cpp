@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 
 #include "content/loader/asset_bundle_loader.h"
@@ -16,6 +15,7 @@
 #include "engine/engine.h"
 #include "engine/reflection/instantiate.h"
 #include "engine/render/renderer.h"
+#include "platform/ascii_case.h"
 #include "platform/log.h"
 #include "tracking/listeners/base_event_listener.h"
 #include "tracking/targets/content_video.h"
@@ -27,12 +27,6 @@ using Orvanta::SceneManagement::SceneUtilities;
 using Orvanta::SceneManagement::SerializedBundleInfo;
 
 namespace {
-
-std::string LowerCase(std::string text) {
-  std::ranges::transform(text, text.begin(),
-                         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
 
 // The stored hash of the reference read as a version hash; invalid when it does not read.
 bundles::VersionHash StoredHash(const AssetBundleRef& reference) {
@@ -53,7 +47,7 @@ std::string ContentLoader::BundleKey() const {
   const engine::GameObject& target = parentEventListener->gameObject();
   const engine::GameObject* dataset = target.parent();
   return std::string(CONTENT_BUNDLE_PREFIX) + (dataset ? dataset->name() : std::string()) +
-         std::string(CONTENT_BUNDLE_DATASET_SUFFIX) + "/" + LowerCase(target.name());
+         std::string(CONTENT_BUNDLE_DATASET_SUFFIX) + "/" + platform::AsciiLower(target.name());
 }
 
 void ContentLoader::Start() {

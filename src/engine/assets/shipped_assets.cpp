@@ -1,13 +1,11 @@
 #include "engine/assets/shipped_assets.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "engine/assets/asset_decoding.h"
 #include "engine/assets/asset_origin.h"
 #include "engine/assets/files_beside.h"
 #include "engine/assets/material_file.h"
 #include "engine/assets/model_parts.h"
+#include "platform/ascii_case.h"
 #include "platform/storage/file_system.h"
 #include "platform/storage/path_containment.h"
 
@@ -19,9 +17,8 @@ using Loaded = platform::Result<std::shared_ptr<Object>>;
 enum class FileType { Picture, Model, Sound, Video, Font, Material, Unknown };
 
 FileType TypeOf(std::string_view file) {
-  std::string extension(std::filesystem::path(file).extension().string());
-  std::ranges::transform(extension, extension.begin(),
-                         [](unsigned char c) { return std::tolower(c); });
+  const std::string extension =
+      platform::AsciiLower(std::filesystem::path(file).extension().string());
   if (extension == ".png" || extension == ".jpg" || extension == ".jpeg") return FileType::Picture;
   if (extension == ".gltf" || extension == ".glb") return FileType::Model;
   if (extension == ".wav" || extension == ".mp3" || extension == ".ogg") return FileType::Sound;

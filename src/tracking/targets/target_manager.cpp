@@ -3,12 +3,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cctype>
 
 #include "content_store/records/scene_utilities.h"
 #include "content_store/registry/asset_bundle_manager.h"
 #include "engine/engine.h"
 #include "engine/reflection/instantiate.h"
+#include "platform/ascii_case.h"
 #include "platform/log.h"
 #include "tracking/image_targets/image_tracker_behaviour.h"
 #include "tracking/image_targets/multi_target_part_controller.h"
@@ -27,12 +27,6 @@ std::string ForwardSlashes(std::string path) {
   return path;
 }
 
-std::string LowerCase(std::string text) {
-  std::ranges::transform(text, text.begin(),
-                         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
 }  // namespace
 
 void TargetManager::Start() {
@@ -49,7 +43,7 @@ void TargetManager::ActivateSpecificDataset(std::string item) {
                            "; its targets are not created");
     return;
   }
-  engine::GameObject& root = engine().CreateGameObject(LowerCase(info->datasetName));
+  engine::GameObject& root = engine().CreateGameObject(platform::AsciiLower(info->datasetName));
   for (const TargetInfo& target : info->dataset.targets) CreateTrackableObject(target, root);
 }
 
