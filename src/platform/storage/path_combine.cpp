@@ -1,5 +1,7 @@
 #include "platform/storage/path_combine.h"
 
+#include <algorithm>
+
 namespace platform {
 
 std::string CombinePath(std::string_view first, std::string_view second) {
@@ -9,6 +11,11 @@ std::string CombinePath(std::string_view first, std::string_view second) {
   if (combined.back() != '/') combined += '/';
   combined += second;
   return combined;
+}
+
+std::string ForwardSlashes(std::string path) {
+  std::ranges::replace(path, '\\', '/');
+  return path;
 }
 
 }  // namespace platform

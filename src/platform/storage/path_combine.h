@@ -10,4 +10,7 @@ namespace platform {
 // taken from outside must therefore still be checked with ResolveInside before it is used.
 std::string CombinePath(std::string_view first, std::string_view second);
 
+// The path with every backslash replaced by a forward slash: record paths written on Windows.
+std::string ForwardSlashes(std::string path);
+
 }  // namespace platform

@@ -2,14 +2,13 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
-
 #include "engine/engine.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/texture2d.h"
 #include "platform/codec/image_codec.h"
 #include "platform/log.h"
 #include "platform/storage/file_system.h"
+#include "platform/storage/path_combine.h"
 #include "platform/tracking/tracking_library.h"
 #include "platform/web/web_service.h"
 #include "tracking/ar_engine/ar_engine.h"
@@ -22,11 +21,6 @@ namespace {
 
 constexpr const char* kPreviewTag = "TargetPreview";
 constexpr int kSavedPictureQuality = 20;
-
-std::string ForwardSlashes(std::string path) {
-  std::ranges::replace(path, '\\', '/');
-  return path;
-}
 
 // Platforms whose file header gives a full address (an archive inside the package) keep it; a
 // bare path becomes a file address, which is what the web service reads files through.
@@ -71,7 +65,7 @@ std::string ImageTargetController::TargetUrl() {
       std::string url = platform::TrackingLibrary::FileHeader(
           (services.persistentDataPath / TargetPath).string());
       if (!TargetTexture) return FileAddress(url);
-      const std::filesystem::path savePath = ForwardSlashes(
+      const std::filesystem::path savePath = platform::ForwardSlashes(
           (services.persistentDataPath / (std::filesystem::path(url).stem().string() + ".jpg"))
               .string());
       // A picture saved once stays: a later start with another texture keeps the first file.

@@ -2,14 +2,13 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
-
 #include "content_store/records/scene_utilities.h"
 #include "content_store/registry/asset_bundle_manager.h"
 #include "engine/engine.h"
 #include "engine/reflection/instantiate.h"
 #include "platform/ascii_case.h"
 #include "platform/log.h"
+#include "platform/storage/path_combine.h"
 #include "tracking/image_targets/image_tracker_behaviour.h"
 #include "tracking/image_targets/multi_target_part_controller.h"
 #include "tracking/listeners/base_event_listener.h"
@@ -19,15 +18,6 @@ using Orvanta::SceneManagement::AssetBundleManager;
 using Orvanta::SceneManagement::ImageTargetInfo;
 using Orvanta::SceneManagement::SceneUtilities;
 using Orvanta::SceneManagement::TargetInfo;
-
-namespace {
-
-std::string ForwardSlashes(std::string path) {
-  std::ranges::replace(path, '\\', '/');
-  return path;
-}
-
-}  // namespace
 
 void TargetManager::Start() {
   if (!AssetBundleManager::initFile) return;
@@ -48,8 +38,8 @@ void TargetManager::ActivateSpecificDataset(std::string item) {
 }
 
 std::string TargetManager::TargetPathOf(const std::string& recordPath) const {
-  return ForwardSlashes(
-      (engine().services().persistentDataPath / ForwardSlashes(recordPath)).string());
+  return platform::ForwardSlashes(
+      (engine().services().persistentDataPath / platform::ForwardSlashes(recordPath)).string());
 }
 
 void TargetManager::CreateTrackableObject(const TargetInfo& targetInfo,
@@ -77,7 +67,7 @@ void TargetManager::CreateTrackableObject(const TargetInfo& targetInfo,
     controller.TargetPath = TargetPathOf(image.path);
     if (SceneUtilities::debugEnabled)
       platform::Log::Info(fmt::format("Looking for file {0} at path {1}",
-                                      ForwardSlashes(image.path), controller.TargetPath));
+                                      platform::ForwardSlashes(image.path), controller.TargetPath));
     controller.ImageTracker = tracker;
     listener->controllerList.emplace_back(&controller);
   };
