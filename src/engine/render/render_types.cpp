@@ -5,6 +5,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/primitive_mesh.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 
@@ -22,6 +23,11 @@ void RegisterRenderTypes(TypeRegistry& r) {
                                  {"Fit", BackgroundFit::Fit},
                                  {"Stretch", BackgroundFit::Stretch}},
                                 "engine.BackgroundFit");
+  r.RegisterEnum<PrimitiveShape>("PrimitiveShape",
+                                 {{"Quad", PrimitiveShape::Quad},
+                                  {"Plane", PrimitiveShape::Plane},
+                                  {"Sphere", PrimitiveShape::Sphere}},
+                                 "engine.PrimitiveShape");
   r.RegisterEnum<LightType>("LightType",
                             {{"Spot", LightType::Spot},
                              {"Directional", LightType::Directional},
@@ -55,6 +61,8 @@ void RegisterRenderTypes(TypeRegistry& r) {
       .Field("color", &SpriteRenderer::color);
   r.Register<MeshFilter>("MeshFilter", "engine.MeshFilter")
       .Field("sharedMesh", &MeshFilter::sharedMesh);
+  r.Register<PrimitiveMesh>("PrimitiveMesh", "engine.PrimitiveMesh")
+      .Field("shape", &PrimitiveMesh::shape);
 
   r.Register<Light>("Light", "engine.Light")
       .Field("type", &Light::type)

@@ -11,9 +11,14 @@ namespace engine {
 class Camera;
 class Engine;
 class GameObject;
+class Material;
 
 // Whether the object's layer is in the camera's culling mask.
 bool Sees(const Camera& camera, const GameObject& object);
+
+// Every property of the material as the uniform of its name.
+void AddMaterialUniforms(std::vector<platform::Uniform>& uniforms, const Material& material,
+                         GpuResources& resources);
 
 // The lights of a frame as the lit shader takes them.
 std::vector<platform::Uniform> LightUniforms(const Engine& engine);
