@@ -6,6 +6,7 @@
 #include "content/loader/loader_types.h"
 #include "content/startup/startup_types.h"
 #include "content_store/registry/content_store_types.h"
+#include "effects/effects_types.h"
 #include "engine/animation/animation_types.h"
 #include "engine/audio/audio_types.h"
 #include "engine/physics/physics_types.h"
@@ -40,6 +41,7 @@ void RegisterAllTypes() {
     RegisterTrackingTypes(registry);
     RegisterCaptureTypes(registry);
     RegisterMediaTypes(registry);
+    RegisterEffectsTypes(registry);
   });
 }
 
