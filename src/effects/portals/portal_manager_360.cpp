@@ -56,7 +56,9 @@ void PortalManager360::OnTriggerStay(engine::Collider&) {
     effects::SetEvery(PortalContentMaterials, effects::kStencilComp,
                       isInside ? effects::kStencilNever : effects::kStencilAlways);
   } else if (d < c) {
-    if (isTouchingPortal && !isInside) OccludePortal(true);
+    // Also when already inside: a camera that went back into the crossing zone and then deeper
+    // in again would otherwise keep the panorama hidden.
+    if (isTouchingPortal) OccludePortal(true);
   } else if (isTouchingPortal) {
     OccludePortal(false);
     if (TwinPortal) TwinPortal->OccludePortal(false);
