@@ -18,7 +18,7 @@ class Camera;
 // shows the pictures); rebuilt whenever the screen's dimensions change while on.
 class ChromaFeedOverlay : public engine::Component {
  public:
-  ChromaFeedOverlay() : Component(false) {}
+  ChromaFeedOverlay() = default;
 
   void ChromaKeyOn(std::shared_ptr<engine::Material> chromaMat);
   void ChromaKeyOff();

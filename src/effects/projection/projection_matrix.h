@@ -16,7 +16,7 @@ class Camera;
 // view that covers it.
 class ProjectionMatrix : public engine::Component {
  public:
-  ProjectionMatrix() : Component(false) {}
+  ProjectionMatrix() = default;
 
   engine::Ref<engine::GameObject> projectionScreen;
   bool estimateViewFrustum = true;
