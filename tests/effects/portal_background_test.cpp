@@ -42,13 +42,13 @@ class PortalBackgroundTest : public ::testing::Test {
 
   LocalizedText* Caption(const char* name, const char* key) {
     engine::GameObject& object = engine_.CreateGameObject(name);
-    object.AddComponent<engine::RichText>();
+    object.AddComponent<engine::TextMesh3D>();
     auto* text = object.AddComponent<LocalizedText>();
     text->key = key;
     return text;
   }
   static float Alpha(const engine::Ref<LocalizedText>& text) {
-    return text->GetComponent<engine::RichText>()->color.a;
+    return text->GetComponent<engine::TextMesh3D>()->color.a;
   }
   std::shared_ptr<engine::Texture> Slot(const char* name) const {
     return material_->GetTexture(name);

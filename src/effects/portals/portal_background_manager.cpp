@@ -12,11 +12,11 @@ constexpr const char* kMainTex = "_MainTex";
 constexpr const char* kSecondTex = "_SecondTex";
 constexpr const char* kBlend = "_Blend";
 
-engine::Ref<engine::RichText> LabelOf(const engine::Ref<LocalizedText>& text) {
-  return text ? engine::Ref<engine::RichText>(text->GetComponent<engine::RichText>()) : nullptr;
+engine::Ref<engine::TextMesh3D> LabelOf(const engine::Ref<LocalizedText>& text) {
+  return text ? engine::Ref<engine::TextMesh3D>(text->GetComponent<engine::TextMesh3D>()) : nullptr;
 }
 
-void SetAlpha(const engine::Ref<engine::RichText>& label, float alpha) {
+void SetAlpha(const engine::Ref<engine::TextMesh3D>& label, float alpha) {
   if (label) label->color.a = alpha;
 }
 

@@ -9,7 +9,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/routines/routine.h"
-#include "engine/ui/rich_text.h"
+#include "engine/ui/text_mesh_3d.h"
 #include "localization/localized_text.h"
 
 // Cycles a 360 portal's sphere through its panoramas, cross-fading the sphere material's two
@@ -42,10 +42,11 @@ class PortalBackgroundManager : public engine::Component {
  private:
   std::shared_ptr<engine::Material> SphereMaterial() const;
 
-  engine::Ref<engine::RichText> portalTitleR;
-  engine::Ref<engine::RichText> portalTitleNextR;
-  engine::Ref<engine::RichText> portalTextR;
-  engine::Ref<engine::RichText> portalTextNextR;
+  // The 3D texts of the four captions, whose alpha fades.
+  engine::Ref<engine::TextMesh3D> portalTitleR;
+  engine::Ref<engine::TextMesh3D> portalTitleNextR;
+  engine::Ref<engine::TextMesh3D> portalTextR;
+  engine::Ref<engine::TextMesh3D> portalTextNextR;
   int index = 0;
   bool reverse = false;
   float blend = 0;
