@@ -138,7 +138,9 @@ void RenderSystem::DrawCommandBuffers(const Camera& camera, int width, int heigh
           shader.info->transparent ? platform::BlendMode::Alpha : platform::BlendMode::Opaque;
       call.depthTest = false;
       call.depthWrite = false;
-      AddMaterialUniforms(call.uniforms, *blit.material, *resources_);
+      // The source takes the material's own picture slot: binding a picture the camera is about
+      // to rewrite would make that upload wait for this draw.
+      AddMaterialUniforms(call.uniforms, *blit.material, *resources_, "_MainTex");
       call.uniforms.push_back(
           {"_MainTex", platform::TextureBinding{resources_->TextureFor(source)}});
       DrawPicture(camera, *source, width, height, std::move(call));

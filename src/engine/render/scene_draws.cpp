@@ -57,9 +57,10 @@ platform::UniformValue MaterialValue(const Material& material, const std::string
 }  // namespace
 
 void AddMaterialUniforms(std::vector<platform::Uniform>& uniforms, const Material& material,
-                         GpuResources& resources) {
+                         GpuResources& resources, std::string_view except) {
   for (const std::string& property : material.GetPropertyNames())
-    uniforms.push_back({property, MaterialValue(material, property, resources)});
+    if (property != except)
+      uniforms.push_back({property, MaterialValue(material, property, resources)});
 }
 
 bool Sees(const Camera& camera, const GameObject& object) {

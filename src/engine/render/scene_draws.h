@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "engine/math/color.h"
@@ -16,9 +17,9 @@ class Material;
 // Whether the object's layer is in the camera's culling mask.
 bool Sees(const Camera& camera, const GameObject& object);
 
-// Every property of the material as the uniform of its name.
+// Every property of the material (but `except`) as the uniform of its name.
 void AddMaterialUniforms(std::vector<platform::Uniform>& uniforms, const Material& material,
-                         GpuResources& resources);
+                         GpuResources& resources, std::string_view except = {});
 
 // The lights of a frame as the lit shader takes them.
 std::vector<platform::Uniform> LightUniforms(const Engine& engine);
