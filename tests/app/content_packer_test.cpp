@@ -22,15 +22,23 @@ TEST_F(PackTest, TheServerTreeHasTheLayoutTheApplicationFetches) {
   for (const auto& [name, bytes] : TreeFiles(tree())) names.push_back(name);
   EXPECT_EQ(names, (std::vector<std::string>{
                        "Android/AssetBundles/AssetBundles",
+                       "Android/AssetBundles/content/effects/panorama",
+                       "Android/AssetBundles/content/effects/portal",
+                       "Android/AssetBundles/content/effects/window",
                        "Android/AssetBundles/content/magazine/back",
                        "Android/AssetBundles/content/magazine/cover",
                        "Android/AssetBundles/content/magazine/recipe",
                        "Android/AssetBundles/content/poster/triptych",
+                       "Datasets/Effects.json",
                        "Datasets/Magazine.json",
                        "Datasets/Poster.json",
+                       "Images/Modules/effects.jpg",
                        "Images/Modules/magazine.jpg",
                        "Images/Modules/poster.jpg",
                        "Images/News/welcome.jpg",
+                       "Images/Targets/Effects/panorama.jpg",
+                       "Images/Targets/Effects/portal.jpg",
+                       "Images/Targets/Effects/window.jpg",
                        "Images/Targets/Magazine/back.jpg",
                        "Images/Targets/Magazine/cover.jpg",
                        "Images/Targets/Magazine/recipe.jpg",
@@ -66,7 +74,9 @@ TEST_F(PackTest, EachTargetBundleHoldsItsTemplateFirstAndItsVideoAndAssets) {
   ASSERT_TRUE(manifest) << manifest.Error();
   EXPECT_EQ(manifest.Value().GetAllAssetBundles(),
             (std::vector<std::string>{"content/magazine/cover", "content/magazine/back",
-                                      "content/magazine/recipe", "content/poster/triptych"}));
+                                      "content/magazine/recipe", "content/poster/triptych",
+                                      "content/effects/portal", "content/effects/panorama",
+                                      "content/effects/window"}));
 
   using Kind = bundles::BundleObjectKind;
   using Objects = std::vector<std::pair<std::string, Kind>>;
@@ -102,6 +112,35 @@ TEST_F(PackTest, EachTargetBundleHoldsItsTemplateFirstAndItsVideoAndAssets) {
         {"photo#texture", Kind::Texture},
         {"photo", Kind::Sprite}}},
       {"content/poster/triptych", {{"Content", Kind::Template}, {"triptych.mp4", Kind::Video}}},
+      {"content/effects/portal",
+       {{"Content", Kind::Template},
+        {"room-wall", Kind::Texture},
+        {"cube#mesh/0", Kind::Mesh},
+        {"cube#material/0", Kind::Material},
+        {"cube#texture/0", Kind::Texture},
+        {"doorway", Kind::Material},
+        {"room-wall-material", Kind::Material},
+        {"room-cube", Kind::Material},
+        {"white#texture", Kind::Texture},
+        {"white", Kind::Sprite}}},
+      {"content/effects/panorama",
+       {{"Content", Kind::Template},
+        {"panorama-lake", Kind::Texture},
+        {"panorama-dunes", Kind::Texture},
+        {"doorway-360", Kind::Material},
+        {"panorama", Kind::Material},
+        {"badge#texture", Kind::Texture},
+        {"badge", Kind::Sprite},
+        {"white#texture", Kind::Texture},
+        {"white", Kind::Sprite}}},
+      {"content/effects/window",
+       {{"Content", Kind::Template},
+        {"cube#mesh/0", Kind::Mesh},
+        {"cube#material/0", Kind::Material},
+        {"cube#texture/0", Kind::Texture},
+        {"chroma-key", Kind::Material},
+        {"white#texture", Kind::Texture},
+        {"white", Kind::Sprite}}},
   };
   for (const std::string& key : manifest.Value().GetAllAssetBundles()) {
     const auto& bytes = files.at(content_paths::BundlePath(key));

@@ -161,14 +161,14 @@ TEST_P(PanoramaRunTest, InsideThePanoramaTheWayBackShowsTheCameraPictureAndNextF
       R"({"do": "wait-log", "contains": "Done Animating", "timeout": 30}
 {"do": "wait", "seconds": 0.5}
 )" + pixel(kBeside, true) +
-      pixel(kThrough, false) +
+      pixel(kThrough, false) + at(inside) + pixel(kBeside, false) + pixel("[320, 600]", false) +
+      at(lookingBack) + pixel(kThrough, true) + pixel("[20, 40]", false) +
+      Screenshot("panorama-way-back.png") + at(outside) + pixel(kBeside, true) +
+      pixel(kThrough, false) + Screenshot("panorama-outside.png") +
+      // The caption, loaded in the device's language long before.
       fmt::format(R"({{"do": "check-text", "object": "{}/Title", "equals": "{}"}})", content,
                   c.firstTitle) +
-      "\n" + at(inside) + pixel(kBeside, false) + pixel("[320, 600]", false) + at(lookingBack) +
-      pixel(kThrough, true) + pixel("[20, 40]", false) + Screenshot("panorama-way-back.png") +
-      at(outside) + pixel(kBeside, true) + pixel(kThrough, false) +
-      Screenshot("panorama-outside.png") +
-      fmt::format(R"({{"do": "tap", "object": "{}/Next"}})", content) + "\n" +
+      "\n" + fmt::format(R"({{"do": "tap", "object": "{}/Next"}})", content) + "\n" +
       R"({"do": "wait", "seconds": 1})"
       "\n" +
       Screenshot("panorama-cross-fade.png") +
