@@ -50,6 +50,7 @@ TEST(VideoManagerAudioTypeTest, OnlyIndicesZeroToThreeChangeTheType) {
                                              {4, AudioType::all},
                                              {-1, AudioType::all},
                                              {1, AudioType::inGameAudio},
+                                             {2, AudioType::microphoneAudio},
                                              {0, AudioType::noAudio}};
   for (const auto& [index, expected] : cases) {
     manager->ChangeAudioType(index);

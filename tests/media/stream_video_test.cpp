@@ -143,11 +143,13 @@ TEST_F(StreamVideoTest, PauseWithoutAPlayerIsLoggedOnly) {
 
 TEST_F(StreamVideoTest, TheAspectRatioReshapesThePlaneFromItsStartScale) {
   video->keepAspectRatio = true;
-  plane->transform().SetLocalScale({2, 2, 1});
+  // Non-square starting scales: the heights follow from the widths alone.
+  plane->transform().SetLocalScale({2, 3, 1});
+  video->playButton->transform().SetLocalScale({0.5f, 2, 1});
   Start();
   FoundAndPlaying();
   EXPECT_NEAR(plane->transform().localScale().y, 2.f * 96 / 128, 1e-5);
-  EXPECT_NEAR(video->playButton->transform().localScale().y, 128.f / 96, 1e-5);
+  EXPECT_NEAR(video->playButton->transform().localScale().y, 0.5f * 128 / 96, 1e-5);
 }
 
 TEST_F(StreamVideoTest, APortraitVideoMakesThePlaneTallerAndTheButtonsFlatter) {
