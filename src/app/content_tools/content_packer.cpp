@@ -336,16 +336,20 @@ class Packer {
 
 // Whether `inner` is `outer` or lies below it, once links and "." or ".." are resolved.
 bool IsSameOrInside(const fs::path& inner, const fs::path& outer) {
-  std::error_code ec;
-  const fs::path a = fs::weakly_canonical(fs::absolute(inner), ec);
-  const fs::path b = fs::weakly_canonical(fs::absolute(outer), ec);
+  auto resolved = [](const fs::path& path) {
+    std::error_code ec;
+    fs::path real = fs::weakly_canonical(fs::absolute(path), ec);
+    return ec ? fs::absolute(path).lexically_normal() : real;
+  };
+  const fs::path a = resolved(inner);
+  const fs::path b = resolved(outer);
   auto [end, ignored] = std::mismatch(b.begin(), b.end(), a.begin(), a.end());
   // A trailing separator leaves an empty last component.
   return end == b.end() || (std::next(end) == b.end() && end->empty());
 }
 
-// The first file of an existing output folder that no earlier pack wrote, by the list each pack
-// leaves there; only a folder holding nothing else is replaced.
+// Why an existing output folder may not be replaced: it holds a file no earlier pack wrote, by
+// the list each pack leaves there. Nothing when it holds only what packs wrote.
 std::optional<std::string> NotWrittenByPack(const fs::path& out) {
   std::set<std::string> written = {std::string(kPackedFiles)};
   if (const auto list = platform::ReadTextFile(out / kPackedFiles)) {
@@ -359,9 +363,9 @@ std::optional<std::string> NotWrittenByPack(const fs::path& out) {
     if (!it->is_directory() || it->is_symlink())
       if (!written.contains(name)) foreign.insert(name);
   }
-  if (ec) return out.string();
+  if (ec) return "cannot be looked through (" + ec.message() + ")";
   if (foreign.empty()) return std::nullopt;
-  return *foreign.begin();
+  return fmt::format("holds \"{}\", which pack did not write", *foreign.begin());
 }
 
 // Why `out` may not receive the tree packed from `src`; nothing when it may.
@@ -376,9 +380,8 @@ std::optional<std::string> OutputRefusal(const fs::path& src, const fs::path& ou
   if (!fs::exists(out, ec)) return std::nullopt;
   if (!fs::is_directory(out, ec))
     return fmt::format("{}: is no folder; not replaced", out.string());
-  if (const auto foreign = NotWrittenByPack(out))
-    return fmt::format("{}: holds \"{}\", which pack did not write; not replaced", out.string(),
-                       *foreign);
+  if (const auto reason = NotWrittenByPack(out))
+    return fmt::format("{}: {}; not replaced", out.string(), *reason);
   return std::nullopt;
 }
 
