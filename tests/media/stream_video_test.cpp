@@ -193,6 +193,20 @@ TEST_F(StreamVideoTest, AVideoThatIsNotStreamedIsStoredUnderItsTargetAndReused) 
   Orvanta::SceneManagement::SceneUtilities::serverPath = saved;
 }
 
+TEST_F(StreamVideoTest, ATargetNameNeverPlacesAStoredVideoOutsideTheStorageFolder) {
+  const std::string escape = storage.path().filename().string() + "-escaped";
+  imageTarget->TargetName = "../../" + escape;
+  video->streamVideo = false;
+  Start();
+  FoundAndPlaying();
+  EXPECT_EQ(video->videoPlayer->url, video->videoUrl) << "played straight from its address";
+  EXPECT_TRUE(log->Contains(platform::LogLevel::Warning, "leads outside the storage folder"));
+  const auto outside = storage.path().parent_path() / escape;
+  EXPECT_FALSE(std::filesystem::exists(outside));
+  std::error_code ignored;
+  std::filesystem::remove_all(outside, ignored);
+}
+
 TEST_F(StreamVideoTest, ANonLoopingVideoEndsWithTheReplayButtonAndReplaysFromTheStart) {
   Start();
   FoundAndPlaying();

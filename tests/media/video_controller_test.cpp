@@ -166,6 +166,34 @@ TEST_F(VideoControllerTest, AVideoThatIsNotStreamedIsStoredOnceUnderItsTargetAnd
   EXPECT_EQ(web.RequestCount(url), 1u);
 }
 
+// The target name comes from a server document: one that would lead the stored video out of the
+// storage folder stores nothing; the video plays straight from its address.
+TEST_F(VideoControllerTest, ATargetNameNeverPlacesAStoredVideoOutsideTheStorageFolder) {
+  const std::string url = SampleClips::Video().string();
+  const std::string escape = storage.path().filename().string() + "-escaped";
+  for (const std::string& name :
+       std::vector<std::string>{"../../" + escape, "a/../../../" + escape + "/b"}) {
+    SCOPED_TRACE(name);
+    controller->DestroyPlayer();
+    engine.Tick(kTick);
+    imageTarget->TargetName = name;
+    controller->videoUrl = url;
+    controller->streamVideo = false;
+    if (!controls) AddControls();
+    controls->Play();
+    ASSERT_TRUE(Settle([&] { return !controls->startedPrepare; }));
+    EXPECT_TRUE(controller->IsPrepared());
+    EXPECT_EQ(controller->VideoPlayer()->url, url);
+    EXPECT_TRUE(log->Contains(platform::LogLevel::Warning, "leads outside the storage folder"));
+    log->Clear();
+  }
+  const auto outside = storage.path().parent_path() / escape;
+  EXPECT_FALSE(std::filesystem::exists(outside));
+  std::error_code ignored;
+  std::filesystem::remove_all(outside, ignored);
+  EXPECT_TRUE(web.requests().empty()) << "nothing is downloaded to be stored";
+}
+
 TEST_F(VideoControllerTest, AFailedDownloadKeepsThePreparationWaiting) {
   controller->videoUrl = "http://videos.test/missing.mp4";
   controller->streamVideo = false;

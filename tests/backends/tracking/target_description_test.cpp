@@ -128,10 +128,14 @@ TEST(TargetDescription, RefusesContentsThatPassTheChecksumButMakeNoSense) {
   };
   const Case cases[] = {
       {"a keypoint outside the picture",
-       [](TargetDescription& d) { d.features.levels.front().keypoints.front().pt = {50, 50}; },
+       [](TargetDescription& d) {
+         d.features.levels.front().keypoints.front().pt = {50, 50};
+       },
        "level 0"},
       {"a tracking point outside the picture",
-       [](TargetDescription& d) { d.features.trackingPoints.push_back({11, 3}); },
+       [](TargetDescription& d) {
+         d.features.trackingPoints.push_back({11, 3});
+       },
        "tracking points"},
       {"no levels", [](TargetDescription& d) { d.features.levels.clear(); }, "level count"},
       {"a negative scale", [](TargetDescription& d) { d.scale = -1; }, "scale"},
