@@ -10,18 +10,14 @@
 #include "app/content_commands.h"
 #include "app/exit_status.h"
 #include "app/run_command.h"
+#include "app/shipped_files.h"
 #include "app/store_commands.h"
 #include "app/target_commands.h"
 #include "backends/capture/desktop_permissions.h"
-
-#ifndef ORVANTA_INSTALL_DIR
-#define ORVANTA_INSTALL_DIR "."
-#endif
+#include "backends/device/user_folders.h"
 
 namespace app {
 namespace {
-
-const std::filesystem::path kInstallDir(ORVANTA_INSTALL_DIR);
 
 // "720x1280" as width and height, both from 1 to 16384.
 std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
@@ -48,16 +44,23 @@ struct RunArguments {
   CLI::Option* secondsOption = nullptr;
   CLI::Option* serverOption = nullptr;
   CLI::Option* languageOption = nullptr;
+  CLI::Option* dataOption = nullptr;
 
-  void AddTo(CLI::App& command) {
-    run.scenesDir = kInstallDir / "scenes";
-    run.assetsDir = kInstallDir / "assets";
-    run.sampleDir = kInstallDir / "examples" / "sample-content";
-    run.dataDir = kInstallDir / "build" / "data";
+  void AddTo(CLI::App& command, const std::filesystem::path& shipped) {
+    run.scenesDir = shipped / "scenes";
+    run.assetsDir = shipped / "assets";
+    run.sampleDir = shipped / "examples" / "sample-content";
+    // The desktop's folders: what the application keeps, and what it can fetch again.
+    const platform::UserFolders folders = platform::UserFolders::Read();
+    run.dataDir = folders.data / "orvanta";
+    run.cacheDir = folders.cache / "orvanta";
     serverOption = command.add_option("--server", server,
                                       "Content server root (default: the sample, served here)");
-    command.add_option("--data", run.dataDir, "Persistent storage folder (created when missing)")
-        ->type_name("DIR");
+    dataOption = command
+                     .add_option("--data", run.dataDir,
+                                 "Persistent storage folder (created when missing); the bundle "
+                                 "cache goes there too")
+                     ->type_name("DIR");
     command.add_option("--scene", run.scene, "Scene to start from (default: the first one)");
     command.add_option("--scenes", run.scenesDir, "Folder of the scene files")->type_name("DIR");
     command.add_option("--assets", run.assetsDir, "Folder of the shipped files")->type_name("DIR");
@@ -152,6 +155,7 @@ struct RunArguments {
     if (*secondsOption) run.seconds = seconds;
     if (*serverOption) run.server = server;
     if (*languageOption) run.language = language;
+    if (*dataOption) run.cacheDir.clear();
     if (const auto parsed = ParseSize(size)) std::tie(run.width, run.height) = *parsed;
     for (const auto& name : deniedNames)
       run.deniedPermissions.insert(*platform::DesktopPermissions::PermissionFromName(name));
@@ -163,20 +167,22 @@ struct RunArguments {
 
 int RunCli(int argc, char** argv) {
   CLI::App cli{"Orvanta: printed pages brought to life"};
+  cli.set_version_flag("--version", std::string("orvanta ") + ORVANTA_VERSION);
+  const std::filesystem::path shipped = ShippedFilesFolder();
   cli.require_subcommand(1);
   // Every option's default is shown in --help; subcommands take this from the app.
   cli.option_defaults()->always_capture_default();
 
   RunArguments run;
   auto* runCommand = cli.add_subcommand("run", "Run the application from its start-up scene");
-  run.AddTo(*runCommand);
+  run.AddTo(*runCommand, shipped);
 
   std::filesystem::path packSource;
   std::filesystem::path packOut;
   auto* pack = cli.add_subcommand("pack", "Build a content server tree from an authoring folder");
   pack->add_option("SRC", packSource, "Authoring folder")->type_name("DIR")->required();
   pack->add_option("OUT", packOut, "Server tree to write")->type_name("DIR")->required();
-  std::filesystem::path shippedAssets = kInstallDir / "assets";
+  std::filesystem::path shippedAssets = shipped / "assets";
   pack->add_option("--assets", shippedAssets, "Folder of the shipped files templates may name")
       ->type_name("DIR");
 
