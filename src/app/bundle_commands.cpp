@@ -33,7 +33,8 @@ std::string_view ExtensionFor(const bundles::BundleContents::Object& object,
                               std::span<const std::uint8_t> data) {
   const auto startsWith = [&](std::string_view magic, std::size_t at = 0) {
     return data.size() >= at + magic.size() &&
-           std::equal(magic.begin(), magic.end(), data.begin() + at);
+           std::equal(magic.begin(), magic.end(), data.begin() + at,
+                      [](char m, std::uint8_t d) { return static_cast<std::uint8_t>(m) == d; });
   };
   using Kind = bundles::BundleObjectKind;
   switch (object.kind) {
