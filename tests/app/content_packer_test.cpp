@@ -342,7 +342,7 @@ TEST(PackProblemsTest, AnOutputHoldingFilesPackDidNotWriteIsNotReplaced) {
   const std::vector<Case> cases = {
       {"another authoring folder",
        [](const auto& out) { fs::copy(SampleAuthoringFolder(), out, fs::copy_options::recursive); },
-       "Bundles/Magazine/Back/bundle.json"},
+       "Bundles/Effects/Panorama/bundle.json"},
       {"a packed tree with a file added by hand",
        [&](const auto& out) {
          ASSERT_TRUE(PackContent(SampleAuthoringFolder(), out, validator).empty());

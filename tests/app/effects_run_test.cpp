@@ -234,12 +234,12 @@ TEST_F(EffectsRunTest, TheChromaWindowShowsTheSceneOnlyThroughTheGreenArea) {
       R"({"do": "wait-log", "contains": "Added chromakey command buffer", "timeout": 40}
 {"do": "wait-log", "contains": "Done Animating", "timeout": 30}
 {"do": "wait", "seconds": 1}
-{"do": "check-pixel", "at": [106, 438], "color": "#87CEEB", "tolerance": 40}
-{"do": "check-pixel", "at": [291, 394], "color": "#87CEEB", "tolerance": 40, "matches": false}
+{"do": "check-pixel", "at": [106, 438], "color": "#2F5FD0", "tolerance": 30}
+{"do": "check-pixel", "at": [291, 394], "color": "#2F5FD0", "tolerance": 30, "matches": false}
 )" + Screenshot("chroma-window.png") +
       R"({"do": "wait-log", "contains": "Removed chromakey command buffer", "timeout": 20}
 {"do": "wait", "seconds": 0.5}
-{"do": "check-pixel", "at": [106, 438], "color": "#87CEEB", "tolerance": 40, "matches": false}
+{"do": "check-pixel", "at": [106, 438], "color": "#2F5FD0", "tolerance": 30, "matches": false}
 )");
   const ProcessResult run =
       RunScript(script, {"--camera", "synthetic:" + (folder / "window.json").string()});
