@@ -38,10 +38,13 @@ std::optional<Lifted> Lift(const ModelView& view, const TexturedModel& model, co
                            (pixel.y - camera.cy) * z / camera.fy, z);
   const cv::Vec3d p = r.t() * (inCamera - cv.tvec);
   const cv::Vec3f& n = model.triangles[face].normal;
+  const cv::Point3f nCvFrame = ToCvFrame({n[0], n[1], n[2]});
   // The surface must face the camera: its normal against the ray to it (both in OpenCV's frame).
   const cv::Vec3d ray = cv::normalize(inCamera);
-  if (-(r * cv::Vec3d(n[0], n[1], n[2])).dot(ray) < kMostOblique) return std::nullopt;
-  return Lifted{{static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])},
+  if (-(r * cv::Vec3d(nCvFrame.x, nCvFrame.y, nCvFrame.z)).dot(ray) < kMostOblique)
+    return std::nullopt;
+  return Lifted{ToCvFrame(cv::Point3f(static_cast<float>(p[0]), static_cast<float>(p[1]),
+                                      static_cast<float>(p[2]))),
                 {n[0], n[1], n[2]}};
 }
 

@@ -5,6 +5,11 @@
 #include <opencv2/calib3d.hpp>
 
 namespace platform {
+namespace {
+
+double Flip(int axis) { return axis == 1 ? -1 : 1; }
+
+}  // namespace
 
 cv::Matx33d CameraMatrix(const CameraIntrinsics& c) {
   return {c.fx, 0, c.cx, 0, c.fy, c.cy, 0, 0, 1};
@@ -14,9 +19,9 @@ CvPose CvPose::From(const Pose& pose) {
   cv::Matx33d r;
   cv::Vec3d t;
   for (int row = 0; row < 3; ++row) {
-    const double flip = row == 1 ? -1 : 1;
-    for (int column = 0; column < 3; ++column) r(row, column) = flip * pose(row, column);
-    t[row] = flip * pose(row, 3);
+    for (int column = 0; column < 3; ++column)
+      r(row, column) = Flip(row) * Flip(column) * pose(row, column);
+    t[row] = Flip(row) * pose(row, 3);
   }
   CvPose out{.tvec = t};
   cv::Rodrigues(r, out.rvec);
@@ -33,10 +38,9 @@ Pose CvPose::ToPose() const {
   const cv::Matx33d r = Rotation();
   Pose pose;
   for (int row = 0; row < 3; ++row) {
-    const double flip = row == 1 ? -1 : 1;
     for (int column = 0; column < 3; ++column)
-      pose(row, column) = static_cast<float>(flip * r(row, column));
-    pose(row, 3) = static_cast<float>(flip * tvec[row]);
+      pose(row, column) = static_cast<float>(Flip(row) * Flip(column) * r(row, column));
+    pose(row, 3) = static_cast<float>(Flip(row) * tvec[row]);
   }
   return pose;
 }

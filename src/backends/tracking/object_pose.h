@@ -9,9 +9,10 @@
 
 namespace platform {
 
-// An object's pose in OpenCV's camera convention (y down): the model's points (in the engine's
-// frame, y up, times the target's scale) go to x = R p + t in OpenCV's camera frame. The engine's
-// camera differs by y alone, so Pose = diag(1, -1, 1) · [R | t].
+// An object's pose in OpenCV's right-handed conventions: OpenCV's camera has y down where the
+// engine's has y up, and the model's points take the same flip (ToCvFrame), so that the pose
+// stays a proper rotation: x = R · ToCvFrame(p) + t. Pose = F · [R | t] · F with F = diag(1, -1,
+// 1).
 struct CvPose {
   cv::Vec3d rvec, tvec;
 
@@ -21,6 +22,10 @@ struct CvPose {
 };
 
 cv::Matx33d CameraMatrix(const CameraIntrinsics& camera);
+
+// A model point or direction from the engine's frame (y up) into the one OpenCV poses act on (y
+// down), and back: the flip is its own inverse.
+inline cv::Point3f ToCvFrame(const cv::Point3f& p) { return {p.x, -p.y, p.z}; }
 
 // A pose that sees the point `centre` of the model from `direction` (unit, from the centre
 // towards the camera) at `distance`, with the model's `up` as near the view's up as can be.

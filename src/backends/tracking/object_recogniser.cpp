@@ -120,7 +120,7 @@ std::vector<ObjectDetection> ObjectRecogniser::Recognise(const ObjectIndex& inde
     std::vector<cv::Point3f> model;
     std::vector<cv::Point2f> image;
     for (const ObjectIndex::Match& m : byTarget[t]) {
-      model.push_back(f.points[m.point] * target->scale());
+      model.push_back(ToCvFrame(f.points[m.point] * target->scale()));
       image.push_back(m.seen);
     }
     auto solved = SolvePose(model, image, camera, settings_.ransacPixels,
@@ -131,7 +131,8 @@ std::vector<ObjectDetection> ObjectRecogniser::Recognise(const ObjectIndex& inde
     const cv::Matx33d r = solved->pose.Rotation();
     int facing = 0;
     for (int i : solved->inliers)
-      if (Facing(r, solved->pose.tvec, model[i], f.normals[byTarget[t][i].point])) ++facing;
+      if (Facing(r, solved->pose.tvec, model[i], ToCvFrame(f.normals[byTarget[t][i].point])))
+        ++facing;
     if (facing < kMinFacingShare * inliers) continue;
     out.push_back({target, solved->pose, inliers});
   }

@@ -27,9 +27,9 @@ std::optional<CvPose> ObjectTrackingCore::Follow(const FeatureObjectTarget& targ
   std::vector<cv::Point3f> visible;
   std::vector<cv::Point2f> projected;
   for (std::size_t i = 0; i < f.trackingPoints.size(); ++i) {
-    const cv::Point3f p = f.trackingPoints[i] * target.scale();
+    const cv::Point3f p = ToCvFrame(f.trackingPoints[i] * target.scale());
     const cv::Vec3d inCamera = r * cv::Vec3d(p.x, p.y, p.z) + pose.tvec;
-    const cv::Point3f& n = f.trackingNormals[i];
+    const cv::Point3f n = ToCvFrame(f.trackingNormals[i]);
     const cv::Vec3d normal = r * cv::Vec3d(n.x, n.y, n.z);
     if (inCamera[2] <= 0 || normal.dot(cv::normalize(inCamera)) > -kMostOblique) continue;
     const cv::Point2f pixel(static_cast<float>(camera.fx * inCamera[0] / inCamera[2] + camera.cx),
