@@ -8,6 +8,7 @@
 
 #include "app/content_commands.h"
 #include "app/exit_status.h"
+#include "app/object_target_commands.h"
 #include "app/run_command.h"
 #include "app/store_commands.h"
 #include "app/target_commands.h"
@@ -179,11 +180,16 @@ int RunCli(int argc, char** argv) {
   dump->add_option("--data", storeData, "Persistent storage folder")->required();
 
   TargetCompileOptions compileOptions;
-  auto* target = cli.add_subcommand("target", "Prepare image targets");
+  std::filesystem::path objectModel;
+  auto* target = cli.add_subcommand("target", "Prepare image and object targets");
   target->require_subcommand(1);
   auto* compile = target->add_subcommand(
-      "compile", "Write the target descriptions of pictures (their features, ready to load)");
-  compile->add_option("PICTURE", compileOptions.pictures, "Pictures (PNG or JPEG)")->required();
+      "compile",
+      "Write the target descriptions of pictures or of a textured model (their features, "
+      "ready to load)");
+  compile->add_option("PICTURE", compileOptions.pictures, "Pictures (PNG or JPEG)");
+  compile->add_option("--object", objectModel,
+                      "A textured OBJ model (its MTL and JPEG beside it) in place of pictures");
   compile
       ->add_option("-o,--output", compileOptions.output,
                    "Description file; a folder for several pictures")
@@ -207,7 +213,20 @@ int RunCli(int argc, char** argv) {
   if (sampleMedia->parsed()) return SampleMediaCommand(mediaFolder);
   if (printPages->parsed()) return PrintPagesCommand(pagesSource, pagesOut);
   if (dump->parsed()) return StoreDumpCommand(storeData);
-  if (compile->parsed()) return TargetCompileCommand(compileOptions);
+  if (compile->parsed()) {
+    if (objectModel.empty() == compileOptions.pictures.empty()) {
+      std::cerr << "orvanta target compile: give pictures or one --object model\n";
+      return exit_status::kUsage;
+    }
+    if (!objectModel.empty())
+      return ObjectCompileCommand({.model = objectModel,
+                                   .output = compileOptions.output,
+                                   .name = compileOptions.name,
+                                   .scale = compileOptions.scale,
+                                   .uid = compileOptions.uid,
+                                   .meta = compileOptions.meta});
+    return TargetCompileCommand(compileOptions);
+  }
   return exit_status::kOk;
 }
 

@@ -24,7 +24,7 @@ struct ObjectTrackerSettings {
   double minInlierRatio = 0.25;
   // A followed object is recognised again every this many frames; the recognised pose, followed
   // into the current frame, replaces the followed one, so following errors do not add up.
-  int reanchorFrames = 100000;
+  int reanchorFrames = 2;
 
   // Following.
   int trackingPoints = 160;  // visible surface points followed per object

@@ -84,12 +84,18 @@ Result<ObjectDescription> OpenCvTrackingLibrary::DescribeObject(
   auto textured = TexturedModel::FromObj(model->second->data(),
                                          BesideIn(parameters.buffers, parameters.objPath));
   if (!textured) return R::Failure(textured.Error());
-  ObjectDescription d{
-      .name = parameters.name,
-      .uid = parameters.uid,
-      .meta = parameters.meta,
-      .scale = parameters.scale,
-      .features = ObjectFeatures::Compute(textured.Value(), objectFeatureSettings_)};
+  return DescribeObject(textured.Value(), parameters);
+}
+
+Result<ObjectDescription> OpenCvTrackingLibrary::DescribeObject(
+    const TexturedModel& model, const ObjectTargetParameters& parameters) const {
+  using R = Result<ObjectDescription>;
+  if (!(parameters.scale > 0)) return R::Failure("the object's scale must be positive");
+  ObjectDescription d{.name = parameters.name,
+                      .uid = parameters.uid,
+                      .meta = parameters.meta,
+                      .scale = parameters.scale,
+                      .features = ObjectFeatures::Compute(model, objectFeatureSettings_)};
   if (d.features.KeypointCount() == 0 || d.features.trackingPoints.empty())
     return R::Failure("the model of '" + parameters.name +
                       "' has no texture detail to recognise it by");

@@ -2,6 +2,7 @@
 
 #include "backends/backend_only.h"
 #include "backends/codec/opencv_image_codec.h"
+#include "backends/model/textured_model.h"
 #include "backends/tracking/image_tracker_settings.h"
 #include "backends/tracking/object_description.h"
 #include "backends/tracking/object_features.h"
@@ -36,8 +37,12 @@ class OpenCvTrackingLibrary : public TrackingLibrary {
       const TrackingBuffer& data) const override;
   std::unique_ptr<ImageTracker> CreateImageTracker() const override;
 
-  // What `orvanta target compile --object` writes for a model: the OBJ file among `buffers`
-  // under `objPath`, with its material file and pictures beside it under the same folder.
+  // What `orvanta target compile --object` writes for a model (parameters.buffers are unused).
+  // Fails when the model's texture has no detail to recognise it by.
+  Result<ObjectDescription> DescribeObject(const TexturedModel& model,
+                                           const ObjectTargetParameters& parameters) const;
+  // The same from the OBJ file among `buffers` under `objPath`, with its material file and
+  // pictures beside it under the same folder.
   Result<ObjectDescription> DescribeObject(const ObjectTargetParameters& parameters) const;
 
   bool ObjectTrackerAvailable() const override { return true; }
