@@ -11,6 +11,7 @@ constexpr double kMostOblique = 0.2;
 constexpr float kImageMargin = 8;
 // Between two frames an object turns less than this; a larger turn is a wrong fit.
 constexpr double kMostTurnDegrees = 30;
+constexpr double kMostReanchorDegrees = 10;
 
 }  // namespace
 
@@ -97,6 +98,22 @@ TrackerResult ObjectTrackingCore::Track(const CameraFrame& frame, const cv::Mat&
       if (it == followed_.end() && static_cast<int>(followed_.size()) >= simultaneous_) continue;
       auto pose = Follow(*d.target, d.pose, recognition.grey, grey, camera);
       if (!pose) continue;
+      // A flat face seen head on has two poses that fit it about as well; a recognition that
+      // disagrees with the followed pose replaces it only when the next one agrees with it.
+      if (it != followed_.end()) {
+        FollowedObject& f = it->second;
+        const bool agrees =
+            RotationDifferenceDegrees(pose->ToPose(), f.pose.ToPose()) <= kMostReanchorDegrees;
+        const bool confirmed =
+            f.disputed &&
+            RotationDifferenceDegrees(pose->ToPose(), f.disputed->ToPose()) <= kMostReanchorDegrees;
+        if (!agrees && !confirmed) {
+          f.disputed = *pose;
+          f.lastAnchor = frames_;
+          continue;
+        }
+        f.disputed.reset();
+      }
       if (it == followed_.end()) {
         it = followed_
                  .emplace(id, FollowedObject{.target = d.target,

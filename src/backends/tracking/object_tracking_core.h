@@ -56,6 +56,8 @@ class ObjectTrackingCore {
     int misses = 0;
     bool found = false;
     long long lastAnchor = 0;
+    // A recognised pose that disagreed with the followed one, waiting for a second opinion.
+    std::optional<CvPose> disputed;
     PoseSmoother smoother;
     Pose reported;
   };
