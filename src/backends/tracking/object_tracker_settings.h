@@ -38,6 +38,8 @@ struct ObjectTrackerSettings {
   // Found and lost.
   int framesToFind = 2;
   int missesToLose = 3;
+  // A followed object that no recognition has seen for this many frames is lost.
+  int unconfirmedFramesToLose = 30;
 
   // Pose smoothing: a One-Euro style low-pass whose cut-off (Hz) rises with the motion.
   double smoothingMinCutoff = 1.5;

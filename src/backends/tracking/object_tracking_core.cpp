@@ -127,6 +127,7 @@ TrackerResult ObjectTrackingCore::Track(const CameraFrame& frame, const cv::Mat&
       it->second.pose = *pose;
       it->second.misses = 0;
       it->second.lastAnchor = frames_;
+      it->second.lastConfirmed = frames_;
       fresh.insert(id);
     }
   adopted_.clear();
@@ -144,8 +145,11 @@ TrackerResult ObjectTrackingCore::Track(const CameraFrame& frame, const cv::Mat&
         ++f.misses;
       }
     }
-    // A candidate that cannot be followed was a chance recognition.
-    if ((!f.found && f.misses > 0) || f.misses >= settings_.missesToLose) {
+    // A candidate that cannot be followed was a chance recognition. Flow alone would follow a
+    // vanished object's place on a still background for ever: an object that recognition has not
+    // seen for a while is gone.
+    const bool unconfirmed = frames_ - f.lastConfirmed > settings_.unconfirmedFramesToLose;
+    if ((!f.found && f.misses > 0) || f.misses >= settings_.missesToLose || unconfirmed) {
       if (f.found) result.lost.push_back(f.target);
       it = followed_.erase(it);
       continue;

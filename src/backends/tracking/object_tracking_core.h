@@ -56,6 +56,7 @@ class ObjectTrackingCore {
     int misses = 0;
     bool found = false;
     long long lastAnchor = 0;
+    long long lastConfirmed = 0;  // the last frame a recognition agreed with the followed pose
     // A recognised pose that disagreed with the followed one, waiting for a second opinion.
     std::optional<CvPose> disputed;
     PoseSmoother smoother;
