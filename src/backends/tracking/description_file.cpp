@@ -1,8 +1,8 @@
 #include "backends/tracking/description_file.h"
 
-#include <zlib.h>
-
 #include <bit>
+
+#include "platform/checksum.h"
 
 namespace platform {
 namespace {
@@ -12,17 +12,6 @@ constexpr std::size_t kHeaderSize = kMagicSize + 4 + 8 + 4;
 
 static_assert(std::endian::native == std::endian::little,
               "the description formats are written as the host lays them out");
-
-std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
-  uLong crc = crc32(0L, Z_NULL, 0);
-  // zlib takes lengths as uInt; feed large payloads in pieces.
-  while (!bytes.empty()) {
-    const std::size_t piece = std::min<std::size_t>(bytes.size(), 1u << 30);
-    crc = crc32(crc, bytes.data(), static_cast<uInt>(piece));
-    bytes = bytes.subspan(piece);
-  }
-  return static_cast<std::uint32_t>(crc);
-}
 
 }  // namespace
 
@@ -36,7 +25,7 @@ std::vector<std::uint8_t> SealDescription(const DescriptionKind& kind,
   file.PutBytes(reinterpret_cast<const std::uint8_t*>(kind.magic.data()), kMagicSize);
   file.Put(kind.version);
   file.Put(static_cast<std::uint64_t>(payload.size()));
-  file.Put(Crc32(payload));
+  file.Put(platform::Crc32(payload));
   file.PutBytes(payload.data(), payload.size());
   return std::move(file.bytes());
 }
@@ -60,7 +49,7 @@ Result<std::span<const std::uint8_t>> OpenDescription(const DescriptionKind& kin
     return R::Failure(DamagedDescription(kind, "it should hold " + std::to_string(*length) +
                                                    " bytes after its header, not " +
                                                    std::to_string(payload.size())));
-  if (Crc32(payload) != *crc)
+  if (platform::Crc32(payload) != *crc)
     return R::Failure(DamagedDescription(kind, "its checksum does not match"));
   return R::Success(payload);
 }

@@ -43,7 +43,7 @@ struct ObjectTrackerSettings {
 
   // Pose smoothing: a One-Euro style low-pass whose cut-off (Hz) rises with the motion.
   double smoothingMinCutoff = 1.5;
-  double smoothingRotationBeta = 0.6;   // Hz per degree per second
+  double smoothingRotationBeta = 0.6;    // Hz per degree per second
   double smoothingTranslationBeta = 30;  // Hz per (distance per second ÷ distance)
 };
 
