@@ -24,7 +24,7 @@ struct ObjectTrackerSettings {
   double minInlierRatio = 0.25;
   // A followed object is recognised again every this many frames; the recognised pose, followed
   // into the current frame, replaces the followed one, so following errors do not add up.
-  int reanchorFrames = 2;
+  int reanchorFrames = 1;
 
   // Following.
   int trackingPoints = 160;  // visible surface points followed per object
@@ -43,7 +43,7 @@ struct ObjectTrackerSettings {
 
   // Pose smoothing: a One-Euro style low-pass whose cut-off (Hz) rises with the motion.
   double smoothingMinCutoff = 1.5;
-  double smoothingRotationBeta = 0.6;    // Hz per degree per second
+  double smoothingRotationBeta = 1.2;    // Hz per degree per second
   double smoothingTranslationBeta = 30;  // Hz per (distance per second ÷ distance)
 };
 
