@@ -77,7 +77,7 @@ std::filesystem::path VideoController::LocalVideoPath() const {
 }
 
 engine::Routine VideoController::CacheVideo(std::filesystem::path localPath) {
-  Orvanta::SceneManagement::FileLoader loader(engine().services().web);
+  Orvanta::SceneManagement::FileLoader loader(engine().services().web, platform::WebPurpose::Media);
   co_await engine::Run(loader.DownloadFileCoroutine(media::ContentAddress(videoUrl), localPath));
 }
 

@@ -44,7 +44,7 @@ engine::Routine FileLoader::DownloadFileCoroutine(std::string downloadPath,
     Fail(fileName, "no web service");
     co_return;
   }
-  std::shared_ptr<platform::WebRequest> request = web_->Get(downloadPath);
+  std::shared_ptr<platform::WebRequest> request = web_->Get(downloadPath, purpose_);
   SceneUtilities::LogDebug("Sending Web Download Request for file:" + fileName);
   co_await engine::Run(
       SceneUtilities::Progress("download_file_message", request, std::move(progressUpdater)));

@@ -6,6 +6,7 @@
 #include "content_store/records/progress_update.h"
 #include "engine/routines/routine.h"
 #include "platform/storage/file_system.h"
+#include "platform/web/web_request.h"
 
 namespace platform {
 class WebService;
@@ -18,8 +19,11 @@ namespace Orvanta::SceneManagement {
 // routine (the loader must outlive it), then read GetFile() or `error`.
 class FileLoader {
  public:
-  // Downloads go through `web`; without one a download fails with "no web service".
-  explicit FileLoader(platform::WebService* web) : web_(web) {}
+  // Downloads go through `web` under the limits of `purpose`; without a service a download fails
+  // with "no web service".
+  explicit FileLoader(platform::WebService* web,
+                      platform::WebPurpose purpose = platform::WebPurpose::Picture)
+      : web_(web), purpose_(purpose) {}
 
   // The transfer's error text when the download failed, or a text naming the local path when
   // the copy could not be written there; empty otherwise.
@@ -47,6 +51,7 @@ class FileLoader {
   bool Store(const std::filesystem::path& localPath) const;
 
   platform::WebService* web_;
+  platform::WebPurpose purpose_;
   platform::Bytes file_;
 };
 
