@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "content_store/records/progress_update.h"
@@ -43,6 +44,11 @@ class FileLoader {
   engine::Routine DownloadFileCoroutine(std::string downloadPath, std::filesystem::path localPath,
                                         ProgressUpdate progressUpdater = {});
 
+  // Says why downloaded bytes are not the file asked for (empty when they are). Bytes it refuses
+  // are neither kept nor written, and become the loader's error; a local file is not checked.
+  using Check = std::function<std::string(const platform::Bytes&)>;
+  void RequireThat(Check check) { check_ = std::move(check); }
+
   // The file's bytes, or null while nothing is loaded.
   const platform::Bytes* GetFile() const { return isLoaded ? &file_ : nullptr; }
 
@@ -52,6 +58,7 @@ class FileLoader {
 
   platform::WebService* web_;
   platform::WebPurpose purpose_;
+  Check check_;
   platform::Bytes file_;
 };
 
