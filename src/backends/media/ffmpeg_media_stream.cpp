@@ -47,13 +47,14 @@ Result<AvCodecContextPtr> OpenDecoder(const AVStream& stream) {
 }  // namespace
 
 Result<std::unique_ptr<MediaStream>> FfmpegMediaStream::Open(const MediaInput& input,
-                                                             const MediaOpenOptions& options) {
+                                                             const MediaOpenOptions& options,
+                                                             const ImageLimits& frameLimits) {
   using R = Result<std::unique_ptr<MediaStream>>;
   auto opened = FfmpegInput::Open(input, options);
   if (!opened) return R::Failure("Cannot open " + input.location + ": " + opened.Error());
   std::unique_ptr<FfmpegMediaStream> stream(
       new FfmpegMediaStream(std::move(opened).Value(), input.location));
-  if (auto ready = stream->OpenDecoders(options); !ready)
+  if (auto ready = stream->OpenDecoders(options, frameLimits); !ready)
     return R::Failure("Cannot read " + input.location + ": " + ready.Error());
   return R::Success(std::move(stream));
 }
@@ -63,7 +64,8 @@ FfmpegMediaStream::FfmpegMediaStream(std::unique_ptr<FfmpegInput> input, std::st
 
 FfmpegMediaStream::~FfmpegMediaStream() = default;
 
-Result<bool> FfmpegMediaStream::OpenDecoders(const MediaOpenOptions& options) {
+Result<bool> FfmpegMediaStream::OpenDecoders(const MediaOpenOptions& options,
+                                             const ImageLimits& frameLimits) {
   using R = Result<bool>;
   AVFormatContext* format = input_->format();
   if (int status = avformat_find_stream_info(format, nullptr); status < 0)
@@ -78,6 +80,10 @@ Result<bool> FfmpegMediaStream::OpenDecoders(const MediaOpenOptions& options) {
   if (format->duration > 0) info_.duration = Seconds(format->duration, AVRational{1, AV_TIME_BASE});
   if (videoIndex_ >= 0) {
     const AVStream& stream = *format->streams[videoIndex_];
+    if (std::string refused =
+            frameLimits.Refusal(stream.codecpar->width, stream.codecpar->height);
+        !refused.empty())
+      return R::Failure("its frames are too large: " + refused);
     auto decoder = OpenDecoder(stream);
     if (!decoder) return R::Failure(decoder.Error());
     video_ = std::move(decoder).Value();
