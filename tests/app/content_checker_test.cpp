@@ -225,6 +225,12 @@ TEST_F(CheckTest, EachBrokenTreeIsReported) {
        "Content/VideoPlane: MeshFilter.sharedMesh: bundle object 'cube#material/0' of bundle "
        "content/magazine/cover: "
        "the object is a material, not a Mesh"},
+      {"video that does not decode",
+       [](const fs::path& t) {
+         ChangeBundleObject(t, "content/magazine/cover", "cover.mp4",
+                            [](auto& data) { data.assign(5000, 0x5a); });
+       },
+       "object \"cover.mp4\" of bundle content/magazine/cover: Cannot open cover.mp4"},
       {"damaged mesh",
        [](const fs::path& t) {
          ChangeBundleObject(t, "content/magazine/cover", "cube#mesh/0",
