@@ -39,7 +39,10 @@ engine::Routine VideoController::PrepareVideo() {
   }
 
   platform::Log::Info("Preparing Video " + ParentName());
+  playError_.clear();
   player->Prepare();
+  // A player that failed stays unprepared: its controls keep showing the preparation, and the
+  // content loader reads HasFailed() to show the rest of the content.
   co_await engine::WaitUntil([this] { return !videoPlayer || videoPlayer->isPrepared(); });
   if (!videoPlayer) co_return;
   KeepRatio();
@@ -55,6 +58,8 @@ void VideoController::SetUpPlayer(engine::VideoPlayer& player) {
   player.source = engine::VideoSource::VideoClip;
   player.loopPointReached.Remove(this, &VideoController::OnEndReached);
   player.loopPointReached.Add(this, &VideoController::OnEndReached);
+  player.errorReceived.Remove(this, &VideoController::OnPlayError);
+  player.errorReceived.Add(this, &VideoController::OnPlayError);
   if (mute) {
     player.audioOutputMode = engine::VideoAudioOutputMode::None;
     return;
@@ -84,6 +89,7 @@ engine::Routine VideoController::CacheVideo(std::filesystem::path localPath) {
 void VideoController::DestroyPlayer() {
   if (engine::VideoPlayer* player = videoPlayer.get()) {
     player->loopPointReached.Remove(this, &VideoController::OnEndReached);
+    player->errorReceived.Remove(this, &VideoController::OnPlayError);
     engine::Destroy(player);
   }
   videoPlayer = nullptr;
@@ -111,8 +117,16 @@ void VideoController::OnEndReached(engine::VideoPlayer* player) {
   if (!loopVideo && player) player->Stop();
 }
 
+void VideoController::OnPlayError(engine::VideoPlayer*, const std::string& message) {
+  playError_ = message.empty() ? "unknown error" : message;
+  platform::Log::Error(fmt::format("The video {} of {} cannot play: {}", VideoName(), ParentName(),
+                                   playError_));
+}
+
 void VideoController::OnDestroy() {
-  if (videoPlayer) videoPlayer->loopPointReached.Remove(this, &VideoController::OnEndReached);
+  if (!videoPlayer) return;
+  videoPlayer->loopPointReached.Remove(this, &VideoController::OnEndReached);
+  videoPlayer->errorReceived.Remove(this, &VideoController::OnPlayError);
 }
 
 std::string VideoController::ParentName() const { return media::ParentName(*this); }
