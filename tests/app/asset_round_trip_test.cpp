@@ -167,7 +167,7 @@ TEST(AssetRoundTripTest, EachAuthoringFileBecomesTheEngineAssetItsTemplateNames)
          ASSERT_NE(holder.clip, nullptr);
          EXPECT_EQ(holder.clip->channels(), 2);
          EXPECT_EQ(holder.clip->frequency(), 8000);
-         EXPECT_FLOAT_EQ(holder.clip->data()[3], 32767.0f / 32768.0f);
+         EXPECT_FLOAT_EQ(holder.clip->Sample(1, 1), 32767.0f / 32768.0f);
        }},
       {"video",
        [&] {

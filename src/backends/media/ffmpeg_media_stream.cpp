@@ -1,5 +1,7 @@
 #include "backends/media/ffmpeg_media_stream.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -130,6 +132,7 @@ Result<bool> FfmpegMediaStream::OpenDecoders(const MediaOpenOptions& options,
   for (unsigned i = 0; i < format->nb_streams; ++i)
     if (static_cast<int>(i) != videoIndex_ && static_cast<int>(i) != audioIndex_)
       format->streams[i]->discard = AVDISCARD_ALL;
+  maxBytes_ = options.maxBytes;
   return R::Success(true);
 }
 
@@ -206,6 +209,10 @@ Result<bool> FfmpegMediaStream::Feed() {
     return R::Success(true);
   }
   if (status < 0) return R::Failure(Describe(status));
+  if (maxBytes_ > 0 && input_->transfer().received > maxBytes_) {
+    av_packet_unref(packet_.get());
+    return R::Failure(fmt::format("the source sent more than the {} bytes allowed", maxBytes_));
+  }
   int sent = 0;
   if (packet_->stream_index == videoIndex_)
     sent = avcodec_send_packet(video_.get(), packet_.get());

@@ -50,6 +50,7 @@ class FfmpegMediaStream : public MediaStream {
   AvFramePtr frame_{av_frame_alloc()};
   double origin_ = 0.0;  // the time stamp the stream starts at, in seconds
   bool flushed_ = false;
+  std::uint64_t maxBytes_ = 0;
   bool videoDone_ = true;
   bool audioDone_ = true;
 };
