@@ -119,8 +119,8 @@ void VideoController::OnEndReached(engine::VideoPlayer* player) {
 
 void VideoController::OnPlayError(engine::VideoPlayer*, const std::string& message) {
   playError_ = message.empty() ? "unknown error" : message;
-  platform::Log::Error(fmt::format("The video {} of {} cannot play: {}", VideoName(), ParentName(),
-                                   playError_));
+  platform::Log::Error(
+      fmt::format("The video {} of {} cannot play: {}", VideoName(), ParentName(), playError_));
 }
 
 void VideoController::OnDestroy() {

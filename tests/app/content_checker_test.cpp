@@ -58,9 +58,9 @@ TEST_F(CheckTest, BodiesWithoutEndAreProblemsOfTheirFiles) {
     server.SetFault(c.path, testing_support::Fault::Endless());
     HttpContentSource source(server.url());
     const auto problems = CheckContent(source, validator);
-    EXPECT_TRUE(std::ranges::any_of(
-        problems, [&](const std::string& p) { return p.find(c.problem) != std::string::npos; }))
-        << testing::PrintToString(problems);
+    EXPECT_TRUE(std::ranges::any_of(problems, [&](const std::string& p) {
+      return p.find(c.problem) != std::string::npos;
+    })) << testing::PrintToString(problems);
     server.ClearFault(c.path);
   }
 }

@@ -197,12 +197,10 @@ class TestWebServer::Impl {
   }
 
   // Chunked, so that only the bytes received can tell the client the body is too large.
-  static void SendEndless(httplib::Response& response,
-                          std::shared_ptr<const std::string> content) {
+  static void SendEndless(httplib::Response& response, std::shared_ptr<const std::string> content) {
     response.set_chunked_content_provider(
-        "application/octet-stream",
-        [content, filler = std::string(64 * 1024, 'x')](std::size_t offset,
-                                                        httplib::DataSink& sink) {
+        "application/octet-stream", [content, filler = std::string(64 * 1024, 'x')](
+                                        std::size_t offset, httplib::DataSink& sink) {
           if (offset < content->size())
             return sink.write(content->data() + offset, content->size() - offset);
           return sink.write(filler.data(), filler.size());

@@ -88,7 +88,8 @@ class Checker {
 
   template <class T>
   std::optional<T> Document(const std::string& path, std::string_view where = {}) {
-    const auto bytes = Fetch(where.empty() ? path : where, path, "document", platform::WebPurpose::Document);
+    const auto bytes =
+        Fetch(where.empty() ? path : where, path, "document", platform::WebPurpose::Document);
     if (!bytes) return std::nullopt;
     auto record = platform::FromJson<T>(AsText(*bytes));
     if (record.IsError())

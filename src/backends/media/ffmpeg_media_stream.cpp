@@ -82,8 +82,7 @@ Result<bool> FfmpegMediaStream::OpenDecoders(const MediaOpenOptions& options,
   if (format->duration > 0) info_.duration = Seconds(format->duration, AVRational{1, AV_TIME_BASE});
   if (videoIndex_ >= 0) {
     const AVStream& stream = *format->streams[videoIndex_];
-    if (std::string refused =
-            frameLimits.Refusal(stream.codecpar->width, stream.codecpar->height);
+    if (std::string refused = frameLimits.Refusal(stream.codecpar->width, stream.codecpar->height);
         !refused.empty())
       return R::Failure("its frames are too large: " + refused);
     auto decoder = OpenDecoder(stream);

@@ -71,10 +71,10 @@ void CurlTransfer::Configure(const WebSettings& settings) {
                      static_cast<long>(settings.stallTimeout.count()));
   }
   if (budget_.deadline.count() > 0)
-    curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS,
-                     static_cast<long>(
-                         std::chrono::duration_cast<std::chrono::milliseconds>(budget_.deadline)
-                             .count()));
+    curl_easy_setopt(
+        easy_, CURLOPT_TIMEOUT_MS,
+        static_cast<long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(budget_.deadline).count()));
   // A size request only reads the announced size, which may well be past the limit of a body.
   if (info_.kind != WebRequestKind::Head && budget_.maxBytes > 0)
     curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(budget_.maxBytes));

@@ -56,7 +56,7 @@ std::shared_ptr<BundleRequest> AssetBundles::RequestCached(std::string address,
     if (!engine_.services().web) return Failed(std::move(address), "no web service");
     transfer.staging = cache_.NewStagingFile(transfer.name, version);
     transfer.web = engine_.services().web->GetToFile(std::move(address), transfer.staging,
-                                                        platform::WebPurpose::Bundle);
+                                                     platform::WebPurpose::Bundle);
   }
   auto request = transfer.request;
   transfers_.push_back(std::move(transfer));

@@ -1,5 +1,7 @@
 #include "content_store/bundles/object_decoding.h"
 
+#include <variant>
+
 #include "content_store/bundles/file_name_encoding.h"
 #include "content_store/bundles/sprite_data.h"
 #include "engine/assets/asset_decoding.h"
@@ -7,8 +9,6 @@
 #include "engine/assets/mesh_file.h"
 #include "engine/scene_file/scene_file_reader.h"
 #include "platform/storage/file_system.h"
-
-#include <variant>
 
 namespace bundles {
 namespace {
@@ -61,7 +61,8 @@ std::string VideoRefusal(std::span<const std::uint8_t> data, const std::string& 
     if (!item) return "the video " + name + " does not decode: " + item.Error();
     if (std::holds_alternative<platform::EndOfMedia>(item.Value()))
       return pictures ? std::string() : "the video " + name + " has no picture";
-    pictures = pictures || std::holds_alternative<std::unique_ptr<platform::VideoFrame>>(item.Value());
+    pictures =
+        pictures || std::holds_alternative<std::unique_ptr<platform::VideoFrame>>(item.Value());
   }
 }
 

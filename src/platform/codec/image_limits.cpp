@@ -9,8 +9,8 @@ std::string ImageLimits::Refusal(int width, int height) const {
     return fmt::format("The image is {}x{} pixels, more than the limit of {}x{}", width, height,
                        maxWidth, maxHeight);
   if (static_cast<long long>(width) * height > maxPixels)
-    return fmt::format("The image is {}x{} pixels, more than the limit of {} pixels", width,
-                       height, maxPixels);
+    return fmt::format("The image is {}x{} pixels, more than the limit of {} pixels", width, height,
+                       maxPixels);
   return {};
 }
 

@@ -199,7 +199,8 @@ TEST_F(CurlWebServiceTest, ATricklingBodyFailsAtItsPurposesDeadline) {
   server.SetFault("/a.json", Fault::Drip(std::chrono::milliseconds(100)));
   const auto started = std::chrono::steady_clock::now();
   const auto request = limited.Get(server.url("/a.json"));
-  ASSERT_TRUE(PollUntil(limited, [&] { return request->isDone(); }, kShortWait));
+  ASSERT_TRUE(PollUntil(
+      limited, [&] { return request->isDone(); }, kShortWait));
 
   EXPECT_EQ(request->error(), "Not finished within the 1 s allowed for a document");
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));

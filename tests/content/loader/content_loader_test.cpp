@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "content_loader_world.h"
-#include "tracking/targets/content_video.h"
 #include "content_store/registry/serializer.h"
+#include "tracking/targets/content_video.h"
 
 namespace loader_test {
 namespace {
@@ -293,8 +293,9 @@ TEST_F(ContentLoaderTest, AVideoThatCannotPlayLeavesTheRestOfTheContentShownAndA
   ASSERT_TRUE(RunUntilShown());
   EXPECT_TRUE(ContentDrawn());
   EXPECT_TRUE(loaders[0]->ContentLoaded());
-  EXPECT_TRUE(Logged("The video of content/magazine/cover cannot play; the rest of its content is "
-                     "shown without it"));
+  EXPECT_TRUE(
+      Logged("The video of content/magazine/cover cannot play; the rest of its content is "
+             "shown without it"));
 }
 
 TEST_F(ContentLoaderTest, ABundleWithoutAVideoKeepsItsContentHidden) {

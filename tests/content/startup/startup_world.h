@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/codec/opencv_image_codec.h"
 #include "content/startup/initializer.h"
 #include "content_store/bundles/asset_bundle_manifest.h"
 #include "content_store/bundles/bundle_format.h"
@@ -25,7 +26,6 @@
 #include "platform/capture_log_sink.h"
 #include "platform/json/json_mapper.h"
 #include "platform/storage/file_system.h"
-#include "backends/codec/opencv_image_codec.h"
 #include "support/fake_device.h"
 #include "support/fake_web_service.h"
 #include "support/memory_settings_store.h"

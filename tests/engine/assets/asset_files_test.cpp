@@ -98,7 +98,8 @@ TEST(MaterialFileTest, MaterialsPastTheirBoundsAreRefused) {
     const char* error;
   };
   const Case cases[] = {
-      {MaterialWithProperties(10'000), "the material has 10000 properties, more than the 256 allowed"},
+      {MaterialWithProperties(10'000),
+       "the material has 10000 properties, more than the 256 allowed"},
       {MaterialWithProperties(100, 3000), "more than the 262144 allowed"},
   };
   for (const Case& c : cases) {
