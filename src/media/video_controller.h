@@ -54,9 +54,6 @@ class VideoController : public engine::Component, public VideoPlayerHolder, publ
   void OnEndReached(engine::VideoPlayer* player);
   void OnPlayError(engine::VideoPlayer* player, const std::string& message);
 
-  // Where a video that is not streamed is kept: <persistent data>/Videos/<target name>/<file name>.
-  std::filesystem::path LocalVideoPath() const;
-
  protected:
   void OnDestroy() override;
 
