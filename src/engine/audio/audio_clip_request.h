@@ -30,8 +30,9 @@ class AudioClipRequest : public std::enable_shared_from_this<AudioClipRequest> {
   AudioClipRequest& operator=(const AudioClipRequest&) = delete;
 
   bool streamAudio = false;
-  // About 23 minutes of 16-bit stereo at 48 kHz, hours of compressed sound.
-  std::uint64_t maxBytes = 256ull << 20;
+  // About 11 minutes of 16-bit stereo at 48 kHz (held as floats, twice that), hours of
+  // compressed sound.
+  std::uint64_t maxBytes = 128ull << 20;
   // A source that sends nothing for this long fails the request.
   double stallTimeoutSeconds = 15.0;
 
