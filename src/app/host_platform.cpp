@@ -67,7 +67,8 @@ HostPlatform::HostPlatform(const HostPlatformOptions& options)
     : web_(options.web),
       device_(DeviceSettings(options)),
       imageCodec_(options.imageLimits),
-      permissions_(options.deniedPermissions) {
+      permissions_(options.deniedPermissions),
+      videoDecoder_(options.imageLimits) {
   std::error_code ec;
   std::filesystem::create_directories(options.dataDir, ec);
   if (ec) {
