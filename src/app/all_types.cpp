@@ -8,6 +8,7 @@
 #include "content_store/registry/content_store_types.h"
 #include "engine/animation/animation_types.h"
 #include "engine/audio/audio_types.h"
+#include "engine/gestures/gesture_types.h"
 #include "engine/physics/physics_types.h"
 #include "engine/reflection/type_registry.h"
 #include "engine/render/render_types.h"
@@ -31,6 +32,7 @@ void RegisterAllTypes() {
     engine::RegisterVideoTypes(registry);
     engine::RegisterUiTypes(registry);
     engine::RegisterAnimationTypes(registry);
+    engine::RegisterGestureTypes(registry);
     RegisterLocalizationTypes(registry);
     RegisterGuideTypes(registry);
     RegisterContentStoreTypes(registry);
