@@ -6,6 +6,7 @@
 #include "content/loader/loader_types.h"
 #include "content/startup/startup_types.h"
 #include "content_store/registry/content_store_types.h"
+#include "effects/interaction/interaction_types.h"
 #include "effects/motion/motion_types.h"
 #include "engine/animation/animation_types.h"
 #include "engine/audio/audio_types.h"
@@ -44,6 +45,7 @@ void RegisterAllTypes() {
     RegisterCaptureTypes(registry);
     RegisterMediaTypes(registry);
     RegisterMotionTypes(registry);
+    RegisterInteractionTypes(registry);
   });
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -46,6 +47,8 @@ struct RunOptions {
   std::filesystem::path script;
   // The AR camera source (see `orvanta run --help`) and tracking library.
   std::string camera = "none";
+  // The sources a camera-switch control goes through after `camera`, in turn.
+  std::vector<std::string> otherCameras;
   bool cameraStepped = false;
   double cameraFov = 60;
   std::filesystem::path cameraTruth;

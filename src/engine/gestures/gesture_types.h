@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/gestures/finger_filter.h"
+#include "engine/gestures/touch_selectable.h"
 #include "engine/reflection/type_builder.h"
 
 namespace engine {
