@@ -491,6 +491,16 @@ ScriptPlayer::Outcome ScriptPlayer::CheckSound(const ScriptStep& step) {
       fmt::format("heard a level of {:.4f} at {:.0f} Hz", sound.level, sound.frequency);
   platform::Log::Info("Sound check: " + what);
   // -40 dB of full scale is a sound; below -60 dB is silence.
+  if (a.contains("tone")) {
+    const double hz = a["tone"].get<double>();
+    const double amplitude = ToneAmplitude(heard_, heardChannels_, heardRate_, hz);
+    const std::string tone =
+        fmt::format("heard {:.0f} Hz at an amplitude of {:.4f}", hz, amplitude);
+    platform::Log::Info("Sound check: " + tone);
+    if (a.value("heard", true))
+      return amplitude >= 0.01 ? Outcome::Done : Fail(tone + ", expected it");
+    return amplitude < 0.001 ? Outcome::Done : Fail(tone + ", expected none");
+  }
   if (!a.value("heard", true))
     return sound.level < 0.001 ? Outcome::Done : Fail(what + ", expected silence");
   if (sound.level < 0.01) return Fail(what + ", expected a sound");

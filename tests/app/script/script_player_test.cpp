@@ -8,6 +8,7 @@
 #include <numbers>
 #include <string>
 
+#include "app/script/sound_reading.h"
 #include "backends/codec/opencv_image_codec.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
@@ -354,6 +355,22 @@ TEST_F(ScriptPlayerTest, SoundChecksListenToTheMixForTheirSeconds) {
   EXPECT_NE(wrongTone.find("at 660 Hz, expected 440 Hz"), std::string::npos) << wrongTone;
   EXPECT_NE(Play(R"({"do": "check-sound", "heard": false})").find("expected silence"),
             std::string::npos);
+  // A tone is found among others: 660 Hz with 440 Hz, each at its own amplitude.
+  EXPECT_EQ(Play(R"({"do": "check-sound", "tone": 660})"), "");
+  EXPECT_NE(Play(R"({"do": "check-sound", "tone": 440})").find("expected it"), std::string::npos);
+  EXPECT_EQ(Play(R"({"do": "check-sound", "tone": 440, "heard": false})"), "");
+  auto* second = engine->CreateGameObject("Second").AddComponent<engine::AudioSource>();
+  auto low = engine::AudioClip::Create("low", rate, 1, rate);
+  for (int i = 0; i < rate; ++i)
+    tone[i] = 0.2f * static_cast<float>(std::sin(2 * std::numbers::pi * 440 * i / rate));
+  ASSERT_TRUE(low->SetData(tone, 0));
+  second->clip = low;
+  second->loop = true;
+  second->Play();
+  EXPECT_EQ(Play(R"({"do": "check-sound", "tone": 440})"), "");
+  EXPECT_NE(Play(R"({"do": "check-sound", "tone": 440, "heard": false})").find("expected none"),
+            std::string::npos);
+  EXPECT_NEAR(ToneAmplitude(std::vector<float>(tone.begin(), tone.end()), 1, rate, 440), 0.2, 0.01);
 }
 
 }  // namespace

@@ -1,0 +1,91 @@
+// The poster's interactive and music-driven content end to end: the built orvanta against the
+// packed sample on a loopback server, the poster's middle panel found face on two units ahead of
+// the camera by the scripted tracker from 6 s and lost at 30 s. On the 360x640 screen (a focal
+// length of 320 / tan 30 degrees = 554.3 pixels) the page's unit is about 284 pixels there.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "ar_run_script.h"
+#include "content_tree_fixture.h"
+#include "orvanta_process.h"
+#include "platform/storage/file_system.h"
+#include "support/test_web_server.h"
+
+namespace app {
+namespace {
+
+using namespace testing_cli;
+
+// Every "$P" of a script stands for the poster's content.
+std::string WithContent(std::string script) {
+  const std::string content = "poster/Triptych/content/Content(Clone)";
+  for (auto at = script.find("$P"); at != std::string::npos; at = script.find("$P", at))
+    script.replace(at, 2, content);
+  return script;
+}
+
+class InteractionRunTest : public testing_content::PackedSample {
+ protected:
+  void SetUp() override {
+    PackedSample::SetUp();
+    server = std::make_unique<testing_support::TestWebServer>(tree());
+  }
+  ProcessResult Run(const std::string& script) {
+    EXPECT_TRUE(platform::WriteTextFile(
+        folder / "timeline.json",
+        R"({"targets": {"middle": [{"time": 6, "position": [0, 0, 2]}, {"time": 30, "lost": true}]}})"));
+    EXPECT_TRUE(
+        platform::WriteTextFile(folder / "script.jsonl", IntoArAndBack(WithContent(script))));
+    return RunOrvanta({"run", "--server", server->url(), "--data", (folder / "data").string(),
+                       "--fps", "30", "--size", "360x640", "--mute", "--tracker",
+                       "scripted:" + (folder / "timeline.json").string(), "--script",
+                       (folder / "script.jsonl").string()},
+                      std::chrono::seconds(120));
+  }
+
+  std::unique_ptr<testing_support::TestWebServer> server;
+};
+
+// The card (0.5 x 0.35 units, centred at (0, 0.3), 0.05 in front of the page) turns by
+// -(rotateSpeed 9 x pixels x frame time 1/30) degrees with one finger: 200 pixels in ten frames
+// (every frame past the 10-pixel threshold) turn it by -60 degrees, so its 142-pixel-wide face
+// shows half as wide; a drag that starts on the capture button turns nothing. Two fingers drag
+// it 100 pixels right, 100 x 1.95 / 554.3 = 0.352 units at its depth, gliding there; an upward
+// swipe lifts it until 0.3 above its start height. The red 3D button plays the 440 Hz chime, and
+// the level bar (700 pixels at full level of the band holding the 660 Hz theme) is long while the
+// theme plays and empty once the page is lost.
+TEST_F(InteractionRunTest, ThePostersContentTurnsLiftsDragsPlaysAndFollowsItsMusic) {
+  const ProcessResult run =
+      Run(R"script({"do": "wait-log", "contains": "Done Animating", "timeout": 30}
+{"do": "wait", "seconds": 0.5}
+{"do": "check-pixel", "at": [180, 405], "color": "#00897B", "tolerance": 24}
+{"do": "check-pixel", "at": [235, 405], "color": "#00897B", "tolerance": 24}
+{"do": "check-sound", "tone": 440, "heard": false}
+{"do": "check-transform", "object": "$P/LevelMeter/Bar", "width": [500, 700]}
+// Over the interface: ignored.
+{"do": "drag", "from": [150, 150], "to": [350, 150], "seconds": 0.3333}
+{"do": "check-transform", "object": "$P/Card", "rotation": [0, 0, 0]}
+{"do": "drag", "from": [40, 405], "to": [240, 405], "seconds": 0.3333}
+{"do": "check-transform", "object": "$P/Card", "rotation": [0, -60, 0]}
+{"do": "check-pixel", "at": [200, 405], "color": "#00897B", "tolerance": 24}
+{"do": "check-pixel", "at": [235, 405], "color": "#000000", "tolerance": 24}
+// Two fingers: dragged, not turned.
+{"do": "drag", "fingers": [[[60, 405], [160, 405]], [[60, 300], [160, 300]]], "seconds": 0.5}
+{"do": "wait", "seconds": 1}
+{"do": "check-transform", "object": "$P/Card", "rotation": [0, -60, 0], "position": [0.3518, 0.3, -0.05], "tolerance": 0.01}
+{"do": "drag", "from": [200, 250], "to": [200, 550], "seconds": 0.3333}
+{"do": "check-transform", "object": "$P/Card", "position": [0.3518, 0.6, -0.05], "tolerance": 0.01}
+{"do": "check-transform", "object": "$P/Card", "rotation": [0, -60, 0]}
+{"do": "tap", "object": "$P/PlayButton"}
+{"do": "check-log", "contains": "We hit this: PlayButton"}
+{"do": "check-sound", "tone": 440, "seconds": 0.3}
+{"do": "wait", "frames": 1, "time": 31.5}
+{"do": "check-transform", "object": "$P/LevelMeter/Bar", "width": [0, 1]}
+)script");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+}  // namespace
+}  // namespace app
