@@ -375,12 +375,29 @@ ScriptPlayer::Outcome ScriptPlayer::CheckPixel(const ScriptStep& step) {
 
 // The object's local rotation (as the angle to the Euler angles given), local position and
 // rectangle width, each within the tolerance (degrees, units or pixels; 0.5, 0.001 and 0.5 by
-// default); a width is a range [low, high].
+// default); a width is a range [low, high]. With "matches": false, any of them differs.
 ScriptPlayer::Outcome ScriptPlayer::CheckTransform(const ScriptStep& step) {
-  const nlohmann::json& a = step.arguments;
-  engine::GameObject* object = FindObjectByPath(engine_, a["object"].get<std::string>());
+  engine::GameObject* object =
+      FindObjectByPath(engine_, step.arguments["object"].get<std::string>());
   if (!object) return Fail("no object has this path");
-  const engine::Transform& transform = object->transform();
+  if (step.arguments.contains("width") && !object->GetComponent<engine::RectTransform>())
+    return Fail("the object has no rectangle");
+  const std::string difference = TransformDifference(step, *object);
+  if (step.arguments.value("matches", true))
+    return difference.empty() ? Outcome::Done : Fail(difference);
+  if (!difference.empty()) return Outcome::Done;
+  const engine::Vector3 euler = object->transform().localEulerAngles();
+  const engine::Vector3 at = object->transform().localPosition();
+  return Fail(
+      fmt::format("the rotation ({:.2f}, {:.2f}, {:.2f}) and position ({:.4f}, {:.4f}, "
+                  "{:.4f}) match, expected a difference",
+                  euler.x, euler.y, euler.z, at.x, at.y, at.z));
+}
+
+std::string ScriptPlayer::TransformDifference(const ScriptStep& step,
+                                              const engine::GameObject& object) const {
+  const nlohmann::json& a = step.arguments;
+  const engine::Transform& transform = object.transform();
   const auto vector = [](const nlohmann::json& v) {
     return engine::Vector3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
   };
@@ -390,29 +407,26 @@ ScriptPlayer::Outcome ScriptPlayer::CheckTransform(const ScriptStep& step) {
         engine::Quaternion::Angle(transform.localRotation(), engine::Quaternion::Euler(expected));
     if (off > a.value("tolerance", 0.5)) {
       const engine::Vector3 euler = transform.localEulerAngles();
-      return Fail(
-          fmt::format("the rotation is ({:.2f}, {:.2f}, {:.2f}), {:.2f} degrees from "
-                      "({}, {}, {})",
-                      euler.x, euler.y, euler.z, off, expected.x, expected.y, expected.z));
+      return fmt::format(
+          "the rotation is ({:.2f}, {:.2f}, {:.2f}), {:.2f} degrees from ({}, {}, {})", euler.x,
+          euler.y, euler.z, off, expected.x, expected.y, expected.z);
     }
   }
   if (a.contains("position")) {
     const engine::Vector3 expected = vector(a["position"]);
     const engine::Vector3 at = transform.localPosition();
     if ((at - expected).Magnitude() > a.value("tolerance", 0.001))
-      return Fail(fmt::format("the position is ({:.4f}, {:.4f}, {:.4f}), expected ({}, {}, {})",
-                              at.x, at.y, at.z, expected.x, expected.y, expected.z));
+      return fmt::format("the position is ({:.4f}, {:.4f}, {:.4f}), expected ({}, {}, {})", at.x,
+                         at.y, at.z, expected.x, expected.y, expected.z);
   }
   if (a.contains("width")) {
-    const auto* rect = object->GetComponent<engine::RectTransform>();
-    if (!rect) return Fail("the object has no rectangle");
-    const float width = rect->sizeDelta().x;
+    const float width = object.GetComponent<engine::RectTransform>()->sizeDelta().x;
     const double slack = a.value("tolerance", 0.5);
     if (width < a["width"][0].get<double>() - slack || width > a["width"][1].get<double>() + slack)
-      return Fail(fmt::format("the width is {:.2f}, expected {} to {}", width,
-                              a["width"][0].get<double>(), a["width"][1].get<double>()));
+      return fmt::format("the width is {:.2f}, expected {} to {}", width,
+                         a["width"][0].get<double>(), a["width"][1].get<double>());
   }
-  return Outcome::Done;
+  return {};
 }
 
 ScriptPlayer::Outcome ScriptPlayer::CheckVideoFrame(const ScriptStep& step) {

@@ -62,6 +62,8 @@ class ScriptPlayer {
   Outcome CheckEnabled(const ScriptStep& step);
   Outcome CheckPixel(const ScriptStep& step);
   Outcome CheckTransform(const ScriptStep& step);
+  // What differs from the step's rotation, position and width; empty when all match.
+  std::string TransformDifference(const ScriptStep& step, const engine::GameObject& object) const;
   Outcome CheckVideoFrame(const ScriptStep& step);
   Outcome CheckSound(const ScriptStep& step);
   void StopHearing();

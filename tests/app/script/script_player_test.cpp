@@ -169,6 +169,10 @@ TEST_F(ScriptPlayerTest, CheckTransformComparesRotationPositionAndWidth) {
       {R"("rotation": [0, 32, 0], "tolerance": 3)", ""},
       {R"("position": [1, 2, 3.1])", "the position is (1.0000, 2.0000, 3.0000)"},
       {R"("width": [90, 100])", "the width is 80.00, expected 90 to 100"},
+      {R"("width": [90, 100], "matches": false)", ""},
+      {R"("position": [1, 2, 3], "matches": false)",
+       "the rotation (0.00, 30.00, 0.00) and position (1.0000, 2.0000, 3.0000) match, expected a "
+       "difference"},
   };
   for (const auto& c : cases) {
     const std::string failure = Play(
