@@ -50,6 +50,11 @@ struct RunOptions {
   // The sources a camera-switch control goes through after `camera`, in turn.
   std::vector<std::string> otherCameras;
   bool cameraStepped = false;
+  // Frames follow one another without waiting for the wall clock: time is only the frames'
+  // (virtual), the camera is stepped and the tracker works inline, so a run is as fast as its
+  // frames and the same every time. For runs in which nothing must keep real time (no streamed
+  // media playing, no recording).
+  bool unpaced = false;
   double cameraFov = 60;
   std::filesystem::path cameraTruth;
   std::string tracker = "opencv";
