@@ -63,9 +63,11 @@ struct MusicScene {
     engine.RunFrames(10);
   }
   template <class Deformer>
-  Deformer& Deformed() {
+  Deformer& Deformed(bool withTangents = false) {
     engine::GameObject& object = engine.CreateGameObject("deformed");
-    object.AddComponent<engine::MeshFilter>()->sharedMesh = Grid();
+    auto mesh = Grid();
+    if (withTangents) mesh->RecalculateTangents();
+    object.AddComponent<engine::MeshFilter>()->sharedMesh = mesh;
     return *object.AddComponent<Deformer>();
   }
 
@@ -106,6 +108,15 @@ void BM_FrameWithNoiseDeformedMesh(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithNoiseDeformedMesh)->Unit(benchmark::kMicrosecond);
 
+// The same for a mesh that carries tangents, which are then recomputed as well.
+void BM_FrameWithNoiseDeformedTangentMesh(benchmark::State& state) {
+  MusicScene scene;
+  scene.Deformed<MeshDeform>(true).DeformType = MeshDeform::DefType::Perlin;
+  scene.engine.Tick(1.0 / 60);
+  for (auto _ : state) scene.engine.Tick(1.0 / 60);
+}
+BENCHMARK(BM_FrameWithNoiseDeformedTangentMesh)->Unit(benchmark::kMicrosecond);
+
 void BM_FrameWithVertexDeformedMesh(benchmark::State& state) {
   MusicScene scene;
   MeshDeform& deform = scene.Deformed<MeshDeform>();
@@ -125,3 +136,5 @@ void BM_FrameWithCrushedMesh(benchmark::State& state) {
 BENCHMARK(BM_FrameWithCrushedMesh)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+BENCHMARK_MAIN();

@@ -21,7 +21,9 @@ std::shared_ptr<engine::Mesh> TakeDeformedMesh(engine::Component& deformer, cons
 
 void RecalculateShape(engine::Mesh& mesh) {
   mesh.RecalculateNormals();
-  if (!mesh.uv().empty()) mesh.RecalculateTangents();
+  // Tangents only for a mesh that carries them: they follow from its texture coordinates, and a
+  // mesh without them has nothing that reads them.
+  if (!mesh.tangents().empty() && !mesh.uv().empty()) mesh.RecalculateTangents();
   mesh.RecalculateBounds();
 }
 

@@ -15,8 +15,8 @@ class Mesh;
 // object has no mesh filter or the filter no mesh.
 std::shared_ptr<engine::Mesh> TakeDeformedMesh(engine::Component& deformer, const char* type);
 
-// Writes new positions to a deformed mesh and recomputes its normals, its tangents (when it has
-// texture coordinates to derive them from) and its bounds.
+// Writes new positions to a deformed mesh and recomputes its normals, its tangents (when it carries
+// them and the texture coordinates to derive them from) and its bounds.
 void WriteDeformedVertices(engine::Mesh& mesh, const std::vector<engine::Vector3>& vertices);
 // The same recomputation without new positions.
 void RecalculateShape(engine::Mesh& mesh);

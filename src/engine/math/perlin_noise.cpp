@@ -61,6 +61,15 @@ struct LatticeCoordinate {
 // Reduces the cell modulo 256 before converting, since converting a huge value to int is
 // undefined. A negative remainder is fine: Hash masks with & 255.
 LatticeCoordinate Split(float value) {
+  // Below 2^24 every float's floor is a whole number an int holds exactly: the common case,
+  // without the remainder's cost.
+  if (std::fabs(value) < 16777216.0f) {
+    // Truncation rounds towards zero; one less for negative non-whole values. (Plain code, where
+    // std::floor is a library call on the baseline instruction set.)
+    int whole = static_cast<int>(value);
+    if (value < static_cast<float>(whole)) --whole;
+    return {whole & 255, value - static_cast<float>(whole)};
+  }
   const double floor = std::floor(static_cast<double>(value));
   return {static_cast<int>(std::fmod(floor, 256.0)),
           static_cast<float>(static_cast<double>(value) - floor)};
