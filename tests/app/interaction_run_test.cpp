@@ -87,5 +87,53 @@ TEST_F(InteractionRunTest, ThePostersContentTurnsLiftsDragsPlaysAndFollowsItsMus
   EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
+// The AR scene's camera control goes through the run's cameras in turn, back to the first after
+// the last; a run with one camera says there is no other.
+TEST_F(InteractionRunTest, TheCameraControlSwitchesToTheRunsOtherCameraOrSaysThereIsNone) {
+  const std::string empty =
+      R"({"width": 360, "height": 640, "fov": 60, "fps": 30, "frames": 900, "pages": []})";
+  ASSERT_TRUE(platform::WriteTextFile(folder / "front.json", empty));
+  ASSERT_TRUE(platform::WriteTextFile(folder / "back.json", empty));
+  const std::string front = "synthetic:" + (folder / "front.json").string();
+  const std::string back = "synthetic:" + (folder / "back.json").string();
+  const std::string taps = R"({"do": "wait", "seconds": 0.5}
+{"do": "tap", "object": "Controls/Camera"}
+{"do": "wait", "frames": 2}
+)";
+  const auto switchedTo = [](const std::string& source) {
+    return R"({"do": "check-log", "contains": "AR camera switched to )" + source + "\"}\n";
+  };
+  EXPECT_TRUE(platform::WriteTextFile(
+      folder / "switch.jsonl", IntoArAndBack(taps + switchedTo(back) + taps + switchedTo(front))));
+  const std::vector<std::string> common = {"run",
+                                           "--server",
+                                           server->url(),
+                                           "--data",
+                                           (folder / "data").string(),
+                                           "--fps",
+                                           "30",
+                                           "--size",
+                                           "360x640",
+                                           "--mute",
+                                           "--script",
+                                           (folder / "switch.jsonl").string(),
+                                           "--camera",
+                                           front};
+  std::vector<std::string> withOther = common;
+  withOther.insert(withOther.end(), {"--other-camera", back});
+  const ProcessResult switched = RunOrvanta(withOther, std::chrono::seconds(120));
+  EXPECT_EQ(switched.exitCode, 0) << switched.err;
+
+  EXPECT_TRUE(platform::WriteTextFile(
+      folder / "switch.jsonl",
+      IntoArAndBack(
+          taps +
+          R"({"do": "check-log", "contains": "Camera switch: there is no other camera to switch to"}
+{"do": "check-log", "contains": "AR camera switched", "present": false}
+)")));
+  const ProcessResult alone = RunOrvanta(common, std::chrono::seconds(120));
+  EXPECT_EQ(alone.exitCode, 0) << alone.err;
+}
+
 }  // namespace
 }  // namespace app
