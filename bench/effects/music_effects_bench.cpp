@@ -17,6 +17,7 @@
 #include "engine/engine.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
+#include "support/sound_services.h"
 
 namespace {
 
@@ -73,12 +74,7 @@ struct MusicScene {
 
   platform::NullAudioOutput output;
   platform::FftwSpectrumTransform transform;
-  engine::Engine engine{[this] {
-    platform::Services services;
-    services.audioOutput = &output;
-    services.spectrumTransform = &transform;
-    return services;
-  }()};
+  engine::Engine engine{testing_support::SoundServices(output, transform)};
   engine::AudioSpectrum& spectrum = engine.system<engine::AudioSpectrum>();
 };
 

@@ -8,45 +8,19 @@
 #include <string>
 
 #include "ar_run_script.h"
-#include "content_tree_fixture.h"
-#include "orvanta_process.h"
 #include "platform/storage/file_system.h"
-#include "support/test_web_server.h"
+#include "sample_run_fixture.h"
 
 namespace app {
 namespace {
 
 using namespace testing_cli;
 
-// Every "$P" of a script stands for the poster's content.
-std::string WithContent(std::string script) {
-  const std::string content = "poster/Triptych/content/Content(Clone)";
-  for (auto at = script.find("$P"); at != std::string::npos; at = script.find("$P", at))
-    script.replace(at, 2, content);
-  return script;
-}
+constexpr const char* kPosterTimeline =
+    R"({"targets": {"middle": [{"time": 6, "position": [0, 0, 2]}, {"time": 30, "lost": true}]}})";
+constexpr const char* kPosterContent = "poster/Triptych/content/Content(Clone)";
 
-class InteractionRunTest : public testing_content::PackedSample {
- protected:
-  void SetUp() override {
-    PackedSample::SetUp();
-    server = std::make_unique<testing_support::TestWebServer>(tree());
-  }
-  ProcessResult Run(const std::string& script) {
-    EXPECT_TRUE(platform::WriteTextFile(
-        folder / "timeline.json",
-        R"({"targets": {"middle": [{"time": 6, "position": [0, 0, 2]}, {"time": 30, "lost": true}]}})"));
-    EXPECT_TRUE(
-        platform::WriteTextFile(folder / "script.jsonl", IntoArAndBack(WithContent(script))));
-    return RunOrvanta({"run", "--server", server->url(), "--data", (folder / "data").string(),
-                       "--fps", "30", "--size", "360x640", "--mute", "--tracker",
-                       "scripted:" + (folder / "timeline.json").string(), "--script",
-                       (folder / "script.jsonl").string()},
-                      std::chrono::seconds(120));
-  }
-
-  std::unique_ptr<testing_support::TestWebServer> server;
-};
+using InteractionRunTest = SampleRunTest;
 
 // The card (0.5 x 0.35 units, centred at (0, 0.3), 0.05 in front of the page) turns by
 // -(rotateSpeed 9 x pixels x frame time 1/30) degrees with one finger: 200 pixels in ten frames
@@ -57,8 +31,9 @@ class InteractionRunTest : public testing_content::PackedSample {
 // the level bar (700 pixels at full level of the band holding the 660 Hz theme) is long while the
 // theme plays and empty once the page is lost.
 TEST_F(InteractionRunTest, ThePostersContentTurnsLiftsDragsPlaysAndFollowsItsMusic) {
-  const ProcessResult run =
-      Run(R"script({"do": "wait-log", "contains": "Done Animating", "timeout": 30}
+  const ProcessResult run = Run(
+      kPosterTimeline, IntoArAndBack(WithPath(
+                           R"script({"do": "wait-log", "contains": "Done Animating", "timeout": 30}
 {"do": "wait", "seconds": 0.5}
 {"do": "check-pixel", "at": [180, 405], "color": "#00897B", "tolerance": 24}
 {"do": "check-pixel", "at": [235, 405], "color": "#00897B", "tolerance": 24}
@@ -83,7 +58,8 @@ TEST_F(InteractionRunTest, ThePostersContentTurnsLiftsDragsPlaysAndFollowsItsMus
 {"do": "check-sound", "tone": 440, "seconds": 0.3}
 {"do": "wait", "frames": 1, "time": 31.5}
 {"do": "check-transform", "object": "$P/LevelMeter/Bar", "width": [0, 1]}
-)script");
+)script",
+                           kPosterContent)));
   EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
@@ -103,35 +79,17 @@ TEST_F(InteractionRunTest, TheCameraControlSwitchesToTheRunsOtherCameraOrSaysThe
   const auto switchedTo = [](const std::string& source) {
     return R"({"do": "check-log", "contains": "AR camera switched to )" + source + "\"}\n";
   };
-  EXPECT_TRUE(platform::WriteTextFile(
-      folder / "switch.jsonl", IntoArAndBack(taps + switchedTo(back) + taps + switchedTo(front))));
-  const std::vector<std::string> common = {"run",
-                                           "--server",
-                                           server->url(),
-                                           "--data",
-                                           (folder / "data").string(),
-                                           "--fps",
-                                           "30",
-                                           "--size",
-                                           "360x640",
-                                           "--mute",
-                                           "--script",
-                                           (folder / "switch.jsonl").string(),
-                                           "--camera",
-                                           front};
-  std::vector<std::string> withOther = common;
-  withOther.insert(withOther.end(), {"--other-camera", back});
-  const ProcessResult switched = RunOrvanta(withOther, std::chrono::seconds(120));
+  const ProcessResult switched =
+      Run({"--camera", front, "--other-camera", back},
+          IntoArAndBack(taps + switchedTo(back) + taps + switchedTo(front)));
   EXPECT_EQ(switched.exitCode, 0) << switched.err;
-
-  EXPECT_TRUE(platform::WriteTextFile(
-      folder / "switch.jsonl",
+  const ProcessResult alone = Run(
+      {"--camera", front},
       IntoArAndBack(
           taps +
           R"({"do": "check-log", "contains": "Camera switch: there is no other camera to switch to"}
 {"do": "check-log", "contains": "AR camera switched", "present": false}
-)")));
-  const ProcessResult alone = RunOrvanta(common, std::chrono::seconds(120));
+)"));
   EXPECT_EQ(alone.exitCode, 0) << alone.err;
 }
 

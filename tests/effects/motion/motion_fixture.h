@@ -13,6 +13,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
 #include "support/fixed_spectrum_transform.h"
+#include "support/sound_services.h"
 
 namespace testing_effects {
 
@@ -33,12 +34,7 @@ class MotionTest : public ::testing::Test {
 
   platform::NullAudioOutput output;
   testing_support::FixedSpectrumTransform spectrum;
-  engine::Engine engine_{[this] {
-    platform::Services services;
-    services.audioOutput = &output;
-    services.spectrumTransform = &spectrum;
-    return services;
-  }()};
+  engine::Engine engine_{testing_support::SoundServices(output, spectrum)};
 };
 
 // A unit cube as modelling tools make it: four vertices for each of its six faces, so every

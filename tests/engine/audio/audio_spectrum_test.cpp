@@ -14,6 +14,7 @@
 #include "engine/engine.h"
 #include "platform/storage/file_system.h"
 #include "support/sample_clips.h"
+#include "support/sound_services.h"
 
 namespace {
 
@@ -53,12 +54,7 @@ class AudioSpectrumTest : public ::testing::Test {
 
   platform::NullAudioOutput output_;
   platform::FftwSpectrumTransform transform_;
-  engine::Engine engine_{[this] {
-    platform::Services services;
-    services.audioOutput = &output_;
-    services.spectrumTransform = &transform_;
-    return services;
-  }()};
+  engine::Engine engine_{testing_support::SoundServices(output_, transform_)};
   AudioSpectrum& spectrum_ = engine_.system<AudioSpectrum>();
   AudioSource* speaker_;
 };
