@@ -53,6 +53,8 @@ struct Services {
   // None: the audio spectrum reads 0 in every band (and says so once).
   SpectrumTransform* spectrumTransform = nullptr;
   std::filesystem::path persistentDataPath;
+  // What can be fetched again, such as the content bundles; empty: the persistent data folder.
+  std::filesystem::path cachePath;
   std::filesystem::path streamingAssetsPath;
 };
 
