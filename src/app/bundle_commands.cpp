@@ -32,7 +32,6 @@ platform::Result<bundles::BundleContents> ReadBundle(const std::filesystem::path
 std::string_view ExtensionFor(const bundles::BundleContents::Object& object,
                               std::span<const std::uint8_t> data) {
   const auto startsWith = [&](std::string_view magic, std::size_t at = 0) {
-    // Compared as bytes: a char of the magic above 0x7F is negative where char is signed.
     return data.size() >= at + magic.size() &&
            std::equal(magic.begin(), magic.end(), data.begin() + at,
                       [](char m, std::uint8_t d) { return static_cast<std::uint8_t>(m) == d; });
