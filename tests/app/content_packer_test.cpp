@@ -104,7 +104,15 @@ TEST_F(PackTest, EachTargetBundleHoldsItsTemplateFirstAndItsVideoAndAssets) {
         {"white", Kind::Sprite},
         {"photo#texture", Kind::Texture},
         {"photo", Kind::Sprite}}},
-      {"content/poster/triptych", {{"Content", Kind::Template}, {"triptych.mp4", Kind::Video}}},
+      {"content/poster/triptych",
+       {{"Content", Kind::Template},
+        {"triptych.mp4", Kind::Video},
+        {"cube#mesh/0", Kind::Mesh},
+        {"cube#material/0", Kind::Material},
+        {"cube#texture/0", Kind::Texture},
+        {"white#texture", Kind::Texture},
+        {"white", Kind::Sprite},
+        {"tone", Kind::Audio}}},
   };
   for (const std::string& key : manifest.Value().GetAllAssetBundles()) {
     const auto& bytes = files.at(content_paths::BundlePath(key));
