@@ -1,11 +1,14 @@
 #include "support/tracking_sequences.h"
 
+#include <chrono>
 #include <filesystem>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
+#include <thread>
 
 #include "backends/tracking/pose_from_corners.h"
 #include "support/source_dir.h"
+#include "tracking/ar_engine/ar_engine.h"
 
 namespace platform {
 namespace {
@@ -97,12 +100,15 @@ std::vector<std::shared_ptr<ImageTarget>> MakeTargets(
   return targets;
 }
 
-SequenceRun RunSequence(const SyntheticRenderer& renderer, Tracker& tracker) {
+SequenceRun RunSequence(const SyntheticRenderer& renderer, Tracker& tracker, double pacedFps) {
   SequenceRun run;
   const SyntheticScene& scene = renderer.scene();
-  std::map<std::string, bool> tracked;
+  const auto start = std::chrono::steady_clock::now();
+  long long reportFrame = -1, shownFrame = -1, sinceShown = 0;
   for (int f = 0; f < scene.frameCount; ++f) {
     RenderedFrame rendered = renderer.Render(f);
+    if (pacedFps > 0)
+      std::this_thread::sleep_until(start + std::chrono::duration<double>(f / pacedFps));
     auto frame = std::make_shared<CameraFrame>();
     frame->index = f;
     frame->timestamp = f / scene.fps;
@@ -116,6 +122,17 @@ SequenceRun RunSequence(const SyntheticRenderer& renderer, Tracker& tracker) {
     run.lost.emplace_back();
     std::vector<PageObservation> pages;
     for (const PageTruth& truth : rendered.truth) pages.push_back({.truth = truth});
+    ++sinceShown;
+    if (result) {
+      reportFrame = result->frameIndex;
+      if (reportFrame >= shownFrame) {
+        shownFrame = reportFrame;
+        sinceShown = 0;
+      }
+    }
+    if (shownFrame < 0 || sinceShown > tracking::ArEngine::kMaxShownLag) shownFrame = f;
+    run.reportFrames.push_back(reportFrame);
+    run.shownFrames.push_back(shownFrame);
     if (result) {
       for (const auto& found : result->found) {
         run.found.back().push_back(found->name());
@@ -155,6 +172,12 @@ SequenceRun RunSequence(const SyntheticRenderer& renderer, Tracker& tracker) {
     run.frames.push_back(std::move(pages));
   }
   return run;
+}
+
+double DrawnError(const SequenceRun& run, std::size_t frame, std::size_t page) {
+  const auto shown = static_cast<std::size_t>(run.shownFrames[frame]);
+  return CornerError(
+      {.truth = run.frames[shown][page].truth, .corners = run.frames[frame][page].corners});
 }
 
 double CornerError(const PageObservation& observation) {

@@ -42,6 +42,9 @@ struct PageObservation {
 struct SequenceRun {
   // [frame][page]
   std::vector<std::vector<PageObservation>> frames;
+  // [frame]: the camera frame the newest report so far was computed on (-1 before the first), and
+  // the camera frame drawn behind the content, chosen as the AR engine chooses it.
+  std::vector<long long> reportFrames, shownFrames;
   // [frame]: the names the tracker reported found and lost
   std::vector<std::vector<std::string>> found, lost;
   // Found reports of a target whose page is not in view, and tracked frames far from the page.
@@ -49,9 +52,15 @@ struct SequenceRun {
   int misplacedFrames = 0;
 };
 
-// Renders every frame, hands it to the tracker (which must work inline), polls it and lines the
-// reports up with the truth, by target name = page name.
-SequenceRun RunSequence(const SyntheticRenderer& renderer, Tracker& tracker);
+// Renders every frame, hands it to the tracker, polls it and lines the reports up with the truth,
+// by target name = page name. Unpaced, the tracker must work inline (it is polled right after each
+// frame); paced, frame f is handed over f / `pacedFps` seconds after the first and polled at once,
+// as the frame loop does at the camera's rate, so a tracker on its own threads reports late.
+SequenceRun RunSequence(const SyntheticRenderer& renderer, Tracker& tracker, double pacedFps = 0);
+
+// The distance between the content drawn in frame `f` (the newest report's corners) and the page
+// in the picture drawn behind it.
+double DrawnError(const SequenceRun& run, std::size_t frame, std::size_t page);
 
 // Mean distance between reported and true corners, in pixels.
 double CornerError(const PageObservation& observation);

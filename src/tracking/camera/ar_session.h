@@ -11,6 +11,9 @@ namespace engine {
 class Camera;
 class Texture2D;
 }  // namespace engine
+namespace platform {
+struct CameraFrame;
+}
 namespace tracking {
 struct ArFrame;
 }
@@ -37,5 +40,6 @@ class ARSession : public engine::Component {
 
   std::array<std::shared_ptr<engine::Texture2D>, 2> pictures_;
   int next_ = 0;
+  std::shared_ptr<const platform::CameraFrame> shownPicture_;  // the frame the background shows
   engine::Event<const tracking::ArFrame&>::ListenerId frameListener_ = 0;
 };

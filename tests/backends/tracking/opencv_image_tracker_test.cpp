@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "backends/tracking/opencv_tracking_library.h"
+#include "backends/tracking/pose_from_corners.h"
 #include "support/tracking_sequences.h"
 
 namespace platform {
@@ -245,8 +246,10 @@ TEST_F(OpenCvImageTrackerTest, ThreadedTrackerReportsFromItsOwnThreads) {
   ASSERT_TRUE(tracker->Start());
   SyntheticRenderer renderer(Scene(400, {Page("cover", Picture("cover"), Sway(0, 400))}));
   bool found = false;
+  std::vector<std::vector<cv::Point2f>> truth;  // [frame] the page's true corners
   for (int f = 0; f < 400 && !found; ++f) {
     const RenderedFrame rendered = renderer.Render(f);
+    truth.push_back(rendered.truth[0].corners);
     auto frame = std::make_shared<CameraFrame>();
     frame->index = f;
     frame->timestamp = f / 30.0;
@@ -256,7 +259,20 @@ TEST_F(OpenCvImageTrackerTest, ThreadedTrackerReportsFromItsOwnThreads) {
     frame->rgb.assign(rendered.rgb.data, rendered.rgb.data + rendered.rgb.total() * 3);
     tracker->SubmitFrame(frame);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    if (auto result = tracker->Poll()) found = !result->found.empty();
+    auto result = tracker->Poll();
+    if (!result) continue;
+    // The report keeps the frame it was computed on, and its pose fits that frame, which is not
+    // the newest one submitted when the tracker runs behind.
+    ASSERT_TRUE(result->frame);
+    ASSERT_EQ(result->frame->index, result->frameIndex);
+    if (const TargetInstance* page = result->Find(target[0]->runtimeId())) {
+      found = true;
+      const PageObservation seen{
+          .truth = {.corners = truth[result->frameIndex]},
+          .corners = CornersFromPose(page->pose, 0.2, 0.2 * target[0]->aspectRatio(),
+                                     renderer.intrinsics())};
+      EXPECT_LT(CornerError(seen), 3.0) << "frame " << result->frameIndex;
+    }
   }
   EXPECT_TRUE(loaded);
   ASSERT_TRUE(found);
