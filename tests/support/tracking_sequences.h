@@ -21,6 +21,16 @@ cv::Mat SamplePicture(
 std::vector<std::pair<std::string, cv::Mat>> SampleTargetPictures();
 std::vector<std::pair<std::string, cv::Mat>> SampleDistractorPictures();
 cv::Mat GeneratedPicture(unsigned seed, int width = 420, int height = 560);
+// A photograph-like picture whose texture is weak: soft gradients and blurred shapes with a few
+// sharper details, the kind of page whose features the surface under it outshines.
+cv::Mat WeakPicture(unsigned seed, int width = 420, int height = 560);
+
+// Busy surfaces a page may lie on, each with strong texture of its own kind.
+enum class Surface { Grass, Gravel, Carpet, Tablecloth };
+inline constexpr Surface kSurfaces[] = {Surface::Grass, Surface::Gravel, Surface::Carpet,
+                                        Surface::Tablecloth};
+const char* SurfaceName(Surface surface);
+cv::Mat SurfacePicture(Surface surface, unsigned seed, int width = 1280, int height = 960);
 
 // An RGBA copy of an RGB picture.
 std::shared_ptr<const Image> ImageOf(const cv::Mat& rgb);

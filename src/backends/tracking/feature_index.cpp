@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <unordered_map>
 
 namespace platform {
 
@@ -18,11 +19,12 @@ FeatureIndex::FeatureIndex(std::vector<std::shared_ptr<const FeatureImageTarget>
   if (sets.empty()) return;
   cv::Mat descriptors;
   cv::vconcat(sets, descriptors);
-  // Eight tables with four to eight times as many buckets as descriptors: at a hundred targets
-  // (18-bit keys) a frame's descriptor is compared with a few dozen of the index's. Fewer
-  // descriptors take shorter keys, which find more near neighbours and keep the tables small.
+  // Eight tables with four to eight times as many buckets as descriptors, but keys of at most 16
+  // bits: longer keys lost true neighbours as targets were added (recognition fell with their
+  // number), and at a hundred targets 16 bits compare a frame's descriptor with some hundreds of
+  // the index's. Fewer descriptors take shorter keys, which keep the tables small.
   const int keyBits = std::clamp(
-      static_cast<int>(std::bit_width(static_cast<unsigned>(descriptors.rows))) + 2, 10, 18);
+      static_cast<int>(std::bit_width(static_cast<unsigned>(descriptors.rows))) + 2, 10, 16);
   index_ = HammingHashIndex(descriptors, 8, keyBits);
 }
 
@@ -31,6 +33,10 @@ std::vector<FeatureIndex::Match> FeatureIndex::MatchFrame(
     int maxHamming) const {
   std::vector<Match> out;
   if (index_.empty() || descriptors.empty()) return out;
+  // One match per target feature, the closest: a repeated pattern in the frame (a tablecloth, a
+  // tiled floor) matches the same few features many times over, all turned alike, and would
+  // outvote the page's true matches.
+  std::unordered_map<int, std::pair<std::size_t, int>> byRow;  // row -> (match, distance)
   for (int q = 0; q < descriptors.rows; ++q) {
     const HammingHashIndex::Neighbours near = index_.Nearest(descriptors.ptr(q));
     const int best = near.best;
@@ -43,7 +49,13 @@ std::vector<FeatureIndex::Match> FeatureIndex::MatchFrame(
       continue;
     const cv::KeyPoint& reference = rowKeypoint_[best];
     const cv::KeyPoint& seen = keypoints[q];
-    out.push_back({rowTarget_[best], reference.pt, seen.pt, seen.angle - reference.angle});
+    const Match match{rowTarget_[best], reference.pt, seen.pt, seen.angle - reference.angle};
+    if (auto [it, fresh] = byRow.try_emplace(best, out.size(), near.bestDistance); fresh) {
+      out.push_back(match);
+    } else if (near.bestDistance < it->second.second) {
+      out[it->second.first] = match;
+      it->second.second = near.bestDistance;
+    }
   }
   return out;
 }

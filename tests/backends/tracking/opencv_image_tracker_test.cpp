@@ -145,6 +145,35 @@ TEST_F(OpenCvImageTrackerTest, TellsTheRightPageAmongMany) {
   EXPECT_EQ(run.misplacedFrames, 0);
 }
 
+TEST_F(OpenCvImageTrackerTest, RecognisesAWeakPageOnABusySurface) {
+  // A soft photograph among the other targets, on surfaces whose corners outshine its own: a
+  // repeated pattern at an eighth of the view, grass at a sixteenth (160 px wide).
+  auto weak = MakeTargets(*library_, {{"photo", WeakPicture(1)}});
+  ASSERT_EQ(weak.size(), 1u);
+  const struct {
+    Surface surface;
+    double distance;
+  } cases[] = {{Surface::Tablecloth, 0.37}, {Surface::Grass, 0.52}};
+  for (const auto& c : cases) {
+    auto tracker = Tracker();
+    tracker->LoadTarget(weak[0], nullptr);
+    SyntheticScene scene = Scene(8,
+                                 {Page("photo", WeakPicture(1),
+                                       {{0, {-0.01, 0.0, c.distance}, {-10, 8, 0}},
+                                        {7, {0.01, 0.0, c.distance}, {8, -10, 4}}})},
+                                 640, 480);
+    scene.background = SurfacePicture(c.surface, 1);
+    const SequenceRun run = RunSequence(SyntheticRenderer(scene), *tracker);
+    const int found = FirstFound(run, "photo");
+    EXPECT_GE(found, 0) << SurfaceName(c.surface);
+    EXPECT_LE(found, 3) << SurfaceName(c.surface);
+    if (found >= 0) {
+      EXPECT_LT(CornerError(run.frames.back()[0]), 3.0) << SurfaceName(c.surface);
+    }
+    EXPECT_EQ(run.falseFounds, 0);
+  }
+}
+
 TEST_F(OpenCvImageTrackerTest, NeverFindsPicturesThatAreNotTargets) {
   auto tracker = Tracker(3);
   std::vector<SyntheticPage> pages;
