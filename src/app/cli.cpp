@@ -79,15 +79,16 @@ struct RunArguments {
     command.add_option("--log-json", run.logJson, "Also write the log as JSON lines to FILE");
     command.add_option("--screenshot", run.screenshot, "Write the last frame as PNG to FILE");
     command.add_option("--frames-out", run.framesOut, "Write frames as PNG into DIR (see --every)");
-    command.add_option("--record", run.record,
-                       "Record the run's view and in-game sound into this MP4 file");
+    auto* recordOption = command.add_option(
+        "--record", run.record, "Record the run's view and in-game sound into this MP4 file");
     command.add_option("--every", run.every, "With --frames-out: every Nth frame")
         ->check(CLI::Range(1, 1000000));
     command.add_option("--size", size, "Screen size WxH in pixels (default 720x1280)")
         ->check([](const std::string& text) {
           return ParseSize(text) ? std::string() : "expected WxH, such as 720x1280";
         });
-    command.add_flag("--window", run.window, "Show the frames in a desktop window");
+    auto* windowOption =
+        command.add_flag("--window", run.window, "Show the frames in a desktop window");
     command.add_option("--script", run.script,
                        "Play a run script (docs/scripted-runs.md); a failed check fails the run");
     command.add_option("--camera", run.camera,
@@ -95,6 +96,12 @@ struct RunArguments {
                        "none (default)");
     command.add_flag("--camera-step", run.cameraStepped,
                      "Recorded and synthetic cameras give one frame per engine frame");
+    command
+        .add_flag("--unpaced", run.unpaced,
+                  "Headless: frames do not wait for the wall clock; time is the frames' own, the "
+                  "camera is stepped and tracking inline (not for streamed media or recording)")
+        ->excludes(windowOption)
+        ->excludes(recordOption);
     command
         .add_option("--camera-fov", run.cameraFov, "Vertical field of view of the camera, degrees")
         ->check(CLI::Range(5.0, 170.0));

@@ -31,10 +31,13 @@ platform::HostDeviceSettings DeviceSettings(const HostPlatformOptions& options) 
 }
 
 platform::Result<std::unique_ptr<platform::TrackingLibrary>> MakeTracking(
-    const std::string& tracker) {
+    const std::string& tracker, bool inlineTracking) {
   using Made = platform::Result<std::unique_ptr<platform::TrackingLibrary>>;
-  if (tracker == "opencv")
-    return Made::Success(std::make_unique<platform::OpenCvTrackingLibrary>());
+  if (tracker == "opencv") {
+    platform::ImageTrackerSettings settings;
+    settings.threaded = !inlineTracking;
+    return Made::Success(std::make_unique<platform::OpenCvTrackingLibrary>(settings));
+  }
   if (tracker.starts_with("scripted:")) {
     auto timeline = platform::ScriptedTimeline::FromFile(tracker.substr(9));
     if (!timeline) return Made::Failure(timeline.Error());
@@ -77,7 +80,7 @@ HostPlatform::HostPlatform(const HostPlatformOptions& options)
     return;
   }
   analytics_ = std::make_unique<platform::JsonLinesAnalytics>(options.dataDir / "analytics.jsonl");
-  auto tracking = MakeTracking(options.tracker);
+  auto tracking = MakeTracking(options.tracker, options.inlineTracking);
   if (!tracking) {
     error_ = tracking.Error();
     return;

@@ -41,6 +41,9 @@ struct HostPlatformOptions {
   std::string camera = "none";
   platform::CameraSourceOptions cameraOptions;
   std::string tracker = "opencv";
+  // The image tracker works on the frame loop's thread: each frame is tracked before the next
+  // (unpaced runs, whose frames do not wait for the wall clock).
+  bool inlineTracking = false;
   std::filesystem::path fontsDir = platform::FreeTypeFontService::InstalledFontsFolder();
   std::set<std::string> deniedPermissions;
   std::filesystem::path galleryDir;  // empty: the user's pictures folder

@@ -6,6 +6,7 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "backends/camera/synthetic_camera.h"
+#include "support/source_dir.h"
 #include "support/temporary_folder.h"
 #include "support/tracking_sequences.h"
 
@@ -15,9 +16,7 @@ namespace {
 using testing_support::TemporaryFolder;
 
 std::string SampleVideo() {
-  return (std::filesystem::path(__FILE__).parent_path() /
-          "../../../examples/sample-content/Media/cover.mp4")
-      .string();
+  return (testing_support::SourceDir() / "examples/sample-content/Media/cover.mp4").string();
 }
 
 TEST(CameraSources, AnOpeningFailureNamesTheSource) {
