@@ -16,6 +16,7 @@
 #include <numeric>
 
 #include "backends/tracking/opencv_tracking_library.h"
+#include "backends/tracking/tracking_figures.h"
 #include "tracking_bench_pictures.h"
 
 namespace {
@@ -84,12 +85,6 @@ void Measure(const SequenceRun& run, std::size_t page, int start, int frames, Fi
   }
   if (entered >= 0 && firstFound >= 0)
     figures.framesToFind.push_back(std::max(0, firstFound - entered));
-}
-
-double Percentile(std::vector<double> values, double p) {
-  if (values.empty()) return -1;
-  std::sort(values.begin(), values.end());
-  return values[static_cast<std::size_t>(p * (values.size() - 1))];
 }
 
 void BM_TrackingAccuracy(benchmark::State& state) {

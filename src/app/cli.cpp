@@ -11,6 +11,7 @@
 #include "app/run_command.h"
 #include "app/store_commands.h"
 #include "app/target_commands.h"
+#include "app/target_test_command.h"
 #include "backends/capture/desktop_permissions.h"
 
 #ifndef ORVANTA_INSTALL_DIR
@@ -202,10 +203,30 @@ int RunCli(int argc, char** argv) {
   compile->add_option("--uid", compileOptions.uid, "Target uid");
   compile->add_option("--meta", compileOptions.meta, "Target meta text");
 
+  TargetTestOptions testOptions;
+  auto* test = target->add_subcommand(
+      "test", "Run the image tracker on a camera source and print what it reports, frame by frame");
+  test->add_option("TARGET", testOptions.targets, "Pictures or target descriptions (.target)")
+      ->required();
+  test->add_option("--camera", testOptions.camera,
+                   "Camera source, as for `orvanta run` (webcam, file:, images:, synthetic:)")
+      ->required();
+  test->add_option("--truth", testOptions.truth,
+                   "The pages' true corners per frame (JSON lines, as --camera-truth writes them)");
+  test->add_flag("--threaded", testOptions.threaded,
+                 "Tracker on its own threads, frames handed over at 30 a second");
+  test->add_option("--frames", testOptions.frames, "Frames to test (default: all)");
+  test->add_option("--camera-fov", testOptions.cameraFov,
+                   "Vertical field of view of the camera in degrees (default 60)");
+  test->add_option("--scale", testOptions.scale,
+                   "Physical width of the pictures in scene units (default 0.2)");
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return cli.exit(e);
+    // Help and version print and end well; every other parse error is a usage error.
+    const int status = cli.exit(e);
+    return status == 0 ? exit_status::kOk : exit_status::kUsage;
   }
   if (runCommand->parsed()) return RunApplication(run.Parsed());
   if (pack->parsed()) return PackCommand(packSource, packOut, shippedAssets);
@@ -215,6 +236,7 @@ int RunCli(int argc, char** argv) {
   if (printPages->parsed()) return PrintPagesCommand(pagesSource, pagesOut);
   if (dump->parsed()) return StoreDumpCommand(storeData);
   if (compile->parsed()) return TargetCompileCommand(compileOptions);
+  if (test->parsed()) return TargetTestCommand(testOptions);
   return exit_status::kOk;
 }
 
