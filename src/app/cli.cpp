@@ -11,6 +11,7 @@
 #include "app/run_command.h"
 #include "app/store_commands.h"
 #include "app/target_commands.h"
+#include "app/target_rate_command.h"
 #include "app/target_test_command.h"
 #include "backends/capture/desktop_permissions.h"
 
@@ -203,6 +204,14 @@ int RunCli(int argc, char** argv) {
   compile->add_option("--uid", compileOptions.uid, "Target uid");
   compile->add_option("--meta", compileOptions.meta, "Target meta text");
 
+  std::vector<std::filesystem::path> ratePictures;
+  std::filesystem::path rateOverlay;
+  auto* rate = target->add_subcommand(
+      "rate", "Rate how well pictures will track (0 to 5), with the reasons, from their features");
+  rate->add_option("PICTURE", ratePictures, "Pictures (PNG or JPEG)")->required();
+  rate->add_option("--overlay", rateOverlay,
+                   "Draw the features over the picture into this PNG (several: FILE-NAME.png)");
+
   TargetTestOptions testOptions;
   auto* test = target->add_subcommand(
       "test", "Run the image tracker on a camera source and print what it reports, frame by frame");
@@ -237,6 +246,7 @@ int RunCli(int argc, char** argv) {
   if (dump->parsed()) return StoreDumpCommand(storeData);
   if (compile->parsed()) return TargetCompileCommand(compileOptions);
   if (test->parsed()) return TargetTestCommand(testOptions);
+  if (rate->parsed()) return TargetRateCommand(ratePictures, rateOverlay);
   return exit_status::kOk;
 }
 
