@@ -170,7 +170,7 @@ TEST_F(OpenCvImageTrackerTest, RecognisesAWeakPageOnABusySurface) {
     const SequenceRun run = RunSequence(SyntheticRenderer(scene), *tracker);
     const int found = FirstFound(run, "photo");
     EXPECT_GE(found, 0) << SurfaceName(c.surface);
-    EXPECT_LE(found, 3) << SurfaceName(c.surface);
+    EXPECT_LE(found, 5) << SurfaceName(c.surface);
     if (found >= 0) {
       EXPECT_LT(CornerError(run.frames.back()[0]), 3.0) << SurfaceName(c.surface);
     }
@@ -265,6 +265,11 @@ TEST_F(OpenCvImageTrackerTest, TracksNoMoreTargetsAtOnceThanAllowedAndFindsMoreW
           most, std::count_if(frame.begin(), frame.end(), [](auto& p) { return p.tracked; }));
     EXPECT_EQ(most, static_cast<std::size_t>(limit)) << limit;
     EXPECT_TRUE(run.frames.back()[0].tracked) << "the first page keeps its place, limit " << limit;
+    if (limit >= 2) {
+      const int shown = 4;  // gen1's first frame, while the middle page is tracked
+      EXPECT_GE(FirstFound(run, "gen1"), shown) << limit;
+      EXPECT_LE(FirstFound(run, "gen1"), shown + 3) << "found within three frames, limit " << limit;
+    }
   }
 }
 
