@@ -54,8 +54,10 @@ bool ARSession::SetTorch(bool on) {
 }
 
 void ARSession::ShowPicture(const tracking::ArFrame& frame) {
-  if (!arCamera || !frame.input || !frame.input->HasPixels()) return;
-  const platform::CameraFrame& input = *frame.input;
+  // The report's own picture, not the newest: content placed from a report sits on its picture.
+  if (!arCamera || !frame.shown || frame.shown == shownPicture_) return;
+  shownPicture_ = frame.shown;
+  const platform::CameraFrame& input = *frame.shown;
   // Two pictures in turn: the renderer may still be drawing the last one while the next is
   // written, and an upload into a texture being drawn from waits for that drawing.
   next_ = 1 - next_;
