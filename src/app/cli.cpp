@@ -10,10 +10,13 @@
 #include "app/bundle_commands.h"
 #include "app/content_commands.h"
 #include "app/exit_status.h"
+#include "app/object_target_commands.h"
 #include "app/run_command.h"
 #include "app/shipped_files.h"
 #include "app/store_commands.h"
 #include "app/target_commands.h"
+#include "app/target_rate_command.h"
+#include "app/target_test_command.h"
 #include "backends/capture/desktop_permissions.h"
 #include "backends/device/user_folders.h"
 
@@ -113,6 +116,9 @@ struct RunArguments {
     command.add_option("--camera", run.camera,
                        "AR camera: webcam[:/dev/videoN], file:VIDEO, images:DIR, synthetic:SPEC or "
                        "none");
+    command.add_option("--other-camera", run.otherCameras,
+                       "Another AR camera source (the --camera forms) the camera switch control "
+                       "goes to, in turn after --camera; repeatable");
     command.add_flag("--camera-step", run.cameraStepped,
                      "Recorded and synthetic cameras give one frame per engine frame");
     command
@@ -232,13 +238,19 @@ int RunCli(int argc, char** argv) {
       ->required();
 
   TargetCompileOptions compileOptions;
-  auto* target = cli.add_subcommand("target", "Prepare image targets");
+  std::filesystem::path objectModel;
+  auto* target = cli.add_subcommand("target", "Prepare image and object targets");
   target->require_subcommand(1);
   auto* compile = target->add_subcommand(
-      "compile", "Write the target descriptions of pictures (their features, ready to load)");
+      "compile",
+      "Write the target descriptions of pictures or of a textured model (their features, "
+      "ready to load)");
   compile->add_option("PICTURE", compileOptions.pictures, "Pictures (PNG or JPEG)")
-      ->type_name("FILE")
-      ->required();
+      ->type_name("FILE");
+  compile
+      ->add_option("--object", objectModel,
+                   "A textured OBJ model (its MTL and JPEG beside it) in place of pictures")
+      ->type_name("FILE");
   compile
       ->add_option("-o,--output", compileOptions.output,
                    "Description file; a folder for several pictures")
@@ -250,6 +262,32 @@ int RunCli(int argc, char** argv) {
                       "Physical width of the picture in scene units (default 1)");
   compile->add_option("--uid", compileOptions.uid, "Target uid");
   compile->add_option("--meta", compileOptions.meta, "Target meta text");
+
+  std::vector<std::filesystem::path> ratePictures;
+  std::filesystem::path rateOverlay;
+  auto* rate = target->add_subcommand(
+      "rate", "Rate how well pictures will track (0 to 5), with the reasons, from their features");
+  rate->add_option("PICTURE", ratePictures, "Pictures (PNG or JPEG)")->required();
+  rate->add_option("--overlay", rateOverlay,
+                   "Draw the features over the picture into this PNG (several: FILE-NAME.png)");
+
+  TargetTestOptions testOptions;
+  auto* test = target->add_subcommand(
+      "test", "Run the image tracker on a camera source and print what it reports, frame by frame");
+  test->add_option("TARGET", testOptions.targets, "Pictures or target descriptions (.target)")
+      ->required();
+  test->add_option("--camera", testOptions.camera,
+                   "Camera source, as for `orvanta run` (webcam, file:, images:, synthetic:)")
+      ->required();
+  test->add_option("--truth", testOptions.truth,
+                   "The pages' true corners per frame (JSON lines, as --camera-truth writes them)");
+  test->add_flag("--threaded", testOptions.threaded,
+                 "Tracker on its own threads, frames handed over at 30 a second");
+  test->add_option("--frames", testOptions.frames, "Frames to test (default: all)");
+  test->add_option("--camera-fov", testOptions.cameraFov,
+                   "Vertical field of view of the camera in degrees (default 60)");
+  test->add_option("--scale", testOptions.scale,
+                   "Physical width of the pictures in scene units (default 0.2)");
 
   // A first word that names no command would only be reported as a missing command.
   if (argc > 1 && argv[1][0] != '-') {
@@ -280,7 +318,22 @@ int RunCli(int argc, char** argv) {
   if (dump->parsed()) return StoreDumpCommand(storeData);
   if (bundleList->parsed()) return BundleListCommand(bundleFile);
   if (bundleExtract->parsed()) return BundleExtractCommand(bundleFile, bundleOut);
-  if (compile->parsed()) return TargetCompileCommand(compileOptions);
+  if (compile->parsed()) {
+    if (objectModel.empty() == compileOptions.pictures.empty()) {
+      std::cerr << "orvanta target compile: give pictures or one --object model\n";
+      return exit_status::kUsage;
+    }
+    if (!objectModel.empty())
+      return ObjectCompileCommand({.model = objectModel,
+                                   .output = compileOptions.output,
+                                   .name = compileOptions.name,
+                                   .scale = compileOptions.scale,
+                                   .uid = compileOptions.uid,
+                                   .meta = compileOptions.meta});
+    return TargetCompileCommand(compileOptions);
+  }
+  if (test->parsed()) return TargetTestCommand(testOptions);
+  if (rate->parsed()) return TargetRateCommand(ratePictures, rateOverlay);
   return exit_status::kOk;
 }
 
