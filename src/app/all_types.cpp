@@ -17,6 +17,7 @@
 #include "localization/localization_types.h"
 #include "media/media_types.h"
 #include "navigation/navigation_types.h"
+#include "orientation/orientation_types.h"
 #include "tracking/tracking_types.h"
 
 namespace app {
@@ -37,6 +38,7 @@ void RegisterAllTypes() {
     RegisterStartupTypes(registry);
     RegisterLoaderTypes(registry);
     RegisterNavigationTypes(registry);
+    RegisterOrientationTypes(registry);
     RegisterTrackingTypes(registry);
     RegisterCaptureTypes(registry);
     RegisterMediaTypes(registry);
