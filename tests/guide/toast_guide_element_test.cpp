@@ -4,9 +4,9 @@
 
 #include "engine/reflection/instantiate.h"
 #include "engine/reflection/type_registry.h"
-#include "engine/ui/ui_types.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_types.h"
 #include "guide/call_from_code_trigger.h"
 #include "guide/guide_types.h"
 #include "guide/temp_toast_generator.h"
