@@ -4,6 +4,7 @@
 
 #include "capture/capture_types.h"
 #include "content/loader/loader_types.h"
+#include "content/module_display/module_display_types.h"
 #include "content/startup/startup_types.h"
 #include "content_store/registry/content_store_types.h"
 #include "engine/animation/animation_types.h"
@@ -37,6 +38,7 @@ void RegisterAllTypes() {
     RegisterContentStoreTypes(registry);
     RegisterStartupTypes(registry);
     RegisterLoaderTypes(registry);
+    RegisterModuleDisplayTypes(registry);
     RegisterNavigationTypes(registry);
     RegisterOrientationTypes(registry);
     RegisterTrackingTypes(registry);
