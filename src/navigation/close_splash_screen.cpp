@@ -1,6 +1,7 @@
 #include "navigation/close_splash_screen.h"
 
 #include "engine/engine.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "navigation/back_behaviour.h"
 
@@ -30,7 +31,10 @@ engine::Routine CloseSplashScreen::FadeImage(float total, float fade) {
   float left = fade;
   while (left > 0) {
     left -= static_cast<float>(engine().time().deltaTime());
-    SetOpacity(left > 0 ? imageColor.a * left / fade : 0);
+    const float share = left > 0 ? left / fade : 0;
+    SetOpacity(imageColor.a * share);
+    // What lies on the splash (its logo, its line) fades with it.
+    if (auto* group = GetComponent<engine::CanvasGroup>()) group->SetAlpha(share);
     co_await engine::NextFrame();
   }
   engine().Destroy(&gameObject());

@@ -64,7 +64,8 @@ class OrvantaRunTest : public testing_content::PackedSample {
 };
 
 TEST_F(OrvantaRunTest, AFirstOnlineRunFetchesEverythingIntoTheMainScene) {
-  const ProcessResult run = Run({"--until-scene", "Main", "--language", "German"});
+  // The registry's readout is a diagnostic line.
+  const ProcessResult run = Run({"--until-scene", "Main", "--language", "German", "--debug"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("active scene: Main"), std::string::npos) << run.out;
   // 1 refresh + 2 datasets x (description + content step) + 6 pictures.

@@ -44,7 +44,10 @@ void PopulateDisplay::InstantiateModule(const std::string& datasetName, bool isL
                            " needs a modulePrefab and a galleryContainer");
       return;
     }
-    engine::GameObject& copy = engine::Instantiate(*modulePrefab);
+    // Made under the gallery with the template's local placement: a copy made at the root would
+    // take the template's world scale (the canvas's) into its own.
+    engine::GameObject& copy =
+        engine::Instantiate(*modulePrefab, &galleryContainer->transform(), false);
     card = copy.GetComponent<ModuleBehaviour>();
     if (!card) {
       platform::Log::Error("The module template " + modulePrefab->name() +
@@ -53,7 +56,6 @@ void PopulateDisplay::InstantiateModule(const std::string& datasetName, bool isL
       return;
     }
     copy.SetActive(true);
-    copy.transform().SetParent(&galleryContainer->transform(), false);
     if (SceneManagement::SceneUtilities::debugEnabled)
       platform::Log::Info("Instantiated new 2D loading module for " + datasetName);
     modules.emplace_back(card);

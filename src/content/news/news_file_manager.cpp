@@ -44,12 +44,13 @@ engine::Routine NewsFileManager::ShowOnce() {
   news.shown = true;
   AssetBundleManager::UpdateNews();
   if (title) title->SetText(news.title);
+  // Before the picture: a stored picture is announced at once, and views copy both texts then.
+  if (message) message->SetText(news.message);
   if (news.imagePath.empty()) {
     if (image && image->gameObject().parent()) engine().Destroy(image->gameObject().parent());
   } else {
     StartCoroutine(GetImage(news.imagePath));
   }
-  if (message) message->SetText(news.message);
 }
 
 engine::Routine NewsFileManager::GetImage(std::string imagePath) {
