@@ -49,7 +49,7 @@ TEST_F(ArSceneRunTest, TheCoverSwitchesItsSlotOnWhileSeenAndTheBackKeyReturnsToM
   const ProcessResult run = Run(R"(// Main, then AR through its control.
 {"do": "wait-scene", "scene": "Main", "timeout": 60}
 {"do": "wait", "frames": 2}
-{"do": "tap", "object": "Canvas/OpenAR"}
+{"do": "tap", "object": "Canvas/Layout/OpenAR"}
 {"do": "wait-scene", "scene": "AR", "timeout": 5}
 {"do": "wait-log", "contains": "Load target: Cover", "timeout": 5}
 {"do": "check-enabled", "object": ")" +
@@ -93,7 +93,7 @@ TEST_F(ArSceneRunTest, TheRealTrackerFindsThePrintedCoverInTheSyntheticCamerasVi
     "path": [{"frame": 180, "position": [0, 0, 0.45]}, {"frame": 270, "position": [0.005, 0, 0.44], "rotation": [0, 5, 0]}]}]})"));
   ASSERT_TRUE(platform::WriteTextFile(
       folder / "script.jsonl", std::string(R"({"do": "wait-scene", "scene": "Main", "timeout": 60}
-{"do": "tap", "object": "Canvas/OpenAR"}
+{"do": "tap", "object": "Canvas/Layout/OpenAR"}
 {"do": "wait-scene", "scene": "AR", "timeout": 5}
 {"do": "check-enabled", "object": ")") +
                                    kSlot + R"(", "component": "Canvas", "enabled": false}
@@ -135,7 +135,7 @@ TEST_F(ArSceneRunTest, ACameraSwitchedToMidRunShowsThePageTheTrackerThenFinds) {
     "path": [{"frame": 0, "position": [0, 0, 0.45]}, {"frame": 400, "position": [0, 0, 0.45]}]}]})"));
   ASSERT_TRUE(platform::WriteTextFile(
       folder / "script.jsonl", std::string(R"({"do": "wait-scene", "scene": "Main", "timeout": 60}
-{"do": "tap", "object": "Canvas/OpenAR"}
+{"do": "tap", "object": "Canvas/Layout/OpenAR"}
 {"do": "wait-scene", "scene": "AR", "timeout": 5}
 {"do": "wait", "frames": 1, "time": 5}
 {"do": "check-log", "contains": "AR session without a camera"}
@@ -172,7 +172,7 @@ TEST_F(ArSceneRunTest, ACameraThatCannotOpenFailsTheSwitchNamingTheSource) {
 
 TEST_F(ArSceneRunTest, AFailedCheckFailsTheRunNamingItsLine) {
   const ProcessResult run = Run(R"({"do": "wait-scene", "scene": "Main", "timeout": 60}
-{"do": "tap", "object": "Canvas/OpenAR"}
+{"do": "tap", "object": "Canvas/Layout/OpenAR"}
 {"do": "wait-scene", "scene": "AR", "timeout": 5}
 {"do": "wait", "frames": 5}
 {"do": "check-enabled", "object": "TrackingOverlay", "component": "Canvas"}
