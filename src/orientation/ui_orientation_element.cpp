@@ -25,16 +25,9 @@ void UIOrientationElement::Start() {
   uiElements.clear();
   for (const auto& child : gameObject().children())
     if (auto* rect = child->GetComponent<engine::RectTransform>()) uiElements.emplace_back(rect);
-  switch (engine().screen().orientation()) {
-    case engine::ScreenOrientation::LandscapeRight:
-      uiOrientation = O::LandscapeRight;
-      break;
-    case engine::ScreenOrientation::LandscapeLeft:
-      uiOrientation = O::LandscapeLeft;
-      break;
-    default:
-      uiOrientation = O::Portrait;
-  }
+  // Scenes are laid out for portrait: a scene that starts on a turned screen is turned by the
+  // listener's first events like any later turn.
+  uiOrientation = O::Portrait;
   disableLayoutElements = GetComponent<DisableLayoutElements>();
 }
 

@@ -12,7 +12,8 @@ class RectTransform;
 class DisableLayoutElements;
 
 // Re-anchors its direct children by quarter turns when the screen turns, then lets the layout
-// freezer on its object (if any) lay the subtree out once more.
+// freezer on its object (if any) lay the subtree out once more. Its children are authored for
+// portrait, so it starts as Portrait whatever the screen shows.
 class UIOrientationElement : public engine::Component {
  public:
   enum class UIOrientation { Portrait = 0, LandscapeLeft = 1, LandscapeRight = 2 };

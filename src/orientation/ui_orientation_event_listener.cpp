@@ -157,6 +157,9 @@ void UIOrientationEventListener::UIOrientationEvents() {
 
 engine::Routine UIOrientationEventListener::CheckForOrientationChange() {
   Debug("Started UI Orientation Check Coroutine");
+  // The first reading waits for the scene's first frame, so that every element it turns has
+  // started.
+  co_await engine::NextFrame();
   while (true) {
     if (!enabled()) {
       Debug("Ended UI Orientation Check Coroutine");

@@ -55,6 +55,9 @@ void PopulateDisplay::InstantiateModule(const std::string& datasetName, bool isL
       engine().Destroy(&copy);
       return;
     }
+    // Named after its dataset too, so that scripts and the log can tell the cards apart; the
+    // "(Clone)" that marks a copy stays.
+    copy.SetName(copy.name() + " " + datasetName);
     copy.SetActive(true);
     if (SceneManagement::SceneUtilities::debugEnabled)
       platform::Log::Info("Instantiated new 2D loading module for " + datasetName);
