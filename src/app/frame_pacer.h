@@ -6,17 +6,19 @@
 namespace app {
 
 // Paces a loop to a frame rate by wall time: each frame waits for its slot, and a late frame
-// does not make the next ones hurry (no catch-up bursts).
+// does not make the next ones hurry (no catch-up bursts). Unpaced, frames only step the time.
 class FramePacer {
  public:
-  explicit FramePacer(int fps)
+  explicit FramePacer(int fps, bool paced = true)
       : step_(
             std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps))),
-        next_(Clock::now()) {}
+        next_(Clock::now()),
+        paced_(paced) {}
 
   double stepSeconds() const { return std::chrono::duration<double>(step_).count(); }
 
   void WaitForNextFrame() {
+    if (!paced_) return;
     next_ += step_;
     const auto now = Clock::now();
     if (next_ > now) {
@@ -30,6 +32,7 @@ class FramePacer {
   using Clock = std::chrono::steady_clock;
   Clock::duration step_;
   Clock::time_point next_;
+  bool paced_;
 };
 
 }  // namespace app

@@ -98,11 +98,12 @@ int RunApplication(const RunOptions& options) {
   const std::string server = options.server ? *options.server : sample->url();
 
   const platform::CameraSourceOptions cameraOptions{
-      .pacing = options.cameraStepped ? platform::CameraPacing::Stepped
-                                      : platform::CameraPacing::RealTime,
+      .pacing = options.cameraStepped || options.unpaced ? platform::CameraPacing::Stepped
+                                                         : platform::CameraPacing::RealTime,
       .verticalFov = options.cameraFov,
       .truthFile = options.cameraTruth};
   HostPlatform host({.dataDir = options.dataDir,
+                     .cacheDir = options.cacheDir,
                      .assetsDir = options.assetsDir,
                      .applicationVersion = options.applicationVersion,
                      .forcedReachability = Reachability(options, server),
@@ -111,6 +112,7 @@ int RunApplication(const RunOptions& options) {
                      .camera = options.camera,
                      .cameraOptions = cameraOptions,
                      .tracker = options.tracker,
+                     .inlineTracking = options.unpaced,
                      .deniedPermissions = options.deniedPermissions,
                      .galleryDir = options.galleryDir,
                      .microphoneFile = options.microphoneFile,
@@ -146,10 +148,13 @@ int RunApplication(const RunOptions& options) {
   ResizeScreen(engine.screen(), options.width, options.height);
   FrameRecorder recorder(options, *services.imageCodec, engine.system<engine::RenderSystem>());
   engine.time().SetTargetFrameRate(options.fps);
-  const auto started = std::chrono::steady_clock::now();
-  engine.time().SetRealtimeClock([started] {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  });
+  // Unpaced, the real-time reading is the frames' time too.
+  if (!options.unpaced) {
+    const auto started = std::chrono::steady_clock::now();
+    engine.time().SetRealtimeClock([started] {
+      return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    });
+  }
   catalog.RegisterWith(engine, options.scenesDir);
   // The AR engine runs from the first frame, so the camera's frames flow whether or not a scene
   // tracks anything yet.
@@ -200,7 +205,7 @@ int RunApplication(const RunOptions& options) {
   const double limit = options.seconds.value_or(script                       ? 300.0
                                                 : options.untilScene.empty() ? 10.0
                                                                              : 60.0);
-  FramePacer pacer(options.fps);
+  FramePacer pacer(options.fps, !options.unpaced);
   long long frames = 0;
   bool windowOpen = true;
   while (!engine.application().quitRequested() && !reachedScene && !StopSignals::received()) {

@@ -12,6 +12,8 @@ struct RunOptions {
   std::filesystem::path scenesDir;
   std::filesystem::path assetsDir;
   std::filesystem::path dataDir;
+  // The bundle cache's folder; empty: the data folder.
+  std::filesystem::path cacheDir;
   // The authoring folder served on loopback when no server is given.
   std::filesystem::path sampleDir;
   // The content server root; none: the packed sample, served by the run itself.
@@ -47,6 +49,11 @@ struct RunOptions {
   // The AR camera source (see `orvanta run --help`) and tracking library.
   std::string camera = "none";
   bool cameraStepped = false;
+  // Frames follow one another without waiting for the wall clock: time is only the frames'
+  // (virtual), the camera is stepped and the tracker works inline, so a run is as fast as its
+  // frames and the same every time. For runs in which nothing must keep real time (no streamed
+  // media playing, no recording).
+  bool unpaced = false;
   double cameraFov = 60;
   std::filesystem::path cameraTruth;
   std::string tracker = "opencv";

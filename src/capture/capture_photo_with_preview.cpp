@@ -58,9 +58,16 @@ void CapturePhotoWithPreview::DeletePhoto() {
   platform::Log::Info("Deleted photo: " + photoPath);
 }
 
-void CapturePhotoWithPreview::SavePhoto() {
+bool CapturePhotoWithPreview::SavePhoto() {
+  if (photoPath.empty() || !platform::FileExists(photoPath)) {
+    platform::Log::Error("The photo could not be saved: " +
+                         (photoPath.empty() ? std::string("it was not written")
+                                            : "its file " + photoPath + " is gone"));
+    return false;
+  }
   if (!screenshotManager || !screenshotManager->AddToGallery(photoPath))
     platform::Log::Error("Failed to update Android Gallery");
   photoSaved = true;
   platform::Log::Info("Saved photo: " + photoPath);
+  return true;
 }

@@ -17,7 +17,9 @@ class CapturePhotoWithPreview : public engine::Component {
   // With `save`, captures and writes the file; without, captures into the kit's texture only.
   void CaptureWithPreview(bool save);
   void DeletePhoto();
-  void SavePhoto();
+  // False (logged) when the photo was never written, as when its folder cannot be made; a
+  // failed gallery announcement still counts as saved.
+  bool SavePhoto();
   const std::string& FileLocation() const { return photoPath; }
 
   void OnCaptureEndDelegate();

@@ -38,6 +38,7 @@ void RegisterPhotosAndSharing(engine::TypeRegistry& r) {
       .Property("IsPhoto", &MediaManager::IsPhoto, &MediaManager::SetIsPhoto)
       .Field("doAfterPreview", &MediaManager::doAfterPreview)
       .Field("DoAfterSaved", &MediaManager::DoAfterSaved)
+      .Field("DoAfterSaveFailed", &MediaManager::DoAfterSaveFailed)
       .Field("DoAfterShared", &MediaManager::DoAfterShared)
       .Field("DoAfterDiscarded", &MediaManager::DoAfterDiscarded)
       .Operation("SaveCapture", &MediaManager::SaveCapture)

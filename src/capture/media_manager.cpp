@@ -41,10 +41,14 @@ void MediaManager::Start() {
 }
 
 void MediaManager::SaveCapture() {
-  if (_isPhoto && photoWithPreview)
-    photoWithPreview->SavePhoto();
-  else if (!_isPhoto && videoManager)
-    videoManager->SaveVideo();
+  const bool saved = _isPhoto ? photoWithPreview && photoWithPreview->SavePhoto()
+                              : videoManager && videoManager->SaveVideo();
+  if (!saved) {
+    platform::Log::Error(std::string("The ") + (_isPhoto ? "photo" : "recording") +
+                         " was not saved; it stays in the panel");
+    DoAfterSaveFailed.Invoke();
+    return;
+  }
   doAfterPreview.Invoke();
   DoAfterSaved.Invoke();
 }

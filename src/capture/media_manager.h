@@ -6,7 +6,8 @@
 #include "engine/events/scene_event.h"
 
 // The after-capture panel's actions: save, share or discard the last photo (IsPhoto) or the last
-// recording, then tell the scene (doAfterPreview closes the panel; sharing leaves it open).
+// recording, then tell the scene (doAfterPreview closes the panel; sharing leaves it open). A
+// save that fails raises DoAfterSaveFailed alone: the panel stays open with its capture.
 class MediaManager : public engine::Component {
  public:
   MediaManager() : Component(false) {}
@@ -16,6 +17,7 @@ class MediaManager : public engine::Component {
 
   engine::SceneEvent doAfterPreview;
   engine::SceneEvent DoAfterSaved;
+  engine::SceneEvent DoAfterSaveFailed;
   engine::SceneEvent DoAfterShared;
   engine::SceneEvent DoAfterDiscarded;
 

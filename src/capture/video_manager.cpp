@@ -179,12 +179,13 @@ void VideoManager::StopRecording() {
   }
   const double seconds = static_cast<double>(videoRecorder->Now()) / 1e9;
   platform::Log::Info("Recording stopped after " + std::to_string(seconds) + " s");
-  // Finishing the file reports it through OnFinish.
+  // Finishing the file reports it through OnFinish, possibly at once: the recording is over (and
+  // not saved) before, so that the capture's end sees it so and a save made there is kept.
+  videoSaved_ = false;
+  isRecording = false;
   auto recording = std::move(videoRecorder);
   recording->Finish();
   audioMixer.reset();
-  videoSaved_ = false;
-  isRecording = false;
 }
 
 void VideoManager::OnFinish(const std::string& path) {
@@ -214,7 +215,7 @@ void VideoManager::DeleteVideo() {
 void VideoManager::GetPath() {
   screenshotManager = engine().FindObjectOfType<ScreenshotManager>();
   if (!screenshotManager) return;
-  folderPath = PrepareExportFolder(*screenshotManager);
+  folderPath = PrepareExportFolder(*screenshotManager, true);
   fileName = NameParser::ParseSymbols(screenshotManager->fileNamePattern);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "media/content_address.h"
 #include "media/media_lookup.h"
+#include "media/stored_video_path.h"
 #include "platform/log.h"
 #include "tracking/image_targets/image_target_controller.h"
 #include "tracking/listeners/base_event_listener.h"
@@ -97,18 +98,16 @@ engine::Routine StreamVideo::PrepareVideo() {
     audioSource = source;
   }
   player->source = engine::VideoSource::Url;
-  if (streamVideo) {
-    player->url = media::ContentAddress(videoUrl);
-  } else {
-    // Kept on the device under the target's name and played from there, as the video controller
-    // does.
-    const ImageTargetController* target = media::ImageTargetAtOrAbove(*this);
-    const std::filesystem::path localPath = engine().services().persistentDataPath / "Videos" /
-                                            (target ? target->TargetName : std::string("default")) /
-                                            std::filesystem::path(videoUrl).filename();
-    co_await engine::Run(CacheVideo(localPath));
+  // Not streamed: kept on the device under the target's name and played from there, as the video
+  // controller does.
+  const std::optional<std::filesystem::path> localPath =
+      streamVideo ? std::nullopt : media::StoredVideoPath(*this, videoUrl);
+  if (localPath) {
+    co_await engine::Run(CacheVideo(*localPath));
     if (!videoPlayer) co_return;
-    player->url = localPath.string();
+    player->url = localPath->string();
+  } else {
+    player->url = media::ContentAddress(videoUrl);
   }
   if (!mute && audioSource) {
     player->audioOutputMode = engine::VideoAudioOutputMode::AudioSource;

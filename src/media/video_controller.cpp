@@ -9,8 +9,8 @@
 #include "media/content_address.h"
 #include "media/media_lookup.h"
 #include "media/playback_interfaces.h"
+#include "media/stored_video_path.h"
 #include "platform/log.h"
-#include "tracking/image_targets/image_target_controller.h"
 #include "tracking/targets/target_manager.h"
 
 engine::Routine VideoController::PrepareVideo() {
@@ -28,13 +28,14 @@ engine::Routine VideoController::PrepareVideo() {
 
   if (!player->clip) {
     player->source = engine::VideoSource::Url;
-    if (streamVideo) {
-      player->url = media::ContentAddress(videoUrl);
-    } else {
-      const std::filesystem::path localPath = LocalVideoPath();
-      co_await engine::Run(CacheVideo(localPath));
+    const std::optional<std::filesystem::path> localPath =
+        streamVideo ? std::nullopt : media::StoredVideoPath(*this, videoUrl);
+    if (localPath) {
+      co_await engine::Run(CacheVideo(*localPath));
       if (!videoPlayer) co_return;
-      player->url = localPath.string();
+      player->url = localPath->string();
+    } else {
+      player->url = media::ContentAddress(videoUrl);
     }
   }
 
@@ -67,13 +68,6 @@ void VideoController::SetUpPlayer(engine::VideoPlayer& player) {
   player.SetControlledAudioTrackCount(1);
   player.EnableAudioTrack(0, true);
   player.SetTargetAudioSource(0, source);
-}
-
-std::filesystem::path VideoController::LocalVideoPath() const {
-  const ImageTargetController* target = media::ImageTargetAtOrAbove(*this);
-  const std::string folder = target ? target->TargetName : "default";
-  const std::string fileName = std::filesystem::path(videoUrl).filename().string();
-  return engine().services().persistentDataPath / "Videos" / folder / fileName;
 }
 
 engine::Routine VideoController::CacheVideo(std::filesystem::path localPath) {

@@ -51,9 +51,6 @@ class VideoController : public engine::Component, public VideoPlayerHolder, publ
   engine::Routine CacheVideo(std::filesystem::path localPath);
   void OnEndReached(engine::VideoPlayer* player);
 
-  // Where a video that is not streamed is kept: <persistent data>/Videos/<target name>/<file name>.
-  std::filesystem::path LocalVideoPath() const;
-
  protected:
   void OnDestroy() override;
 

@@ -23,12 +23,15 @@ void VideoEventListener::Start() {
     platform::Log::Warning("No playback controls available. Creating simple playback controls.");
     controls = gameObject().AddComponent<BasicPlaybackControls>();
   }
+  video_ = gameObject().GetComponent<VideoController>();
+  if (video_) video_->videoPlayerPrepared.Add(this, &VideoEventListener::Prepared);
   eventListener->ImageFound.AddListener(this, &VideoEventListener::Found);
   eventListener->ImageLost.AddListener(this, &VideoEventListener::Lost);
   if (eventListener->On()) controls->Play();
 }
 
 void VideoEventListener::OnDestroy() {
+  if (video_) video_->videoPlayerPrepared.Remove(this, &VideoEventListener::Prepared);
   if (!eventListener) return;
   eventListener->ImageFound.RemoveListener(this, &VideoEventListener::Found);
   eventListener->ImageLost.RemoveListener(this, &VideoEventListener::Lost);
@@ -36,7 +39,8 @@ void VideoEventListener::OnDestroy() {
 
 void VideoEventListener::Found() {
   if (!controls) return;
-  if (autoResume)
+  const bool setGoing = prepared_ || controls->startedPrepare;
+  if (autoResume || !setGoing)
     controls->Play();
   else
     controls->Pause();

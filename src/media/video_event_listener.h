@@ -7,7 +7,9 @@
 class BaseEventListener;
 
 // Ties a target's found and lost to a video's controls: lost pauses; found plays again
-// (`autoResume`) or keeps it paused with the play button shown.
+// (`autoResume`) or keeps it paused with the play button shown. A video never set going (it
+// arrived while its page was lost) starts on the next find whatever `autoResume` says: whoever
+// waits for it to be prepared, such as the content loader, is not left waiting.
 class VideoEventListener : public engine::Component {
  public:
   VideoEventListener() : Component(false) {}
@@ -24,4 +26,8 @@ class VideoEventListener : public engine::Component {
  private:
   void Found();
   void Lost();
+  void Prepared() { prepared_ = true; }
+
+  engine::Ref<VideoController> video_;
+  bool prepared_ = false;
 };

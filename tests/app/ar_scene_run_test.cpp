@@ -21,8 +21,9 @@ constexpr const char* kSlot = "magazine/Cover/content/ContentSlot(Clone)/Marker"
 // 720x1280 screen its slot's marker (1 x 1.4 units) covers x 286..656, y 382..898, and up to 74
 // pixels higher while it glides to the content's video (0.2 units up); the checked points stay
 // clear of its loading text, which rises with it over the lower half. The start-up
-// reaches the AR scene well before (its frames take at least their frame time of wall time); keys
-// by time do not depend on when the AR engine starts counting frames.
+// reaches the AR scene well before (its requests to loopback end within a few frames, and the
+// runs are unpaced: time is the frames' own); keys by time do not depend on when the AR engine
+// starts counting frames.
 constexpr const char* kTimeline =
     R"({"targets": {"Cover": [{"time": 6, "position": [0.3, 0, 3]}, {"time": 9, "lost": true}]}})";
 
@@ -35,8 +36,8 @@ class ArSceneRunTest : public testing_content::PackedSample {
   }
   ProcessResult Run(const std::string& script) {
     EXPECT_TRUE(platform::WriteTextFile(folder / "script.jsonl", script));
-    return RunOrvanta({"run", "--server", server->url(), "--data", (folder / "data").string(),
-                       "--fps", "30", "--tracker",
+    return RunOrvanta({"run", "--unpaced", "--server", server->url(), "--data",
+                       (folder / "data").string(), "--fps", "30", "--tracker",
                        "scripted:" + (folder / "timeline.json").string(), "--script",
                        (folder / "script.jsonl").string()});
   }
@@ -113,9 +114,9 @@ TEST_F(ArSceneRunTest, TheRealTrackerFindsThePrintedCoverInTheSyntheticCamerasVi
 {"do": "wait-scene", "scene": "Main", "timeout": 5}
 )"));
   const ProcessResult run = RunOrvanta(
-      {"run", "--server", server->url(), "--data", (folder / "data").string(), "--fps", "30",
-       "--size", "360x640", "--camera", "synthetic:" + (folder / "scene.json").string(), "--script",
-       (folder / "script.jsonl").string()},
+      {"run", "--unpaced", "--server", server->url(), "--data", (folder / "data").string(), "--fps",
+       "30", "--size", "360x640", "--camera", "synthetic:" + (folder / "scene.json").string(),
+       "--script", (folder / "script.jsonl").string()},
       std::chrono::seconds(120));
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("active scene: Main"), std::string::npos) << run.out;
@@ -151,10 +152,11 @@ TEST_F(ArSceneRunTest, ACameraSwitchedToMidRunShowsThePageTheTrackerThenFinds) {
 {"do": "key", "key": "back"}
 {"do": "wait-scene", "scene": "Main", "timeout": 5}
 )"));
-  const ProcessResult run = RunOrvanta(
-      {"run", "--server", server->url(), "--data", (folder / "data").string(), "--fps", "30",
-       "--size", "360x640", "--camera", "none", "--script", (folder / "script.jsonl").string()},
-      std::chrono::seconds(120));
+  const ProcessResult run =
+      RunOrvanta({"run", "--unpaced", "--server", server->url(), "--data",
+                  (folder / "data").string(), "--fps", "30", "--size", "360x640", "--camera",
+                  "none", "--script", (folder / "script.jsonl").string()},
+                 std::chrono::seconds(120));
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("active scene: Main"), std::string::npos) << run.out;
 }

@@ -120,19 +120,15 @@ class ContentOnTargetRunTest : public testing_content::PackedSample {
   ProcessResult Run(const std::string& timeline, const std::string& script, bool offline = false) {
     EXPECT_TRUE(platform::WriteTextFile(folder / "timeline.json", timeline));
     EXPECT_TRUE(platform::WriteTextFile(folder / "script.jsonl", script));
-    std::vector<std::string> args{"run",
-                                  "--server",
-                                  server->url(),
-                                  "--data",
-                                  (folder / "data").string(),
-                                  "--fps",
-                                  "30",
-                                  "--size",
-                                  std::to_string(kWidth) + "x" + std::to_string(kHeight),
-                                  "--tracker",
-                                  "scripted:" + (folder / "timeline.json").string(),
-                                  "--script",
-                                  (folder / "script.jsonl").string()};
+    // Unpaced: nothing here keeps real time but the bundle downloads, which frames wait for.
+    std::vector<std::string> args{
+        "run",       "--unpaced",
+        "--server",  server->url(),
+        "--data",    (folder / "data").string(),
+        "--fps",     "30",
+        "--size",    std::to_string(kWidth) + "x" + std::to_string(kHeight),
+        "--tracker", "scripted:" + (folder / "timeline.json").string(),
+        "--script",  (folder / "script.jsonl").string()};
     if (offline) args.push_back("--offline");
     return RunOrvanta(args, std::chrono::seconds(120));
   }

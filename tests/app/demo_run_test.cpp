@@ -206,19 +206,19 @@ TEST(DemoRunTest, TheDemoRecordsThePageComingAliveAndItsSummaryIsWhatTheRunLogge
     if (json.is_object() && json["name"] == "targetFound")
       ++found[json["parameters"]["targetName"].get<std::string>()];
   }
-  EXPECT_GE(found["Cover"], 2) << "found, lost and found again";
-  EXPECT_GE(found["Recipe"], 1);
-  std::string expectedFound;
-  for (const auto& [name, times] : found)
-    expectedFound += (expectedFound.empty() ? "" : ", ") + name + " (found " +
-                     std::to_string(times) + (times == 1 ? " time)" : " times)");
-  EXPECT_EQ(SummaryValue(run.out, "Targets found:"), expectedFound);
+  // The path is deterministic: the Cover is found, lost and found again, the Recipe once.
+  EXPECT_EQ(found["Cover"], 2);
+  EXPECT_EQ(found["Recipe"], 1);
+  EXPECT_EQ(SummaryValue(run.out, "Targets found:"),
+            "Cover (found 2 times), Recipe (found 1 time)");
   std::vector<std::string> bundles;
   for (const LogLine& line : log)
     if (line.message.starts_with("Content bundle loaded: "))
       bundles.push_back(line.message.substr(23));
-  ASSERT_EQ(bundles.size(), 2u);
-  EXPECT_EQ(SummaryValue(run.out, "Bundles loaded:"), "2 (" + bundles[0] + ", " + bundles[1] + ")");
+  EXPECT_EQ(bundles,
+            (std::vector<std::string>{"content/magazine/cover", "content/magazine/recipe"}));
+  EXPECT_EQ(SummaryValue(run.out, "Bundles loaded:"),
+            "2 (content/magazine/cover, content/magazine/recipe)");
   EXPECT_NEAR(std::stod(SummaryValue(run.out, "Seconds recorded:")), recorded, 0.005);
 }
 

@@ -29,10 +29,13 @@ class OrvantaRunTest : public testing_content::PackedSample {
     server = std::make_unique<testing_support::TestWebServer>(tree());
   }
 
-  // Runs into the main scene unless `args` says otherwise; the log is kept as JSON lines.
-  ProcessResult Run(std::vector<std::string> args) {
+  // Runs into the main scene unless `args` says otherwise; the log is kept as JSON lines. The
+  // start-up's requests to loopback end within a few frames, so runs are unpaced unless a test
+  // needs the wall clock.
+  ProcessResult Run(std::vector<std::string> args, bool paced = false) {
     std::vector<std::string> all = {"run",           "--server",   server->url(),      "--data",
                                     data().string(), "--log-json", logFile().string(), "--debug"};
+    if (!paced) all.push_back("--unpaced");
     all.insert(all.end(), args.begin(), args.end());
     ProcessResult result = RunOrvanta(all);
     messages = LogMessages(logFile());
@@ -170,7 +173,8 @@ TEST_F(OrvantaRunTest, ADescriptionAnswering500LeavesTheOtherDatasetsFetched) {
 
 TEST_F(OrvantaRunTest, AStalledServerStillEndsInADecision) {
   server->SetDelay(std::chrono::seconds(120));
-  const ProcessResult run = Run({"--until-scene", "Main", "--stall-timeout", "2"});
+  // Paced: the stall is timed by the wall clock, and so is the minute --until-scene waits.
+  const ProcessResult run = Run({"--until-scene", "Main", "--stall-timeout", "2"}, true);
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(Logged("Manifest error: "));
   EXPECT_TRUE(Logged("Start-up downloads ended: 1 of 1; loading scene Main"));
@@ -209,6 +213,42 @@ TEST(OrvantaRunWithoutServerTest, ServesTheSampleItselfOnLoopback) {
   }));
 }
 
+TEST(OrvantaCommandLineTest, UsageErrorsExitWithTwoAndSayWhatWasWrong) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{}, "A subcommand is required"},
+      {{"nosuch"}, "nosuch"},
+      {{"run", "--bogus"}, "--bogus"},
+      {{"run", "--fps"}, "--fps"},
+      {{"run", "--fps", "many"}, "many"},
+      {{"run", "--fps", "0"}, "--fps"},
+      {{"run", "--size", "wide"}, "expected WxH"},
+      {{"run", "--frames", "1", "--seconds", "2"}, "excludes"},
+      {{"pack", "only-one"}, "OUT is required"},
+      {{"target"}, "A subcommand is required"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    const ProcessResult usage = RunOrvanta(args);
+    EXPECT_EQ(usage.exitCode, 2) << testing::PrintToString(c.args) << "\n" << usage.err;
+    EXPECT_NE(usage.err.find(c.message), std::string::npos)
+        << testing::PrintToString(c.args) << "\n"
+        << usage.err;
+  }
+}
+
+TEST(OrvantaCommandLineTest, HelpShowsDefaultsAndWhatKindOfValueAnOptionTakes) {
+  const ProcessResult help = RunOrvanta({"run", "--help"});
+  EXPECT_EQ(help.exitCode, 0) << help.err;
+  for (const char* shown : {"--fps INT:INT in [1 - 1000]=60", "--size WxH=720x1280",
+                            "--screenshot FILE", "--frames-out DIR", "--camera TEXT=none"})
+    EXPECT_NE(help.out.find(shown), std::string::npos) << shown << "\n" << help.out;
+  EXPECT_EQ(help.out.find("--frames INT=0"), std::string::npos) << "no stop unless asked";
+}
+
 TEST(OrvantaCommandLineTest, MistakesAreRefusedWithAClearMessage) {
   testing_support::TemporaryFolder folder;
   const ProcessResult language = RunOrvanta({"run", "--data", folder.path().string(), "--language",
@@ -223,6 +263,16 @@ TEST(OrvantaCommandLineTest, MistakesAreRefusedWithAClearMessage) {
   EXPECT_EQ(microphone.exitCode, 2);
   EXPECT_NE(microphone.err.find("Cannot decode the microphone's sound file"), std::string::npos)
       << microphone.err;
+
+  // Unpaced frames cannot be shown or recorded in real time.
+  for (const char* realTime : {"--window", "--record"}) {
+    std::vector<std::string> args = {"run", "--unpaced", realTime};
+    if (std::string_view(realTime) == "--record") args.push_back((folder / "r.mp4").string());
+    const ProcessResult unpaced = RunOrvanta(args);
+    EXPECT_NE(unpaced.exitCode, 0) << realTime;
+    EXPECT_NE(unpaced.err.find(std::string(realTime) + " excludes --unpaced"), std::string::npos)
+        << unpaced.err;
+  }
 
   const ProcessResult dump = RunOrvanta({"store", "dump", "--data", (folder / "missing").string()});
   EXPECT_NE(dump.exitCode, 0);

@@ -9,6 +9,7 @@
 
 #include "backends/codec/opencv_image_codec.h"
 #include "orvanta_process.h"
+#include "support/source_dir.h"
 
 namespace app::testing_cli {
 namespace {
@@ -37,8 +38,7 @@ TEST(WindowRun, AClickByMousePositionReachesTheButtonAndTheWindowShowsTheHeadles
 
   // The offline splash's Continue button: centred, its middle at a fifth of the height.
   const int clickX = 180, clickY = 640 - 128;
-  const std::string script =
-      (std::filesystem::path(__FILE__).parent_path() / "window_click.sh").string();
+  const std::string script = (testing_support::SourceDir() / "tests/app/window_click.sh").string();
   const std::string command = "xvfb-run -a -s '-screen 0 640x800x24' " + script + " " +
                               OrvantaBinary().string() + " " + (folder / "window").string() + " " +
                               folder.path().string() + " " + std::to_string(clickX) + " " +

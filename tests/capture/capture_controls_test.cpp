@@ -91,11 +91,11 @@ TEST_F(CaptureButtonTest, TheLabelCountsUpAndTheRecordingStopsPastTheLimit) {
   EXPECT_FALSE(timer->enabled());
   button->maxRecordingTimeInSeconds = 2;
   button->OnPointerDown({});
-  engine.RunUntil([&] { return button->isRecording(); }, 100, kFrame);
+  ASSERT_TRUE(engine.RunUntil([&] { return button->isRecording(); }, 100, kFrame));
   button->OnPointerUp({});
   EXPECT_TRUE(timer->enabled());
   EXPECT_EQ(timer->text(), "0:00");
-  engine.RunUntil([&] { return !button->isRecording(); }, 100, kFrame);
+  ASSERT_TRUE(engine.RunUntil([&] { return !button->isRecording(); }, 100, kFrame));
   EXPECT_EQ(timer->text(), "0:02");
   EXPECT_EQ(events, (std::vector<std::string>{"down", "up"}));
   engine.RunFrames(2, kFrame);

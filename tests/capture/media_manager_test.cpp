@@ -49,6 +49,7 @@ class MediaManagerTest : public ::testing::Test {
     media = capture.AddComponent<MediaManager>();
     for (auto [event, name] : {std::pair{&media->doAfterPreview, "preview closed"},
                                {&media->DoAfterSaved, "saved"},
+                               {&media->DoAfterSaveFailed, "save failed"},
                                {&media->DoAfterShared, "shared"},
                                {&media->DoAfterDiscarded, "discarded"}})
       event->AddListener([this, name = std::string(name)] { journal.push_back(name); });
@@ -105,6 +106,32 @@ TEST_F(MediaManagerTest, SavingAPhotoAnnouncesItWhereItIsAndSavingARecordingMove
             shot + "\n" + moved.string() + "\n");
   EXPECT_EQ(journal,
             (std::vector<std::string>{"preview closed", "saved", "preview closed", "saved"}));
+}
+
+// An export folder that cannot be made (its parent is a file): neither the photo nor the
+// recording is saved, so the panel stays open with its capture and says so.
+TEST_F(MediaManagerTest, ASaveThatFailsKeepsThePanelAndTheCaptureAndSaysSo) {
+  ASSERT_TRUE(platform::WriteTextFile(folder / "NotAFolder", "file"));
+  kit->exportFolder = (folder / "NotAFolder" / "Exports").string() + "/";
+  const std::string shot = TakePhoto();
+  media->SaveCapture();
+  EXPECT_TRUE(log->Contains(platform::LogLevel::Error, "The photo could not be saved"));
+  EXPECT_FALSE(log->Contains("Saved photo:"));
+
+  const auto recorded = Recorded();
+  media->SaveCapture();
+  EXPECT_TRUE(platform::FileExists(recorded)) << "the recording stays where it was written";
+  EXPECT_EQ(video->FileLocation(), recorded.string());
+  EXPECT_FALSE(video->videoSaved());
+  EXPECT_EQ(journal, (std::vector<std::string>{"save failed", "save failed"}));
+  EXPECT_FALSE(platform::FileExists(folder / "Gallery" / "gallery.txt"));
+
+  // Once the folder can be made, the same recording saves.
+  kit->exportFolder = (folder / "Exports").string() + "/";
+  journal.clear();
+  media->SaveCapture();
+  EXPECT_TRUE(platform::FileExists(folder / "Exports" / "Capture.mp4"));
+  EXPECT_EQ(journal, (std::vector<std::string>{"preview closed", "saved"}));
 }
 
 TEST_F(MediaManagerTest, DiscardingDeletesOnlyTheChosenCapture) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <thread>
 
 #include "backends/capture/desktop_share.h"
@@ -50,6 +51,7 @@ TEST(VideoManagerAudioTypeTest, OnlyIndicesZeroToThreeChangeTheType) {
                                              {4, AudioType::all},
                                              {-1, AudioType::all},
                                              {1, AudioType::inGameAudio},
+                                             {2, AudioType::microphoneAudio},
                                              {0, AudioType::noAudio}};
   for (const auto& [index, expected] : cases) {
     manager->ChangeAudioType(index);
@@ -97,12 +99,24 @@ class VideoManagerRecordingTest : public ::testing::Test {
   platform::RecordingPermissions permissions;
   platform::FfmpegMp4RecorderFactory recorders;
   platform::RecordingUrlOpener opener;
-  platform::FolderGallery gallery{folder / "Gallery", opener};
+  // Photos and recordings in folders of their own, as on the desktop.
+  platform::FolderGallery gallery{folder / "Gallery", folder / "GalleryVideos", opener};
   std::unique_ptr<engine::Engine> engine;
   ScreenshotManager* kit = nullptr;
   VideoManager* manager = nullptr;
   int captureEnds = 0;
 };
+
+TEST_F(VideoManagerRecordingTest, WithoutAnExportFolderARecordingIsSavedInTheGallerysVideos) {
+  kit->exportFolder.clear();
+  Record(0.3);
+  ASSERT_TRUE(manager->SaveVideo());
+  EXPECT_TRUE(platform::FileExists(folder / "GalleryVideos" / "Clip.mp4"));
+  EXPECT_FALSE(platform::FileExists(folder / "Gallery" / "Clip.mp4"));
+  auto announced = platform::ReadTextFile(folder / "GalleryVideos" / "gallery.txt");
+  ASSERT_TRUE(announced);
+  EXPECT_EQ(announced.Value(), (folder / "GalleryVideos" / "Clip.mp4").string() + "\n");
+}
 
 TEST_F(VideoManagerRecordingTest, RecordsTheCameraViewWithInGameSoundThenSavesIntoTheExportFolder) {
   manager->ChangeAudioType(1);
@@ -136,6 +150,21 @@ TEST_F(VideoManagerRecordingTest, RecordsTheCameraViewWithInGameSoundThenSavesIn
   Record(0.3);
   EXPECT_FALSE(manager->SaveVideo());
   EXPECT_TRUE(platform::FileExists(manager->FileLocation()));
+}
+
+// A scene may save the clip as soon as it is written: listeners of the capture's end see the
+// recording over, and a save they make is kept.
+TEST_F(VideoManagerRecordingTest, ListenersOfTheCaptureEndSeeTheRecordingOverAndTheirSaveSticks) {
+  std::optional<bool> recordingWhenEnded;
+  manager->OnCaptureEnd.AddListener([this, &recordingWhenEnded] {
+    recordingWhenEnded = manager->isRecording;
+    EXPECT_TRUE(manager->SaveVideo());
+  });
+  Record(0.3);
+  ASSERT_EQ(captureEnds, 1);
+  EXPECT_EQ(recordingWhenEnded, false);
+  EXPECT_TRUE(manager->videoSaved());
+  EXPECT_TRUE(platform::FileExists(folder / "Exports" / "Clip.mp4"));
 }
 
 TEST_F(VideoManagerRecordingTest,

@@ -45,23 +45,44 @@ class StreamAudioTest : public MediaFixture {
 
 TEST_F(StreamAudioTest, PlaybackBeginsOnceATenthHasArrived) {
   const auto size = std::filesystem::file_size(SampleClips::Tone(".wav"));
-  server.SetFault(path, Fault::HoldAfter(size / 20));
-  StreamAudio& sound = Sound("tenth", false);
-  engine.Tick(kTick);
-  listeners[0]->ImageFound.Invoke();
-  for (int i = 0; i < 20; ++i) {
-    Run(0.05);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  // The server holds the rest of the file back after `heldAfter` bytes until it is released.
+  // (The decoder reads ahead of what it hands out: on this short tone it needs over half the
+  // file before the first samples come, hence three quarters for the case that plays.)
+  struct Case {
+    const char* what;
+    std::size_t heldAfter;
+    bool playsWhileHeld;
+  };
+  const Case cases[] = {
+      {"a twentieth: waits", size / 20, false},
+      {"three quarters: plays before the rest arrives", size * 3 / 4, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    server.SetFault(path, Fault::HoldAfter(c.heldAfter));
+    StreamAudio& sound = Sound(c.what, false);
+    engine.Tick(kTick);
+    listeners.back()->ImageFound.Invoke();
+    const auto playing = [&] {
+      engine.Tick(0.02);
+      return Playing(sound);
+    };
+    if (c.playsWhileHeld) {
+      ASSERT_TRUE(Settle(playing));
+    } else {
+      for (int i = 0; i < 20; ++i) {
+        Run(0.05);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      EXPECT_FALSE(sound.isPrepared);
+      EXPECT_FALSE(Playing(sound));
+    }
+    server.Release(path);
+    ASSERT_TRUE(Settle(playing));
+    EXPECT_TRUE(sound.isPrepared);
+    EXPECT_TRUE(sound.audioSource->loop);
+    server.ClearFault(path);
   }
-  EXPECT_FALSE(sound.isPrepared);
-  EXPECT_FALSE(Playing(sound));
-  server.Release(path);
-  ASSERT_TRUE(Settle([&] {
-    engine.Tick(0.02);
-    return Playing(sound);
-  }));
-  EXPECT_TRUE(sound.isPrepared);
-  EXPECT_TRUE(sound.audioSource->loop);
 }
 
 TEST_F(StreamAudioTest, CopiesOfTheSameContentShareOneStreamThatResumesWhereItPaused) {
@@ -128,7 +149,8 @@ TEST_F(StreamAudioTest, AFailedRequestIsLoggedAndPlaysNothing) {
   }));
   EXPECT_FALSE(log->Messages(platform::LogLevel::Error).empty());
   Run(0.2);
-  EXPECT_FALSE(sound.audioSource->clip && Playing(sound));
+  EXPECT_FALSE(sound.audioSource->clip) << "no clip comes of a failed request";
+  EXPECT_FALSE(Playing(sound));
 }
 
 }  // namespace

@@ -143,11 +143,13 @@ TEST_F(StreamVideoTest, PauseWithoutAPlayerIsLoggedOnly) {
 
 TEST_F(StreamVideoTest, TheAspectRatioReshapesThePlaneFromItsStartScale) {
   video->keepAspectRatio = true;
-  plane->transform().SetLocalScale({2, 2, 1});
+  // Non-square starting scales: the heights follow from the widths alone.
+  plane->transform().SetLocalScale({2, 3, 1});
+  video->playButton->transform().SetLocalScale({0.5f, 2, 1});
   Start();
   FoundAndPlaying();
   EXPECT_NEAR(plane->transform().localScale().y, 2.f * 96 / 128, 1e-5);
-  EXPECT_NEAR(video->playButton->transform().localScale().y, 128.f / 96, 1e-5);
+  EXPECT_NEAR(video->playButton->transform().localScale().y, 0.5f * 128 / 96, 1e-5);
 }
 
 TEST_F(StreamVideoTest, APortraitVideoMakesThePlaneTallerAndTheButtonsFlatter) {
@@ -189,6 +191,20 @@ TEST_F(StreamVideoTest, AVideoThatIsNotStreamedIsStoredUnderItsTargetAndReused) 
   EXPECT_EQ(video->videoPlayer->url, stored.string());
   EXPECT_EQ(web.RequestCount(url), 1u);
   Orvanta::SceneManagement::SceneUtilities::serverPath = saved;
+}
+
+TEST_F(StreamVideoTest, ATargetNameNeverPlacesAStoredVideoOutsideTheStorageFolder) {
+  const std::string escape = storage.path().filename().string() + "-escaped";
+  imageTarget->TargetName = "../../" + escape;
+  video->streamVideo = false;
+  Start();
+  FoundAndPlaying();
+  EXPECT_EQ(video->videoPlayer->url, video->videoUrl) << "played straight from its address";
+  EXPECT_TRUE(log->Contains(platform::LogLevel::Warning, "leads outside the storage folder"));
+  const auto outside = storage.path().parent_path() / escape;
+  EXPECT_FALSE(std::filesystem::exists(outside));
+  std::error_code ignored;
+  std::filesystem::remove_all(outside, ignored);
 }
 
 TEST_F(StreamVideoTest, ANonLoopingVideoEndsWithTheReplayButtonAndReplaysFromTheStart) {

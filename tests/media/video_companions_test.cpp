@@ -76,6 +76,30 @@ TEST_F(VideoCompanionsTest, FoundAgainWithoutAutoResumeKeepsTheVideoPausedWithTh
   EXPECT_TRUE(play.activeSelf());
 }
 
+// Content that arrives while its target is lost (the page was lost while it loaded): the next
+// find starts the video, whether or not later finds resume it, so that whoever waits for the
+// video to be prepared (the content loader) is not left waiting.
+TEST_F(VideoCompanionsTest, AVideoThatArrivesWhileItsTargetIsLostStartsOnTheNextFind) {
+  for (const bool autoResume : {false, true}) {
+    SCOPED_TRACE(autoResume ? "auto-resuming" : "not auto-resuming");
+    engine::GameObject& plane = MakeObject(autoResume ? "resuming" : "plane");
+    auto* controller = plane.AddComponent<VideoController>();
+    controller->mute = true;
+    controller->videoToPlay = SampleClip();
+    plane.AddComponent<VideoEventListener>()->autoResume = autoResume;
+    plane.SetActive(true);
+    Run(0.25);
+    EXPECT_FALSE(controller->IsPrepared()) << "nothing is prepared while the target is lost";
+    listener->Found(nullptr);
+    ASSERT_TRUE(Settle([&] { return controller->IsPrepared(); }));
+    EXPECT_TRUE(controller->VideoPlayer()->isPlaying());
+    listener->Lost(nullptr);
+    EXPECT_FALSE(controller->VideoPlayer()->isPlaying());
+    engine::Destroy(&plane);
+    engine.Tick(kTick);
+  }
+}
+
 TEST_F(VideoCompanionsTest, AListenerWithoutControlsMakesBasicOnesAndPlaysOnATargetAlreadyFound) {
   engine::GameObject& plane = MakeObject("plane");
   auto* controller = plane.AddComponent<VideoController>();

@@ -166,6 +166,34 @@ TEST_F(VideoControllerTest, AVideoThatIsNotStreamedIsStoredOnceUnderItsTargetAnd
   EXPECT_EQ(web.RequestCount(url), 1u);
 }
 
+// The target name comes from a server document: one that would lead the stored video out of the
+// storage folder stores nothing; the video plays straight from its address.
+TEST_F(VideoControllerTest, ATargetNameNeverPlacesAStoredVideoOutsideTheStorageFolder) {
+  const std::string url = SampleClips::Video().string();
+  const std::string escape = storage.path().filename().string() + "-escaped";
+  for (const std::string& name :
+       std::vector<std::string>{"../../" + escape, "a/../../../" + escape + "/b"}) {
+    SCOPED_TRACE(name);
+    controller->DestroyPlayer();
+    engine.Tick(kTick);
+    imageTarget->TargetName = name;
+    controller->videoUrl = url;
+    controller->streamVideo = false;
+    if (!controls) AddControls();
+    controls->Play();
+    ASSERT_TRUE(Settle([&] { return !controls->startedPrepare; }));
+    EXPECT_TRUE(controller->IsPrepared());
+    EXPECT_EQ(controller->VideoPlayer()->url, url);
+    EXPECT_TRUE(log->Contains(platform::LogLevel::Warning, "leads outside the storage folder"));
+    log->Clear();
+  }
+  const auto outside = storage.path().parent_path() / escape;
+  EXPECT_FALSE(std::filesystem::exists(outside));
+  std::error_code ignored;
+  std::filesystem::remove_all(outside, ignored);
+  EXPECT_TRUE(web.requests().empty()) << "nothing is downloaded to be stored";
+}
+
 TEST_F(VideoControllerTest, AFailedDownloadKeepsThePreparationWaiting) {
   controller->videoUrl = "http://videos.test/missing.mp4";
   controller->streamVideo = false;
@@ -184,19 +212,27 @@ TEST_F(VideoControllerTest, ThePlaneKeepsTheVideosAspectRatioAndTheButtonsTheirS
     const char* name;
     int textureWidth, textureHeight;  // 0: the player's own texture, of the clip's 128 x 96
     engine::Vector3 start, plane;
-    float buttonHeight;  // of a button of scale (0.2, 0.2, 1)
+    float buttonHeight;  // of a button of scale (0.2, 0.2, 1), or `buttonStart`
+    engine::Vector3 buttonStart = {0.2f, 0.2f, 1};
   };
   const Case cases[] = {
       {"the clip, landscape", 0, 0, {2, 2, 1}, {2, 1.5f, 1}, 0.2f * 128 / 96},
       {"1920 x 1080", 1920, 1080, {1, 1, 1}, {1, 0.5625f, 1}, 0.2f * 1920 / 1080},
       {"portrait 720 x 1280", 720, 1280, {1, 1, 1}, {1, 1280.f / 720, 1}, 0.2f * 720 / 1280},
+      {"non-square starting scales: heights follow the widths",
+       0,
+       0,
+       {2, 0.5f, 1},
+       {2, 1.5f, 1},
+       0.3f * 128 / 96,
+       {0.3f, 0.1f, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     controller->DestroyPlayer();
     engine.Tick(kTick);
     plane->transform().SetLocalScale(c.start);
-    for (auto* button : {play, pause, replay}) button->transform().SetLocalScale({0.2f, 0.2f, 1});
+    for (auto* button : {play, pause, replay}) button->transform().SetLocalScale(c.buttonStart);
     controller->keepAspectRatio = true;
     controller->videoToPlay = SampleClip();
     if (c.textureWidth) {

@@ -87,11 +87,14 @@ void FakeWebService::Poll() {
 
 WebResponse FakeWebService::Outcome(const WebRequestInfo& info, const FakeWebResponse& scripted) {
   if (!scripted.error.empty()) return {.error = scripted.error};
-  WebResponse response{.responseCode = scripted.status, .headers = scripted.headers};
+  const long status = info.kind == WebRequestKind::Head && scripted.headStatus
+                          ? *scripted.headStatus
+                          : scripted.status;
+  WebResponse response{.responseCode = status, .headers = scripted.headers};
   if (!HasHeader(response.headers, "Content-Length")) {
     response.headers.push_back({"Content-Length", std::to_string(scripted.body.size())});
   }
-  if (scripted.status >= 400) response.error = StatusLine(scripted.status);
+  if (status >= 400) response.error = StatusLine(status);
   if (info.kind == WebRequestKind::Head) return response;
   response.downloadedBytes = scripted.body.size();
   if (info.kind == WebRequestKind::Get) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,8 @@ struct FakeWebResponse {
   std::string error;
   // Sent as they are; "Content-Length" is added with the body's size when missing.
   WebHeaders headers;
+  // The status of a size request (HEAD) when it differs, as from a server that refuses them.
+  std::optional<long> headStatus;
   // Poll() calls that pass before the request completes; progress climbs evenly meanwhile.
   int delayPolls = 0;
 };

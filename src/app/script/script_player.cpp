@@ -10,6 +10,7 @@
 #include "app/script/plane_frame_code.h"
 #include "app/script/scene_object_path.h"
 #include "app/script/sound_reading.h"
+#include "app/script/video_frame_window.h"
 #include "engine/engine.h"
 #include "engine/math/color.h"
 #include "engine/reflection/type_registry.h"
@@ -48,21 +49,6 @@ std::optional<std::array<int, 3>> ParseColour(const std::string& text) {
     if (end != part.c_str() + 2) return std::nullopt;
   }
   return rgb;
-}
-
-// Frames from `from` to `to` of a video; a looping one of `loop` frames starts again at 0, so
-// they are counted across the loop.
-long long FramesFrom(long long from, long long to, long long loop) {
-  return loop > 0 ? ((to - from) % loop + loop) % loop : to - from;
-}
-
-// Whether a frame number read on the screen lies between `tolerance` frames before `asked` (the
-// player's frame when the drawn frame was asked for) and `tolerance` after `now`.
-bool ShownNearPlayer(long long shown, long long asked, long long now, long long tolerance,
-                     long long loop) {
-  if (loop <= 0) return shown >= asked - tolerance && shown <= now + tolerance;
-  return FramesFrom(shown, asked, loop) <= tolerance ||
-         FramesFrom(asked, shown, loop) <= FramesFrom(asked, now, loop) + tolerance;
 }
 
 }  // namespace

@@ -149,15 +149,18 @@ void ContentLoader::UpdateProgress(float progress) {
 
 engine::Routine ContentLoader::DisplayFileSize() {
   co_await engine::Run(reference->GetFileSize(engine().services().web));
-  const int fileSize = reference->bundleInfo ? reference->bundleInfo->fileSize : 0;
-  SceneUtilities::LogDebug(
-      fmt::format("FileSize response for {} is: {}", reference->bundleKey, fileSize));
+  const std::optional<int> fileSize = reference->fileSizeKnown && reference->bundleInfo
+                                          ? std::optional<int>(reference->bundleInfo->fileSize)
+                                          : std::nullopt;
+  SceneUtilities::LogDebug(fmt::format("FileSize response for {} is: {}", reference->bundleKey,
+                                       fileSize ? std::to_string(*fileSize) : "unknown"));
   if (loadingText) {
-    loadingText->key = std::string(DISPLAY_DOWNLOAD_SIZE_KEY);
+    loadingText->key =
+        std::string(fileSize ? DISPLAY_DOWNLOAD_SIZE_KEY : DISPLAY_DOWNLOAD_UNKNOWN_SIZE_KEY);
     loadingText->gameObject().SetActive(true);
-    loadingText->ReloadText(fmt::format("{:.1f}", fileSize / 1000000.0));
+    loadingText->ReloadText(fileSize ? fmt::format("{:.1f}", *fileSize / 1000000.0) : "");
   }
-  if (fileSize < AUTO_LOAD_BELOW_BYTES ||
+  if ((fileSize && *fileSize < AUTO_LOAD_BELOW_BYTES) ||
       (parentEventListener && parentEventListener->autoLoadContent))
     StartCoroutine(LoadCoroutine());
 }

@@ -31,11 +31,13 @@ class ContentLoader : public engine::Component {
   static constexpr std::string_view CONTENT_BUNDLE_PREFIX = "content/";
   static constexpr std::string_view CONTENT_BUNDLE_DATASET_SUFFIX = "";
   static constexpr std::string_view DISPLAY_DOWNLOAD_SIZE_KEY = "downloadsizekey";
+  // Shown in its place when the server did not tell the size.
+  static constexpr std::string_view DISPLAY_DOWNLOAD_UNKNOWN_SIZE_KEY = "downloadunknownsizekey";
   static constexpr std::string_view LOAD_CONTENT_TEXT = "loadcontentkey";
   static constexpr std::string_view LOADING_ANIMATION_TRIGGER = "start";
   static constexpr std::string_view TRANSITION_ANIMATION_TRIGGER = "doTransition";
   static constexpr std::string_view UNAVAILABLE_OFFLINE_TEXT = "Content unavailable offline!";
-  // Bundles below this many bytes load without asking.
+  // Bundles below this many bytes load without asking; a bundle of unknown size counts as large.
   static constexpr int AUTO_LOAD_BELOW_BYTES = 256000;
   // How long the loader's picture glides to the video.
   static constexpr double MOVE_SECONDS = 4.0;

@@ -21,7 +21,10 @@ std::string ChecksumText(std::uint32_t value) {
 }  // namespace
 
 AssetBundles::AssetBundles(engine::Engine& engine)
-    : engine_(engine), cache_(engine.services().persistentDataPath / kCacheFolderName) {}
+    : engine_(engine),
+      cache_((engine.services().cachePath.empty() ? engine.services().persistentDataPath
+                                                  : engine.services().cachePath) /
+             kCacheFolderName) {}
 
 AssetBundles::~AssetBundles() {
   // A bundle someone still holds must not keep the engine's objects (templates) past the engine.

@@ -75,6 +75,7 @@ bool AssetBundleRef::CheckForLatestVersion(const bundles::AssetBundles& bundles,
 }
 
 engine::Routine AssetBundleRef::GetFileSize(platform::WebService* web) {
+  fileSizeKnown = false;
   if (!bundleInfo) {
     platform::Log::Warning("No file size for " + bundleKey + ": it has no stored information");
     co_return;
@@ -107,6 +108,7 @@ engine::Routine AssetBundleRef::GetFileSize(platform::WebService* web) {
     co_return;
   }
   bundleInfo->fileSize = *size;
+  fileSizeKnown = true;
   UpdatePlayerPrefs();
 }
 

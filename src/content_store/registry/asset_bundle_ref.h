@@ -29,6 +29,9 @@ class AssetBundleRef {
   // Absent when nothing (readable) is stored under the key.
   std::optional<SerializedBundleInfo> bundleInfo;
   CachedBundleInfo cachedInfo;
+  // Whether the last size request stored the size the server gave; a stored size without it may
+  // be an earlier version's.
+  bool fileSizeKnown = false;
 
   // Reads the stored information of `key` (LoadLocaInfo).
   explicit AssetBundleRef(std::string key);
@@ -54,8 +57,9 @@ class AssetBundleRef {
   std::string CacheName() const;
 
   // Frame-stepped: asks the server (HEAD, through `web`) for the bundle's size and stores it in
-  // bundleInfo.fileSize. Without an answer or a readable "Content-Length" the size keeps its
-  // value and a warning says why. The reference must outlive the routine.
+  // bundleInfo.fileSize, setting fileSizeKnown. Without an answer or a readable "Content-Length"
+  // the size keeps its value, fileSizeKnown is false and a warning says why. The reference must
+  // outlive the routine.
   engine::Routine GetFileSize(platform::WebService* web);
 };
 

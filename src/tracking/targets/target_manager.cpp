@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "content_store/records/device_paths.h"
 #include "content_store/records/scene_utilities.h"
 #include "content_store/registry/asset_bundle_manager.h"
 #include "engine/engine.h"
@@ -15,6 +16,7 @@
 #include "tracking/targets/video_player_holder.h"
 
 using Orvanta::SceneManagement::AssetBundleManager;
+using Orvanta::SceneManagement::DocumentFileInStorage;
 using Orvanta::SceneManagement::ImageTargetInfo;
 using Orvanta::SceneManagement::SceneUtilities;
 using Orvanta::SceneManagement::TargetInfo;
@@ -37,9 +39,11 @@ void TargetManager::ActivateSpecificDataset(std::string item) {
   for (const TargetInfo& target : info->dataset.targets) CreateTrackableObject(target, root);
 }
 
-std::string TargetManager::TargetPathOf(const std::string& recordPath) const {
-  return platform::ForwardSlashes(
-      (engine().services().persistentDataPath / platform::ForwardSlashes(recordPath)).string());
+std::optional<std::string> TargetManager::TargetPathOf(const std::string& recordPath) const {
+  const std::optional<std::filesystem::path> file = DocumentFileInStorage(
+      engine().services().persistentDataPath, platform::ForwardSlashes(recordPath));
+  if (!file) return std::nullopt;
+  return platform::ForwardSlashes(file->string());
 }
 
 void TargetManager::CreateTrackableObject(const TargetInfo& targetInfo,
@@ -60,11 +64,11 @@ void TargetManager::CreateTrackableObject(const TargetInfo& targetInfo,
   ImageTrackerBehaviour* tracker = engine().FindObjectOfType<ImageTrackerBehaviour>();
 
   auto configure = [&](ImageTargetController& controller, const ImageTargetInfo& image,
-                       std::string targetName) {
+                       std::string targetPath, std::string targetName) {
     controller.targetType = ImageTargetController::TargetType::LocalImage;
     controller.Type = ImageTargetController::PathType::Absolute;
     controller.TargetName = std::move(targetName);
-    controller.TargetPath = TargetPathOf(image.path);
+    controller.TargetPath = std::move(targetPath);
     if (SceneUtilities::debugEnabled)
       platform::Log::Info(fmt::format("Looking for file {0} at path {1}",
                                       platform::ForwardSlashes(image.path), controller.TargetPath));
@@ -72,10 +76,14 @@ void TargetManager::CreateTrackableObject(const TargetInfo& targetInfo,
     listener->controllerList.emplace_back(&controller);
   };
 
+  // A picture whose path leads out of the storage folder gets no image-target component (the
+  // refusal is logged): that target, or that part of it, can never be found.
   if (targetInfo.images.size() == 1) {
+    const ImageTargetInfo& image = targetInfo.images.front();
     // The picture's own size is not used: a single picture keeps the default target size.
-    configure(*object.AddComponent<ImageTargetController>(), targetInfo.images.front(),
-              targetInfo.name);
+    if (std::optional<std::string> path = TargetPathOf(image.path))
+      configure(*object.AddComponent<ImageTargetController>(), image, std::move(*path),
+                targetInfo.name);
   } else {
     for (const ImageTargetInfo& image : targetInfo.images) {
       engine::GameObject& part = engine().CreateGameObject(image.name);
@@ -84,9 +92,11 @@ void TargetManager::CreateTrackableObject(const TargetInfo& targetInfo,
       part.transform().SetLocalRotation(
           {image.rotation[0], image.rotation[1], image.rotation[2], image.rotation[3]});
       part.transform().SetLocalScale({image.scale[0], image.scale[1], image.scale[2]});
+      std::optional<std::string> path = TargetPathOf(image.path);
+      if (!path) continue;
       auto& controller = *part.AddComponent<MultiTargetPartController>();
       controller.TargetSize = image.size;
-      configure(controller, image, image.name);
+      configure(controller, image, std::move(*path), image.name);
     }
   }
   listener->ContentOn(false, false);

@@ -36,6 +36,7 @@ class TargetManager : public engine::Component {
   void Start() override;
 
  private:
-  // The persistent data folder combined with a record's picture path, forward slashes throughout.
-  std::string TargetPathOf(const std::string& recordPath) const;
+  // The persistent data folder combined with a record's picture path, forward slashes throughout;
+  // nothing when the path leads out of that folder.
+  std::optional<std::string> TargetPathOf(const std::string& recordPath) const;
 };

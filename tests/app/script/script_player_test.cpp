@@ -166,6 +166,10 @@ TEST_F(ScriptPlayerTest, FailedChecksNameTheStepItsLineAndWhatWasSeen) {
        "line 1: screenshot a.png: no frame is available"},
       {R"({"do": "check-pixel", "at": [1, 1], "color": "#FF0000"})",
        "line 1: check-pixel [1,1]: no frame is available"},
+      {R"({"do": "check-video-frame", "object": "Canvas/Nothing"})",
+       "line 1: check-video-frame Canvas/Nothing: no object has this path"},
+      {R"({"do": "check-video-frame", "object": "Canvas/Label"})",
+       "line 1: check-video-frame Canvas/Label: the object has no video player"},
   };
   for (const Case& c : cases) {
     const std::string failure = Play(c.script);
@@ -220,8 +224,10 @@ TEST_F(ScriptPlayerTest, PixelChecksReadScreenPointsFromTheBottomLeft) {
   EXPECT_EQ(Play(R"({"do": "check-pixel", "at": [0, 0], "color": "#FF0000", "tolerance": 8}
 {"do": "check-pixel", "at": [3.5, 1.2], "color": "#0000F0"})"),
             "");
-  EXPECT_EQ(Play(R"({"do": "check-pixel", "at": [2, 0], "color": "#FF0000", "tolerance": 2})"),
-            "line 1: check-pixel [2,0]: the pixel is #FA0000, expected #FF0000 (tolerance 2)");
+  EXPECT_EQ(Play(R"({"do": "check-pixel", "at": [2, 0], "color": "#FF0000", "tolerance": 4})"),
+            "line 1: check-pixel [2,0]: the pixel is #FA0000, expected #FF0000 (tolerance 4)");
+  EXPECT_EQ(Play(R"({"do": "check-pixel", "at": [2, 0], "color": "#FF0000", "tolerance": 5})"), "")
+      << "a difference of exactly the tolerance matches";
   EXPECT_EQ(Play(R"({"do": "check-pixel", "at": [1, 1], "color": "#FF0000", "matches": false})"),
             "");
   EXPECT_EQ(Play(R"({"do": "check-pixel", "at": [1, 0], "color": "#FF0000", "matches": false})"),
@@ -229,7 +235,7 @@ TEST_F(ScriptPlayerTest, PixelChecksReadScreenPointsFromTheBottomLeft) {
             "(tolerance 16)");
   EXPECT_EQ(Play(R"({"do": "check-pixel", "at": [4, 0], "color": "#FF0000"})"),
             "line 1: check-pixel [4,0]: the point is outside the 4x2 frame");
-  EXPECT_EQ(frames.requests, 6) << "each check reads a frame of its own";
+  EXPECT_EQ(frames.requests, 7) << "each check reads a frame of its own";
 }
 
 TEST_F(ScriptPlayerTest, AFrameThatNeverArrivesFailsTheStep) {

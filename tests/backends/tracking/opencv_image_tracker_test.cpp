@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <opencv2/core/utility.hpp>
 #include <thread>
 
@@ -56,11 +57,14 @@ std::vector<PageKey> SwayPart(double from, double to, double total) {
   return {at(from), at(to)};
 }
 
-int FirstFound(const SequenceRun& run, const std::string& name) {
-  for (std::size_t f = 0; f < run.found.size(); ++f)
-    if (std::count(run.found[f].begin(), run.found[f].end(), name)) return static_cast<int>(f);
+// The first frame whose events name the target, or -1.
+int FirstIn(const std::vector<std::vector<std::string>>& events, const std::string& name) {
+  for (std::size_t f = 0; f < events.size(); ++f)
+    if (std::count(events[f].begin(), events[f].end(), name)) return static_cast<int>(f);
   return -1;
 }
+
+int FirstFound(const SequenceRun& run, const std::string& name) { return FirstIn(run.found, name); }
 
 int Count(const std::vector<std::vector<std::string>>& events, const std::string& name) {
   int n = 0;
@@ -159,29 +163,45 @@ TEST_F(OpenCvImageTrackerTest, NeverFindsPicturesThatAreNotTargets) {
 }
 
 TEST_F(OpenCvImageTrackerTest, FoundAndLostNeedMoreThanOneFrame) {
+  // A page is found on the second frame it is followed (recognised on its first frame, followed
+  // on the next) and lost on the third frame in a row without it; -1 is never.
   struct Case {
     const char* what;
     std::vector<std::vector<PageKey>> appearances;  // the page's stretches in view
-    int frames, founds, losts;
+    int frames, founds, losts, firstFound, firstLost;
   };
   const Case cases[] = {
-      {"a page seen on a single frame is never found", {Sway(5, 1)}, 10, 0, 0},
+      {"a page seen on a single frame is never found", {Sway(5, 1)}, 10, 0, 0, -1, -1},
+      {"a page seen on two frames is found on the second", {SwayPart(5, 6, 12)}, 12, 1, 1, 6, 9},
       {"a page gone for one frame is not lost",
        {SwayPart(0, 9, 21), SwayPart(11, 20, 21)},
        21,
        1,
-       0},
+       0,
+       1,
+       -1},
       {"a page gone for two frames is not lost",
        {SwayPart(0, 9, 22), SwayPart(12, 21, 22)},
        22,
        1,
-       0},
+       0,
+       1,
+       -1},
+      {"a page gone for three frames is lost once, on the third",
+       {SwayPart(0, 9, 23), SwayPart(13, 22, 23)},
+       23,
+       2,
+       1,
+       1,
+       12},
       {"a page gone for five frames is lost once and found again",
        {SwayPart(0, 9, 25), SwayPart(15, 24, 25)},
        25,
        2,
-       1},
-      {"a page that jumps is followed where it went", {Sway(0, 10), Sway(11, 10)}, 21, 1, 0},
+       1,
+       1,
+       12},
+      {"a page that jumps is followed where it went", {Sway(0, 10), Sway(11, 10)}, 21, 1, 0, 1, -1},
   };
   for (const Case& c : cases) {
     auto tracker = Tracker();
@@ -191,6 +211,8 @@ TEST_F(OpenCvImageTrackerTest, FoundAndLostNeedMoreThanOneFrame) {
     const SequenceRun run = RunSequence(renderer, *tracker);
     EXPECT_EQ(Count(run.found, "left"), c.founds) << c.what;
     EXPECT_EQ(Count(run.lost, "left"), c.losts) << c.what;
+    EXPECT_EQ(FirstFound(run, "left"), c.firstFound) << c.what;
+    EXPECT_EQ(FirstIn(run.lost, "left"), c.firstLost) << c.what;
   }
 }
 
@@ -235,13 +257,25 @@ TEST_F(OpenCvImageTrackerTest, FollowsFastMotionAndPartialOcclusion) {
   EXPECT_LT(Median(errors), 3.0);
 }
 
+// The threads of this process, as the kernel counts them.
+int ThreadCount() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("Threads:", 0) == 0) return std::stoi(line.substr(8));
+  return -1;
+}
+
 TEST_F(OpenCvImageTrackerTest, ThreadedTrackerReportsFromItsOwnThreads) {
+  const int threadsBefore = ThreadCount();
   OpenCvTrackingLibrary threaded;
   auto tracker = threaded.CreateImageTracker();
+  EXPECT_EQ(ThreadCount(), threadsBefore + 2) << "one thread follows, one recognises";
   auto target = MakeTargets(threaded, {{"cover", Picture("cover")}});
   ASSERT_EQ(target.size(), 1u);
-  bool loaded = false;
-  tracker->LoadTarget(target[0], [&](std::shared_ptr<platform::Target>, bool ok) { loaded = ok; });
+  std::optional<std::thread::id> loadedOn;
+  tracker->LoadTarget(target[0], [&](std::shared_ptr<platform::Target>, bool ok) {
+    if (ok) loadedOn = std::this_thread::get_id();
+  });
   ASSERT_TRUE(tracker->Start());
   SyntheticRenderer renderer(Scene(400, {Page("cover", Picture("cover"), Sway(0, 400))}));
   bool found = false;
@@ -258,7 +292,8 @@ TEST_F(OpenCvImageTrackerTest, ThreadedTrackerReportsFromItsOwnThreads) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     if (auto result = tracker->Poll()) found = !result->found.empty();
   }
-  EXPECT_TRUE(loaded);
+  ASSERT_TRUE(loadedOn) << "the load is reported by a poll";
+  EXPECT_EQ(*loadedOn, std::this_thread::get_id()) << "callbacks run on the polling thread";
   ASSERT_TRUE(found);
   tracker->Stop();
   // A report on a frame finished before the stop may come first; the loss follows.
@@ -268,6 +303,8 @@ TEST_F(OpenCvImageTrackerTest, ThreadedTrackerReportsFromItsOwnThreads) {
     if (auto report = tracker->Poll()) lost += report->lost.size();
   }
   EXPECT_EQ(lost, 1u);
+  tracker.reset();
+  EXPECT_EQ(ThreadCount(), threadsBefore) << "the tracker's threads end with it";
 }
 
 }  // namespace

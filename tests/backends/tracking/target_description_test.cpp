@@ -110,26 +110,44 @@ TEST(TargetDescription, RefusesTextsLongerThanTheirLimit) {
 }
 
 TEST(TargetDescription, RefusesContentsThatPassTheChecksumButMakeNoSense) {
-  TargetDescription d{.name = "x"};
-  d.features.reference = cv::Mat(10, 10, CV_8UC1, cv::Scalar(1));
-  d.features.levels.push_back({.scale = 1,
-                               .keypoints = {cv::KeyPoint(50, 50, 31)},
-                               .descriptors = cv::Mat(1, 32, CV_8U, cv::Scalar(0))});
-  auto outside = TargetDescription::Read(d.Write());
-  ASSERT_FALSE(outside);
-  EXPECT_NE(outside.Error().find("level 0"), std::string::npos) << outside.Error();
-  d.features.levels.front().keypoints.front().pt = {5, 5};
-  d.features.trackingPoints = {{4, 4}, {11, 3}};
-  auto pointOutside = TargetDescription::Read(d.Write());
-  ASSERT_FALSE(pointOutside);
-  EXPECT_NE(pointOutside.Error().find("tracking points"), std::string::npos)
-      << pointOutside.Error();
-  d.features.levels.clear();
-  auto noLevels = TargetDescription::Read(d.Write());
-  ASSERT_FALSE(noLevels);
-  EXPECT_NE(noLevels.Error().find("level count"), std::string::npos) << noLevels.Error();
-  d.scale = -1;
-  EXPECT_FALSE(TargetDescription::Read(d.Write()));
+  const auto valid = [] {
+    TargetDescription d{.name = "x", .scale = 1};
+    d.features.reference = cv::Mat(10, 10, CV_8UC1, cv::Scalar(1));
+    d.features.levels.push_back({.scale = 1,
+                                 .keypoints = {cv::KeyPoint(5, 5, 31)},
+                                 .descriptors = cv::Mat(1, 32, CV_8U, cv::Scalar(0))});
+    d.features.trackingPoints = {{4, 4}};
+    return d;
+  };
+  ASSERT_TRUE(TargetDescription::Read(valid().Write()));
+  // Each case spoils one field of an otherwise valid description.
+  struct Case {
+    const char* what;
+    void (*spoil)(TargetDescription&);
+    const char* error;
+  };
+  const Case cases[] = {
+      {"a keypoint outside the picture",
+       [](TargetDescription& d) {
+         d.features.levels.front().keypoints.front().pt = {50, 50};
+       },
+       "level 0"},
+      {"a tracking point outside the picture",
+       [](TargetDescription& d) {
+         d.features.trackingPoints.push_back({11, 3});
+       },
+       "tracking points"},
+      {"no levels", [](TargetDescription& d) { d.features.levels.clear(); }, "level count"},
+      {"a negative scale", [](TargetDescription& d) { d.scale = -1; }, "scale"},
+      {"a zero scale", [](TargetDescription& d) { d.scale = 0; }, "scale"},
+  };
+  for (const Case& c : cases) {
+    TargetDescription d = valid();
+    c.spoil(d);
+    auto read = TargetDescription::Read(d.Write());
+    ASSERT_FALSE(read) << c.what;
+    EXPECT_NE(read.Error().find(c.error), std::string::npos) << c.what << ": " << read.Error();
+  }
 }
 
 }  // namespace

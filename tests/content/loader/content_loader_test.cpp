@@ -4,6 +4,7 @@
 
 #include "content_loader_world.h"
 #include "content_store/registry/serializer.h"
+#include "platform/ascii_case.h"
 
 namespace loader_test {
 namespace {
@@ -51,6 +52,48 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{"LargeButAutoLoading", 5200000, true, true, "5.2"},
                       SizeCase{"Large", 5200000, false, false, "5.2"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A server that refuses size requests leaves the size unknown, which counts as large: the loader
+// asks, showing no size, even when the size it stored for an earlier version was small.
+TEST_F(ContentLoaderTest, ABundleOfUnknownSizeWaitsForTheControlUnlessTheTargetAutoLoads) {
+  struct Case {
+    const char* target;
+    bool autoLoad;
+    bool smallEarlierVersion;
+    bool loadsAtOnce;
+  };
+  for (const Case& c : {Case{"Cover", false, false, false}, Case{"Recipe", false, true, false},
+                        Case{"Index", true, false, true}}) {
+    SCOPED_TRACE(c.target);
+    const std::string key = "content/magazine/" + platform::AsciiLower(c.target);
+    if (c.smallEarlierVersion) {
+      Publish(ContentBundle(true, "earlier"), key, 1000);
+      Start({c.target});
+      Found();
+      ASSERT_TRUE(RunUntilShown());
+      ASSERT_EQ(AssetBundleManager::GetBundleByKey(key)->bundleInfo->fileSize, 1000);
+      std::erase_if(manifestEntries, [&](const auto& entry) { return entry.name == key; });
+    }
+    const std::vector<std::uint8_t> bundle = ContentBundle(true, "current");
+    Publish(bundle, key);
+    web->SetResponse(BundleUrl(key),
+                     {.body = std::string(bundle.begin(), bundle.end()), .headStatus = 405});
+    Start({c.target}, c.autoLoad);
+    const std::size_t getsBefore = Gets(key);
+    Found();
+    Frames(30);
+    EXPECT_EQ(Text().key, "downloadunknownsizekey");
+    EXPECT_TRUE(Text().gameObject().activeSelf());
+    EXPECT_TRUE(Logged("No file size for " + key));
+    EXPECT_EQ(loaders[0]->IsLoading(), c.loadsAtOnce);
+    if (!c.loadsAtOnce) {
+      EXPECT_EQ(Gets(key), getsBefore) << "a bundle of unknown size waits for the tap";
+      loaders[0]->LoadGameObject();
+    }
+    ASSERT_TRUE(RunUntilShown());
+    EXPECT_EQ(Gets(key), getsBefore + 1);
+  }
+}
 
 TEST_F(ContentLoaderTest, AKeyUnknownToTheRegistryIsRegisteredAndStoredFromTheManifest) {
   Publish(ContentBundle());
@@ -223,7 +266,8 @@ TEST_P(ContentLoaderFailureTest, AFailedDownloadShowsItsMessageAndNoContent) {
   const FailureCase& c = GetParam();
   Publish(ContentBundle());
   web->SetResponse(BundleUrl(), c.answer);
-  Start();
+  // Auto-loading: the download starts although the failing server tells no size.
+  Start({"Cover"}, true);
   Found();
   Frames(20);
   EXPECT_EQ(Text().key, c.key);
@@ -258,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ContentLoaderTest, AFailedDownloadIsRetriedByTheNextLoaderOfTheTarget) {
   Publish(ContentBundle());
   web->SetResponse(BundleUrl(), {.status = 500, .body = "busy"});
-  Start();
+  Start({"Cover"}, true);
   Found();
   Frames(20);
   EXPECT_EQ(Text().key, "error_download_scene_assetbundle");

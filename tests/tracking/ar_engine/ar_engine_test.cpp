@@ -116,10 +116,14 @@ TEST(PoseToTransform, SetsLocalPositionRotationAndReplacesScale) {
       ToPose(engine::Matrix4x4::TRS({0.1f, -0.2f, 0.7f}, rotation, {1, 1, 1}));
   PoseToTransform(pose, object.transform());
   PoseToTransform(pose, object.transform());
-  EXPECT_NEAR(object.transform().localPosition().z, 0.7f, 1e-6);
+  const engine::Vector3 position = object.transform().localPosition();
+  EXPECT_NEAR(position.x, 0.1f, 1e-6);
+  EXPECT_NEAR(position.y, -0.2f, 1e-6);
+  EXPECT_NEAR(position.z, 0.7f, 1e-6);
   EXPECT_NEAR(engine::Quaternion::Angle(object.transform().localRotation(), rotation), 0, 1e-2);
-  EXPECT_NEAR(object.transform().localScale().x, 1, 1e-5)
-      << "the scale comes from the pose, it does not accumulate";
+  const engine::Vector3 scale = object.transform().localScale();
+  for (const float axis : {scale.x, scale.y, scale.z})
+    EXPECT_NEAR(axis, 1, 1e-5) << "the scale comes from the pose, it does not accumulate";
 }
 
 TEST(PoseToTransform, ScriptedEulerAnglesMatchTheEngines) {

@@ -168,6 +168,44 @@ TEST_F(TargetManagerTest, ATargetWithoutPicturesCanNeverBeFound) {
   EXPECT_TRUE(blank->GetComponentsInChildren<ImageTargetController>().empty());
 }
 
+// Picture paths come from a server document: one that leads out of the storage folder is never
+// read, for a single picture and for a part of a multi-picture target alike.
+TEST_F(TargetManagerTest, PicturePathsLeadingOutOfTheStorageFolderAreNeverRead) {
+  const std::vector<std::string> outside = {"../../outside.jpg", "/etc/hostname",
+                                            "Images/../../../x.jpg"};
+  DataSetInfo hostile{.datasetName = "Hostile"};
+  for (std::size_t i = 0; i < outside.size(); ++i) {
+    const std::string n = std::to_string(i);
+    hostile.dataset.targets.push_back(
+        {.name = "Single" + n, .images = {Picture("one", outside[i], 0.2f)}});
+    hostile.dataset.targets.push_back(
+        {.name = "Pair" + n,
+         .images = {Picture("bad", outside[i], 0.2f), Picture("good", "Images/good.png", 0.2f)}});
+  }
+  Store({"Hostile"}, {hostile});
+  StartManager();
+  engine->RunFrames(3, kFrame);
+
+  for (std::size_t i = 0; i < outside.size(); ++i) {
+    SCOPED_TRACE(outside[i]);
+    const std::string n = std::to_string(i);
+    engine::GameObject* single = At("hostile/Single" + n);
+    EXPECT_TRUE(single->GetComponentsInChildren<ImageTargetController>().empty());
+    EXPECT_TRUE(single->GetComponent<BaseEventListener>()->controllerList.empty());
+    ASSERT_NE(At("hostile/Pair" + n + "/bad"), nullptr) << "the part keeps its place in the tree";
+    EXPECT_EQ(At("hostile/Pair" + n + "/bad")->GetComponent<MultiTargetPartController>(), nullptr);
+    auto* good = At("hostile/Pair" + n + "/good")->GetComponent<MultiTargetPartController>();
+    ASSERT_NE(good, nullptr);
+    EXPECT_EQ(good->TargetPath, storage.path().string() + "/Images/good.png");
+    EXPECT_EQ(At("hostile/Pair" + n)->GetComponent<BaseEventListener>()->controllerList.size(), 1u);
+    EXPECT_TRUE(log->Contains(platform::LogLevel::Warning,
+                              "\"" + outside[i] + "\" leads outside the storage folder"));
+  }
+  ASSERT_FALSE(web.requests().empty());
+  for (const auto& request : web.requests())
+    EXPECT_EQ(request.url, "file://" + storage.path().string() + "/Images/good.png");
+}
+
 TEST_F(TargetManagerTest, OnlyTheNewestPlayersStayAliveAndNumbersAreNeverReused) {
   TargetManager& manager = StartManager();
   std::vector<std::string> journal;
