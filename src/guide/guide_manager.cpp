@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content_store/records/scene_utilities.h"
 #include "content_store/registry/serializer.h"
 #include "engine/engine.h"
 #include "guide/guide_element.h"
@@ -28,6 +29,12 @@ GuideManager::~GuideManager() {
   if (_instance.get() == this) _instance.Reset(nullptr);
   TriggerElements().clear();
   triggerElementsPopulated = false;
+}
+
+bool GuideManager::DebugEventsOn() {
+  const GuideManager* manager = Instance();
+  return manager &&
+         (manager->debugEvents || Orvanta::SceneManagement::SceneUtilities::debugEnabled);
 }
 
 GuideManager* GuideManager::Instance() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content_store/records/scene_utilities.h"
 #include "engine/engine.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -39,8 +40,9 @@ void ModuleAnimations::Expand(float speed) {
   if (!isCalculated) {
     CalculateFinalHeight();
     isCalculated = true;
-    platform::Log::Info("Initial position is:" + std::to_string(initialPosition) +
-                        " Final position is:" + std::to_string(finalPosition));
+    Orvanta::SceneManagement::SceneUtilities::LogDebug(
+        "Initial position is:" + std::to_string(initialPosition) +
+        " Final position is:" + std::to_string(finalPosition));
   }
   if (isExpanded) {
     isExpanded = false;

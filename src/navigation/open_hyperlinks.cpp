@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "content_store/records/scene_utilities.h"
 #include "engine/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rich_text.h"
@@ -11,6 +12,8 @@
 #include "platform/url/url_opener.h"
 
 namespace {
+
+using Orvanta::SceneManagement::SceneUtilities;
 
 void ClickButtonOf(const engine::Engine& engine, std::string_view objectName) {
   engine::GameObject* object = engine.Find(objectName);
@@ -30,13 +33,13 @@ void OpenHyperlinks::Start() {
 }
 
 void OpenHyperlinks::OnPointerDown(const engine::PointerEventData& eventData) {
-  platform::Log::Info("clicked");
+  SceneUtilities::LogDebug("clicked");
   const int index = label_ ? label_->FindIntersectingLink(eventData.position) : -1;
   if (index < 0) {
     noLinkClicked.Invoke();
     return;
   }
-  platform::Log::Info("a link");
+  SceneUtilities::LogDebug("a link");
   OpenLink(label_->GetLinkInfo(index).id);
 }
 

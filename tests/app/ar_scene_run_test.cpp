@@ -36,7 +36,8 @@ class ArSceneRunTest : public testing_content::PackedSample {
   }
   ProcessResult Run(const std::string& script) {
     EXPECT_TRUE(platform::WriteTextFile(folder / "script.jsonl", script));
-    return RunOrvanta({"run", "--unpaced", "--server", server->url(), "--data",
+    // The target loading and the camera-less session are diagnostic lines.
+    return RunOrvanta({"run", "--unpaced", "--debug", "--server", server->url(), "--data",
                        (folder / "data").string(), "--fps", "30", "--tracker",
                        "scripted:" + (folder / "timeline.json").string(), "--script",
                        (folder / "script.jsonl").string()});

@@ -2,6 +2,7 @@
 
 #include "content_store/records/device_paths.h"
 #include "content_store/records/file_loader.h"
+#include "content_store/records/scene_utilities.h"
 #include "content_store/registry/asset_bundle_manager.h"
 #include "engine/assets/asset_decoding.h"
 #include "engine/engine.h"
@@ -33,9 +34,9 @@ engine::Routine NewsFileManager::ShowOnce() {
     waited += static_cast<float>(engine().time().deltaTime());
   }
   newsCanvas = GetComponent<engine::Canvas>();
-  platform::Log::Info(newsCanvas ? "Got canvas" : "No canvas");
+  SceneUtilities::LogDebug(newsCanvas ? "Got canvas" : "No canvas");
   if (!AssetBundleManager::newsFile) {
-    platform::Log::Info("No news file.");
+    SceneUtilities::LogDebug("No news file.");
     co_return;
   }
   if (newsCanvas) newsCanvas->SetEnabled(true);

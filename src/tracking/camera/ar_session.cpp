@@ -1,5 +1,6 @@
 #include "tracking/camera/ar_session.h"
 
+#include "content_store/records/scene_utilities.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/texture2d.h"
@@ -15,7 +16,8 @@ void ARSession::OnEnable() {
       ar.frameUpdated.Add([this](const tracking::ArFrame& frame) { ShowPicture(frame); });
   platform::CameraDevice* camera = ar.camera();
   if (!camera) {
-    platform::Log::Info("AR session without a camera: the trackers get frames without pictures");
+    Orvanta::SceneManagement::SceneUtilities::LogDebug(
+        "AR session without a camera: the trackers get frames without pictures");
     return;
   }
   if (camera->IsOpen()) return;

@@ -40,10 +40,14 @@ NewsFile News(int version, std::string imagePath = "") {
 // a news panel and a second view; frames are 0.1 s long.
 class NewsTest : public ::testing::Test {
  protected:
-  NewsTest() { AssetBundleManager::ResetForTests(); }
+  NewsTest() {
+    AssetBundleManager::ResetForTests();
+    SceneUtilities::debugEnabled = true;
+  }
   ~NewsTest() override {
     engine.reset();
     AssetBundleManager::ResetForTests();
+    SceneUtilities::Reset();
   }
 
   // A new process: the registry comes back from the store, then `arrived` news comes in as the
