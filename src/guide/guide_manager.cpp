@@ -88,7 +88,7 @@ void GuideManager::TriggerEvent(const std::string& eventName) {
   if (!manager) return;
   auto container = manager->eventDictionary.find(eventName);
   if (container == manager->eventDictionary.end()) return;
-  if (manager->debugEvents) platform::Log::Info(eventName + " Triggered");
+  if (DebugEventsOn()) platform::Log::Info(eventName + " Triggered");
   container->second.CallEvent();
 }
 

@@ -36,7 +36,8 @@ void PulseText::SetAlpha(float alpha) {
 
 void PulseText::Update() {
   const engine::Image* image = parentImage.get();
-  if (!image) return;
+  // An object switched off earlier in this frame's pass gets no new routines.
+  if (!image || !gameObject().activeInHierarchy()) return;
   // A panel faded by its canvas group fades the image as drawn.
   const float alpha = image->colorAsDrawn().a;
   if (alpha > 0 && !pulseStarted_) {

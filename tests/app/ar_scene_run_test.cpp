@@ -114,11 +114,12 @@ TEST_F(ArSceneRunTest, TheRealTrackerFindsThePrintedCoverInTheSyntheticCamerasVi
 {"do": "key", "key": "back"}
 {"do": "wait-scene", "scene": "Main", "timeout": 5}
 )"));
-  const ProcessResult run = RunOrvanta(
-      {"run", "--unpaced", "--server", server->url(), "--data", (folder / "data").string(), "--fps",
-       "30", "--size", "360x640", "--camera", "synthetic:" + (folder / "scene.json").string(),
-       "--script", (folder / "script.jsonl").string()},
-      std::chrono::seconds(120));
+  const ProcessResult run =
+      RunOrvanta({"run", "--unpaced", "--debug", "--server", server->url(), "--data",
+                  (folder / "data").string(), "--fps", "30", "--size", "360x640", "--camera",
+                  "synthetic:" + (folder / "scene.json").string(), "--script",
+                  (folder / "script.jsonl").string()},
+                 std::chrono::seconds(120));
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("active scene: Main"), std::string::npos) << run.out;
   EXPECT_TRUE(platform::FileExists(folder / "found.png"));

@@ -130,7 +130,7 @@ TEST_F(HomeScreenRunTest, LinksReachTheSystemsHandlerAndPlayOpensAr) {
 {"do": "tap", "object": "Canvas/Header/MenuButton"}
 {"do": "wait", "seconds": 0.6}
 // On the panel's link, "orvanta.app".
-{"do": "tap", "at": [90, 414]}
+{"do": "tap", "at": [90, 590]}
 {"do": "tap", "at": [650, 640]}
 {"do": "wait", "seconds": 0.6}
 {"do": "tap", "object": ")" + card +

@@ -112,7 +112,8 @@ TEST_F(OrvantaRunTest, AFirstOnlineRunFetchesEverythingIntoTheMainScene) {
   EXPECT_EQ(dump["DatasetManager"], nlohmann::json::parse(R"(["Magazine", "Poster"])"));
   EXPECT_EQ(dump["InitFile"]["minVersion"], "1.0");
   EXPECT_EQ(dump["Magazine"]["title"], "Magazine");
-  EXPECT_EQ(dump["NewsFile"]["shown"], false);
+  // The home screen showed it.
+  EXPECT_EQ(dump["NewsFile"]["shown"], true);
 }
 
 TEST_F(OrvantaRunTest, OfflineFirstRunShowsTheNoContentSplashAndNeverReachesTheMainScene) {

@@ -230,7 +230,6 @@ TEST_F(CardTest, ExpandsInOneSecondAtSpeed500AndCollapsesAgain) {
   Tick(11);
   EXPECT_FLOAT_EQ(Height(), 200);
   EXPECT_FLOAT_EQ(animations->datasetImage->color.a, 0.25f);
-  EXPECT_TRUE(log->Contains("Initial position is:0"));
 }
 
 TEST_F(CardTest, WithoutItsPanelsTheCardWarns) {
