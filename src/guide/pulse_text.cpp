@@ -62,13 +62,17 @@ void PulseText::Update() {
 engine::Routine PulseText::WaitForPulse() {
   co_await engine::WaitForSeconds(0.5);
   Debug("pulse triggered");
-  StartCoroutine(Pulse());
+  co_await engine::Run(Pulse());
 }
 
+// Stays, turns, stays, turns... until the routines are stopped.
 engine::Routine PulseText::Pulse() {
-  co_await engine::WaitForSeconds(pulseDuration);
-  Debug("transition triggered");
-  StartCoroutine(Transition());
+  while (true) {
+    co_await engine::WaitForSeconds(pulseDuration);
+    Debug("transition triggered");
+    co_await engine::Run(Transition());
+    Debug("pulse triggered");
+  }
 }
 
 engine::Routine PulseText::Transition() {
@@ -86,8 +90,6 @@ engine::Routine PulseText::Transition() {
     co_await engine::NextFrame();
   }
   SetAlpha(to);
-  Debug("pulse triggered");
-  StartCoroutine(Pulse());
 }
 
 engine::Routine PulseText::FollowParent() {

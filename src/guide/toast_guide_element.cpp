@@ -1,5 +1,6 @@
 #include "guide/toast_guide_element.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@ void ToastGuideElement::Show() {
 bool ToastGuideElement::CanHideLowerPriorityElements() {
   GuideManager* manager = GuideManager::Instance();
   if (!manager) return true;
+  // A manager that was first asked while its scene was still being built collected no elements;
+  // the walk needs the scene's elements, this one among them.
+  if (std::find(manager->guideObjects.begin(), manager->guideObjects.end(),
+                engine::Ref<GuideElement>(this)) == manager->guideObjects.end())
+    manager->PopulateGuideElementsList();
   // Hiding an entry may destroy it (temporary toasts) and so change the list being walked.
   const std::vector<engine::Ref<GuideElement>> entries = manager->guideObjects;
   for (const engine::Ref<GuideElement>& entry : entries) {

@@ -77,6 +77,18 @@ TEST_F(ToastTest, TheWalkStopsAtTheFirstHigherElement) {
   EXPECT_EQ(three->status, ElementStatus::Shown);
 }
 
+// The manager was asked before the toasts existed, as when a scene is still being built: a
+// showing toast collects them.
+TEST_F(ToastTest, AToastTheManagerHasNotCollectedStillHidesLowerOnes) {
+  ToastGuideElement* low = Toast("A", 1);
+  ToastGuideElement* high = Toast("B", 5);
+  ASSERT_TRUE(manager->guideObjects.empty());
+  GuideManager::TriggerEvent("A_Show");
+  GuideManager::TriggerEvent("B_Show");
+  EXPECT_EQ(low->status, ElementStatus::Hidden);
+  EXPECT_EQ(high->status, ElementStatus::Shown);
+}
+
 TEST_F(ToastTest, AShownToastIgnoresFurtherShowEvents) {
   ToastGuideElement* toast = Toast("A", 1);
   Collect();
