@@ -7,8 +7,10 @@
 #include <tuple>
 #include <utility>
 
+#include "app/bundle_commands.h"
 #include "app/content_commands.h"
 #include "app/exit_status.h"
+#include "app/object_target_commands.h"
 #include "app/run_command.h"
 #include "app/shipped_files.h"
 #include "app/store_commands.h"
@@ -218,14 +220,32 @@ int RunCli(int argc, char** argv) {
       store->add_subcommand("dump", "Print every settings key with its record decoded, as JSON");
   dump->add_option("--data", storeData, "Persistent storage folder")->type_name("DIR")->required();
 
+  std::filesystem::path bundleFile, bundleOut;
+  auto* bundle = cli.add_subcommand("bundle", "Look inside a content bundle");
+  bundle->require_subcommand(1);
+  auto* bundleList = bundle->add_subcommand("list", "Print the objects of a bundle file");
+  bundleList->add_option("FILE", bundleFile, "Bundle file")->type_name("FILE")->required();
+  auto* bundleExtract =
+      bundle->add_subcommand("extract", "Write every object of a bundle file into a folder");
+  bundleExtract->add_option("FILE", bundleFile, "Bundle file")->type_name("FILE")->required();
+  bundleExtract->add_option("-o,--output", bundleOut, "Folder to write into")
+      ->type_name("DIR")
+      ->required();
+
   TargetCompileOptions compileOptions;
-  auto* target = cli.add_subcommand("target", "Prepare image targets");
+  std::filesystem::path objectModel;
+  auto* target = cli.add_subcommand("target", "Prepare image and object targets");
   target->require_subcommand(1);
   auto* compile = target->add_subcommand(
-      "compile", "Write the target descriptions of pictures (their features, ready to load)");
+      "compile",
+      "Write the target descriptions of pictures or of a textured model (their features, "
+      "ready to load)");
   compile->add_option("PICTURE", compileOptions.pictures, "Pictures (PNG or JPEG)")
-      ->type_name("FILE")
-      ->required();
+      ->type_name("FILE");
+  compile
+      ->add_option("--object", objectModel,
+                   "A textured OBJ model (its MTL and JPEG beside it) in place of pictures")
+      ->type_name("FILE");
   compile
       ->add_option("-o,--output", compileOptions.output,
                    "Description file; a folder for several pictures")
@@ -265,7 +285,22 @@ int RunCli(int argc, char** argv) {
   if (sampleMedia->parsed()) return SampleMediaCommand(mediaFolder);
   if (printPages->parsed()) return PrintPagesCommand(pagesSource, pagesOut);
   if (dump->parsed()) return StoreDumpCommand(storeData);
-  if (compile->parsed()) return TargetCompileCommand(compileOptions);
+  if (bundleList->parsed()) return BundleListCommand(bundleFile);
+  if (bundleExtract->parsed()) return BundleExtractCommand(bundleFile, bundleOut);
+  if (compile->parsed()) {
+    if (objectModel.empty() == compileOptions.pictures.empty()) {
+      std::cerr << "orvanta target compile: give pictures or one --object model\n";
+      return exit_status::kUsage;
+    }
+    if (!objectModel.empty())
+      return ObjectCompileCommand({.model = objectModel,
+                                   .output = compileOptions.output,
+                                   .name = compileOptions.name,
+                                   .scale = compileOptions.scale,
+                                   .uid = compileOptions.uid,
+                                   .meta = compileOptions.meta});
+    return TargetCompileCommand(compileOptions);
+  }
   return exit_status::kOk;
 }
 
