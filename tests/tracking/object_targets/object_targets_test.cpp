@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "backends/tracking/buffered_object_target.h"
+#include "content_store/records/scene_utilities.h"
 #include "engine/render/camera.h"
 #include "tracking/ar_engine/pose_to_transform.h"
 #include "tracking/camera/ar_session.h"
@@ -72,7 +73,10 @@ void ExpectNear(const engine::Vector3& a, const engine::Vector3& b, const char* 
 TEST_F(ObjectTargetsTest, LoadsTheThreeFilesKeyedByTheirAddressesAndHidesTheObject) {
   MakeEngine();
   ObjectTargetController& mug = Object("mug");
+  // The loading line is a diagnostic one.
+  Orvanta::SceneManagement::SceneUtilities::debugEnabled = true;
   RunUntilLoaded(1);
+  Orvanta::SceneManagement::SceneUtilities::debugEnabled = false;
   ASSERT_TRUE(mug.objTarget);
   const auto& target = static_cast<const platform::BufferedObjectTarget&>(*mug.objTarget);
   EXPECT_EQ(target.objPath(), "file:///m/mug.obj");
