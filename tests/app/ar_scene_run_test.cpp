@@ -155,7 +155,7 @@ TEST_F(ArSceneRunTest, ACameraSwitchedToMidRunShowsThePageTheTrackerThenFinds) {
 {"do": "wait-scene", "scene": "Main", "timeout": 5}
 )"));
   const ProcessResult run =
-      RunOrvanta({"run", "--unpaced", "--server", server->url(), "--data",
+      RunOrvanta({"run", "--unpaced", "--debug", "--server", server->url(), "--data",
                   (folder / "data").string(), "--fps", "30", "--size", "360x640", "--camera",
                   "none", "--script", (folder / "script.jsonl").string()},
                  std::chrono::seconds(120));

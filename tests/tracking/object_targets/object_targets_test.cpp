@@ -15,6 +15,9 @@ using Centre = ObjectTrackerBehaviour::CenterMode;
 
 class ObjectTargetsTest : public tracking_test::TrackingWorld {
  protected:
+  // The loading lines the runs wait for are diagnostic ones.
+  ObjectTargetsTest() { Orvanta::SceneManagement::SceneUtilities::debugEnabled = true; }
+  ~ObjectTargetsTest() override { Orvanta::SceneManagement::SceneUtilities::debugEnabled = false; }
   // The behaviour first, then the AR session that initialises it and feeds it frames.
   ObjectTrackerBehaviour& ObjectTracker(int simultaneous = 1) {
     if (!objectTracker) {
@@ -73,10 +76,7 @@ void ExpectNear(const engine::Vector3& a, const engine::Vector3& b, const char* 
 TEST_F(ObjectTargetsTest, LoadsTheThreeFilesKeyedByTheirAddressesAndHidesTheObject) {
   MakeEngine();
   ObjectTargetController& mug = Object("mug");
-  // The loading line is a diagnostic one.
-  Orvanta::SceneManagement::SceneUtilities::debugEnabled = true;
   RunUntilLoaded(1);
-  Orvanta::SceneManagement::SceneUtilities::debugEnabled = false;
   ASSERT_TRUE(mug.objTarget);
   const auto& target = static_cast<const platform::BufferedObjectTarget&>(*mug.objTarget);
   EXPECT_EQ(target.objPath(), "file:///m/mug.obj");
