@@ -1,5 +1,6 @@
 #include "tracking/camera/ar_session.h"
 
+#include "content_store/records/scene_utilities.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/texture2d.h"
@@ -20,7 +21,8 @@ void ARSession::OnEnable() {
   StartObjectTrackers();
   platform::CameraDevice* camera = ar.camera();
   if (!camera) {
-    platform::Log::Info("AR session without a camera: the trackers get frames without pictures");
+    Orvanta::SceneManagement::SceneUtilities::LogDebug(
+        "AR session without a camera: the trackers get frames without pictures");
     return;
   }
   if (camera->IsOpen()) return;
