@@ -114,6 +114,9 @@ struct RunArguments {
     command.add_option("--camera", run.camera,
                        "AR camera: webcam[:/dev/videoN], file:VIDEO, images:DIR, synthetic:SPEC or "
                        "none");
+    command.add_option("--other-camera", run.otherCameras,
+                       "Another AR camera source (the --camera forms) the camera switch control "
+                       "goes to, in turn after --camera; repeatable");
     command.add_flag("--camera-step", run.cameraStepped,
                      "Recorded and synthetic cameras give one frame per engine frame");
     command

@@ -49,7 +49,9 @@ void RegisterImageTargets(engine::TypeRegistry& r) {
   r.Register<SimultaneousTargetNumSetter>("SimultaneousTargetNumSetter")
       .Field("simultaneousTargets", &SimultaneousTargetNumSetter::simultaneousTargets);
   r.Register<MakeImageTarget>("MakeImageTarget");
-  r.Register<ARSession>("ARSession").Field("arCamera", &ARSession::arCamera);
+  r.Register<ARSession>("ARSession")
+      .Field("arCamera", &ARSession::arCamera)
+      .Operation("FlipCamera", &ARSession::FlipCamera);
 }
 
 void RegisterListeners(engine::TypeRegistry& r) {

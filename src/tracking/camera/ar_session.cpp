@@ -65,3 +65,5 @@ void ARSession::ShowPicture(const tracking::ArFrame& frame) {
   tracking::CopyCameraPicture(input, *picture);
   arCamera->backgroundTexture = picture;
 }
+
+void ARSession::FlipCamera() { engine().system<tracking::ArEngine>().SwitchToOtherCamera(); }

@@ -31,6 +31,8 @@ class ARSession : public engine::Component {
 
   // False when the run has no camera or the camera has no torch.
   bool SetTorch(bool on);
+  // Asks for the device's other camera (the AR engine's switch).
+  void FlipCamera();
 
  protected:
   void OnEnable() override;
