@@ -1,6 +1,9 @@
 #include "app/content_tools/hosting_files.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <set>
 
 #include "app/content_tools/hosting_policy.h"
 #include "platform/json/json_mapper.h"
@@ -56,6 +59,9 @@ std::string HostingHeadersJson() {
 }
 
 std::string HostingNginxConf() {
+  std::set<std::string> compressed;
+  for (const HostingRule& rule : HostingPolicy())
+    if (rule.compressible) compressed.insert(rule.contentType);
   std::string locations;
   for (const HostingRule& rule : HostingPolicy())
     locations += fmt::format(
@@ -82,7 +88,7 @@ std::string HostingNginxConf() {
       "    gzip on;\n"
       "    gzip_vary on;\n"
       "    gzip_min_length 256;\n"
-      "    gzip_types application/json text/plain;\n"
+      "    gzip_types {};\n"
       "\n"
       "    # How the tree is hosted and what packed it is not content.\n"
       "    location ^~ /{}/ {{ return 404; }}\n"
@@ -90,7 +96,7 @@ std::string HostingNginxConf() {
       "\n"
       "{}"
       "}}\n",
-      kHostingFolder, locations);
+      fmt::join(compressed, " "), kHostingFolder, locations);
 }
 
 }  // namespace app

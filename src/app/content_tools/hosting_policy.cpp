@@ -16,9 +16,11 @@ constexpr const char* kADayControl = "max-age=86400";
 const std::vector<HostingRule>& HostingPolicy() {
   static const std::vector<HostingRule> rules = {
       {"Android/AssetBundles/*", "bundle", "application/octet-stream", kRevalidate, 0},
-      {"LanguageData/*.version", "language file", "text/plain", kShortLivedControl, kShortLived},
-      {"LanguageData/*.json", "language file", "application/json", kShortLivedControl, kShortLived},
-      {"*.json", "document", "application/json", kShortLivedControl, kShortLived},
+      {"LanguageData/*.version", "language file", "text/plain", kShortLivedControl, kShortLived,
+       true},
+      {"LanguageData/*.json", "language file", "application/json", kShortLivedControl, kShortLived,
+       true},
+      {"*.json", "document", "application/json", kShortLivedControl, kShortLived, true},
       {"*.png", "picture", "image/png", kADayControl, kADay},
       {"*.jpg", "picture", "image/jpeg", kADayControl, kADay},
       {"*.jpeg", "picture", "image/jpeg", kADayControl, kADay},

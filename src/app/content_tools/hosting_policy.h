@@ -14,6 +14,9 @@ struct HostingRule {
   std::string cacheControl;
   // The longest a cache may hand the file out without asking the server again.
   long maxFreshSeconds = 0;
+  // Whether the files may be sent gzip or br encoded: text yes; bundles, pictures and streams
+  // are sent as they are.
+  bool compressible = false;
 };
 
 // The cache policy of a packed tree, first matching rule first. Bundles lie at a fixed path per
