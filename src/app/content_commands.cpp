@@ -61,11 +61,12 @@ int ServeCommand(const std::filesystem::path& dir, int port) {
 int CheckCommand(const std::string& url, const std::filesystem::path& shippedAssets, bool edge) {
   RegisterAllTypes();
   HttpContentSource source(url);
-  std::vector<std::string> warnings;
-  auto problems = CheckContent(source, EngineBundleValidator(shippedAssets), &warnings);
+  std::vector<std::string> warnings, ratings;
+  auto problems = CheckContent(source, EngineBundleValidator(shippedAssets), &warnings, &ratings);
   if (edge)
     for (std::string& mistake : CheckEdge(url, source.foundPaths()))
       problems.push_back(std::move(mistake));
+  for (const std::string& rating : ratings) std::cout << rating << "\n";
   for (const std::string& warning : warnings) std::cout << "warning: " << warning << "\n";
   for (const std::string& problem : problems) std::cout << problem << "\n";
   if (problems.empty())
