@@ -7,6 +7,7 @@
 #include <tuple>
 #include <utility>
 
+#include "app/bundle_commands.h"
 #include "app/content_commands.h"
 #include "app/exit_status.h"
 #include "app/run_command.h"
@@ -218,6 +219,18 @@ int RunCli(int argc, char** argv) {
       store->add_subcommand("dump", "Print every settings key with its record decoded, as JSON");
   dump->add_option("--data", storeData, "Persistent storage folder")->type_name("DIR")->required();
 
+  std::filesystem::path bundleFile, bundleOut;
+  auto* bundle = cli.add_subcommand("bundle", "Look inside a content bundle");
+  bundle->require_subcommand(1);
+  auto* bundleList = bundle->add_subcommand("list", "Print the objects of a bundle file");
+  bundleList->add_option("FILE", bundleFile, "Bundle file")->type_name("FILE")->required();
+  auto* bundleExtract =
+      bundle->add_subcommand("extract", "Write every object of a bundle file into a folder");
+  bundleExtract->add_option("FILE", bundleFile, "Bundle file")->type_name("FILE")->required();
+  bundleExtract->add_option("-o,--output", bundleOut, "Folder to write into")
+      ->type_name("DIR")
+      ->required();
+
   TargetCompileOptions compileOptions;
   auto* target = cli.add_subcommand("target", "Prepare image targets");
   target->require_subcommand(1);
@@ -265,6 +278,8 @@ int RunCli(int argc, char** argv) {
   if (sampleMedia->parsed()) return SampleMediaCommand(mediaFolder);
   if (printPages->parsed()) return PrintPagesCommand(pagesSource, pagesOut);
   if (dump->parsed()) return StoreDumpCommand(storeData);
+  if (bundleList->parsed()) return BundleListCommand(bundleFile);
+  if (bundleExtract->parsed()) return BundleExtractCommand(bundleFile, bundleOut);
   if (compile->parsed()) return TargetCompileCommand(compileOptions);
   return exit_status::kOk;
 }
