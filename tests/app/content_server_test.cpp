@@ -175,6 +175,14 @@ TEST_F(ContentServerTest, ReportsWhatKeepsItFromServing) {
 
 using ContentServerLoadTest = testing_content::PackedSample;
 
+// A stall (a connection request dropped from a full backlog, a client waiting for a worker) costs
+// a second or more; a sanitized build serves several times slower but well below that.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kSlowestRequest = 0.9;
+#else
+constexpr double kSlowestRequest = 0.1;
+#endif
+
 // Rounds of 64 clients that start at once, each fetching the whole sample tree over its own
 // kept-alive connection: no connection waits to be accepted, no client waits for a worker.
 TEST_F(ContentServerLoadTest, SixtyFourParallelClientsAreEachServedPromptly) {
@@ -203,7 +211,8 @@ TEST_F(ContentServerLoadTest, SixtyFourParallelClientsAreEachServedPromptly) {
         ASSERT_EQ(exchanges[i].status, 200) << paths[i];
         slowest = std::max(slowest, exchanges[i].seconds);
       }
-    EXPECT_LT(slowest, 0.1) << "round " << round << " of " << paths.size() << " files a client";
+    EXPECT_LT(slowest, kSlowestRequest)
+        << "round " << round << " of " << paths.size() << " files a client";
   }
 }
 
