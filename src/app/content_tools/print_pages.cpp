@@ -8,6 +8,7 @@
 #include <opencv2/imgproc.hpp>
 #include <optional>
 
+#include "app/content_tools/box_net.h"
 #include "content_store/records/data_set_info.h"
 #include "platform/ascii_case.h"
 #include "platform/checksum.h"
@@ -24,6 +25,11 @@ using Orvanta::SceneManagement::TargetInfo;
 
 constexpr double kMetresPerInch = 0.0254;
 
+void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8)
+    out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
 // A picture of a target with its place in the target plane, in metres.
 struct PlacedPicture {
   cv::Mat pixels;
@@ -32,30 +38,6 @@ struct PlacedPicture {
   double width = 0;
   double height = 0;
 };
-
-void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8)
-    out.push_back(static_cast<std::uint8_t>(value >> shift));
-}
-
-// OpenCV writes no resolution, so the pHYs chunk goes in after the header chunk (8 bytes of
-// signature, 25 of IHDR), where the format wants it.
-std::vector<std::uint8_t> WithPrintResolution(const std::vector<std::uint8_t>& png) {
-  const auto pixelsPerMetre =
-      static_cast<std::uint32_t>(std::lround(kPrintDotsPerInch / kMetresPerInch));
-  std::vector<std::uint8_t> chunk;
-  PutBigEndian(chunk, 9);
-  for (char c : std::string_view("pHYs")) chunk.push_back(static_cast<std::uint8_t>(c));
-  PutBigEndian(chunk, pixelsPerMetre);
-  PutBigEndian(chunk, pixelsPerMetre);
-  chunk.push_back(1);  // unit: metre
-  PutBigEndian(chunk, platform::Crc32(std::span(chunk).subspan(4)));
-  constexpr std::size_t kAfterHeader = 33;
-  std::vector<std::uint8_t> out(png.begin(), png.begin() + kAfterHeader);
-  out.insert(out.end(), chunk.begin(), chunk.end());
-  out.insert(out.end(), png.begin() + kAfterHeader, png.end());
-  return out;
-}
 
 class PageWriter {
  public:
@@ -170,13 +152,35 @@ class PageWriter {
 
 }  // namespace
 
+// OpenCV writes no resolution, so the pHYs chunk goes in after the header chunk (8 bytes of
+// signature, 25 of IHDR), where the format wants it.
+std::vector<std::uint8_t> WithPrintResolution(const std::vector<std::uint8_t>& png) {
+  const auto pixelsPerMetre =
+      static_cast<std::uint32_t>(std::lround(kPrintDotsPerInch / kMetresPerInch));
+  std::vector<std::uint8_t> chunk;
+  PutBigEndian(chunk, 9);
+  for (char c : std::string_view("pHYs")) chunk.push_back(static_cast<std::uint8_t>(c));
+  PutBigEndian(chunk, pixelsPerMetre);
+  PutBigEndian(chunk, pixelsPerMetre);
+  chunk.push_back(1);  // unit: metre
+  PutBigEndian(chunk, platform::Crc32(std::span(chunk).subspan(4)));
+  constexpr std::size_t kAfterHeader = 33;
+  std::vector<std::uint8_t> out(png.begin(), png.begin() + kAfterHeader);
+  out.insert(out.end(), chunk.begin(), chunk.end());
+  out.insert(out.end(), png.begin() + kAfterHeader, png.end());
+  return out;
+}
+
 int PrintPixels(double metres) {
   return static_cast<int>(std::lround(metres / kMetresPerInch * kPrintDotsPerInch));
 }
 
 std::vector<std::string> WritePrintPages(const std::filesystem::path& authoringFolder,
                                          const std::filesystem::path& outputFolder) {
-  return PageWriter(authoringFolder, outputFolder).Run();
+  std::vector<std::string> problems = PageWriter(authoringFolder, outputFolder).Run();
+  for (std::string& problem : WriteBoxNets(authoringFolder, outputFolder))
+    problems.push_back(std::move(problem));
+  return problems;
 }
 
 }  // namespace app
