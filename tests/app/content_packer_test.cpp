@@ -48,6 +48,8 @@ TEST_F(PackTest, TheServerTreeHasTheLayoutTheApplicationFetches) {
                        "News/news.json",
                        "Streams/back.mp4",
                        "Streams/poster-theme.wav",
+                       "hosting/headers.json",  // how to host the tree, for the publisher
+                       "hosting/nginx.conf",
                    }));
   // Documents and pictures are the authored files, unchanged.
   const auto authored = TreeFiles(SampleAuthoringFolder());
