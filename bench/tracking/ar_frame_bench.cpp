@@ -2,23 +2,31 @@
 // OpenCV image tracker, the scene's update with a hundred targets loaded and one tracked, and the
 // drawing when the run has a graphics device; optionally with a scene effect on the tracked page
 // (a doorway into a room, or the chroma-key overlay over the whole view). The tracker runs as the
-// application runs it (on its worker threads: the frame loop never waits for it) or inline, so that
-// the frame pays for all of its work. Reported in milliseconds: the frame and its parts on the main
-// thread (camera, the AR engine's hand-over and poll, the AR frame's handlers: the background
-// picture and the target poses, scene update, rendering), the share of frames with the page tracked
-// and the share of frames the tracker reported on (threaded, it drops the frames that came while it
-// was busy), and the frame's median and 95th percentile. Run it under `taskset -c 0,1` for a
-// two-core machine.
+// application runs it (on its worker threads: the frame loop never waits for it) or inline, so
+// that the frame pays for all of its work. Reported in milliseconds: the frame and its parts on
+// the main thread (camera, the AR engine's hand-over and poll, the AR frame's handlers: the
+// background picture and the target poses, scene update, rendering), the share of frames with the
+// page tracked and the share of frames the tracker reported on (threaded, it drops the frames
+// that came while it was busy), the frame's median and 95th percentile, and the allocations
+// (operator new, any thread) and minor page faults per frame: a steady frame loop takes no fresh
+// memory. The camera replays frames rendered beforehand, or renders each frame as the synthetic
+// camera of a demo run does. Run it under `taskset -c 0,1` for a two-core machine.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <functional>
 #include <memory>
+#include <new>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <thread>
 #include <vector>
 
 #include "backends/camera/camera_base.h"
+#include "backends/camera/synthetic_camera.h"
 #include "backends/camera/synthetic_renderer.h"
 #include "backends/codec/opencv_image_codec.h"
 #include "backends/graphics/headless_graphics.h"
@@ -56,6 +64,21 @@
 #include "tracking/targets/target_manager.h"
 #include "tracking/tracking_types.h"
 
+std::atomic<long long> allocations{0};
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+// The counting operator new takes its memory from malloc; the compiler, seeing both inlined,
+// cannot tell that they pair.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -70,6 +93,12 @@ double Since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+long long MinorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
 // Hands out frames rendered beforehand, one new frame per call, copied into a frame of the
 // camera's own as a camera delivers them.
 class ReplayCamera : public platform::CameraBase {
@@ -82,21 +111,31 @@ class ReplayCamera : public platform::CameraBase {
   void Close() override {}
   bool IsOpen() const override { return true; }
   std::shared_ptr<const platform::CameraFrame> TakeFrame(double now) override {
-    const auto started = Clock::now();
     auto frame = MakeFrame(pictures_[static_cast<std::size_t>(next_) % pictures_.size()], next_,
                            now, intrinsics_);
     ++next_;
-    seconds += Since(started);
     return frame;
   }
   platform::CameraIntrinsics Intrinsics() const override { return intrinsics_; }
-
-  double seconds = 0;
 
  private:
   platform::CameraIntrinsics intrinsics_;
   std::vector<cv::Mat> pictures_;
   long long next_ = 0;
+};
+
+// A camera that notes the time its frames take on the frame loop's thread.
+template <typename Camera>
+class Timed : public Camera {
+ public:
+  using Camera::Camera;
+  std::shared_ptr<const platform::CameraFrame> TakeFrame(double now) override {
+    const auto started = Clock::now();
+    auto frame = Camera::TakeFrame(now);
+    seconds += Since(started);
+    return frame;
+  }
+  double seconds = 0;
 };
 
 // Notes the time at each frame phase; one is made before the other systems, one after.
@@ -126,7 +165,7 @@ class PhaseClock : public engine::EngineSystem {
 // 300 pixels wide in the frame).
 class ArWorld {
  public:
-  ArWorld(bool threaded, Effect effect) {
+  ArWorld(bool threaded, Effect effect, bool liveCamera) {
     engine::RegisterRenderTypes(engine::TypeRegistry::Instance());
     engine::RegisterUiTypes(engine::TypeRegistry::Instance());
     RegisterTrackingTypes(engine::TypeRegistry::Instance());
@@ -157,8 +196,18 @@ class ArWorld {
          .picture = pictures[0].second,
          .width = 0.2,
          .path = {{0, {0, 0, 0.8}, {0, 0, 0}}, {1000, {0.02, -0.01, 0.75}, {10, 15, 5}}}});
-    platform::SyntheticRenderer renderer(std::move(scene));
-    camera = std::make_unique<ReplayCamera>(renderer, 30);
+    if (liveCamera) {
+      auto live = std::make_unique<Timed<platform::SyntheticCamera>>(
+          "synthetic:bench", std::move(scene), platform::CameraPacing::Stepped);
+      live->Open();
+      cameraSeconds = [camera = live.get()] { return camera->seconds; };
+      camera = std::move(live);
+    } else {
+      auto replay =
+          std::make_unique<Timed<ReplayCamera>>(platform::SyntheticRenderer(std::move(scene)), 30);
+      cameraSeconds = [camera = replay.get()] { return camera->seconds; };
+      camera = std::move(replay);
+    }
     platform::ImageTrackerSettings settings;
     settings.threaded = threaded;
     library = std::make_unique<platform::OpenCvTrackingLibrary>(settings);
@@ -203,7 +252,8 @@ class ArWorld {
   PhaseTimes times;
   // Tracker reports that reached the frame loop.
   int reports = 0;
-  std::unique_ptr<ReplayCamera> camera;
+  std::unique_ptr<platform::CameraDevice> camera;
+  std::function<double()> cameraSeconds;
   std::unique_ptr<engine::Engine> engine;
   ImageTrackerBehaviour* tracker = nullptr;
 
@@ -313,12 +363,13 @@ class ArWorld {
 
 // Arguments: threaded (1: the tracker on its worker threads, 0: inside the frame), paced (1:
 // each frame starts 1/60 s after the one before, as the application's frame loop runs, so the
-// tracker's threads and the renderer's work in the time between; the time is the frame's own)
-// and effect (0: none, 1: a portal into a room on the page, 2: the chroma-key overlay).
+// tracker's threads and the renderer's work in the time between; the time is the frame's own),
+// effect (0: none, 1: a portal into a room on the page, 2: the chroma-key overlay) and live (1:
+// the synthetic camera renders every frame, on its own thread).
 void BM_WholeArFrame(benchmark::State& state) {
   const bool threaded = state.range(0) != 0;
   const bool paced = state.range(1) != 0;
-  ArWorld world(threaded, static_cast<Effect>(state.range(2)));
+  ArWorld world(threaded, static_cast<Effect>(state.range(2)), state.range(3) != 0);
   if (world.Tracked() != 1 || world.Loaded() != kTargets) {
     state.SkipWithError("the page was not found with every target loaded");
     return;
@@ -327,8 +378,12 @@ void BM_WholeArFrame(benchmark::State& state) {
   std::vector<double> frames;
   int tracked = 0;
   const int reportsBefore = world.reports;
+  // A few frames first, so that pools and caches have their steady size.
+  for (int i = 0; i < 10; ++i) world.engine->Tick(1.0 / 60);
+  const long long allocationsBefore = allocations.load();
+  const long long faultsBefore = MinorFaults();
   for (auto _ : state) {
-    const double cameraBefore = world.camera->seconds;
+    const double cameraBefore = world.cameraSeconds();
     world.times.handlersStart = world.times.handlersEnd = {};
     const auto frameStart = Clock::now();
     world.engine->Tick(1.0 / 60);
@@ -344,10 +399,12 @@ void BM_WholeArFrame(benchmark::State& state) {
     handlers += seconds(t.handlersStart, t.handlersEnd);
     update += seconds(t.pollEnd, t.physicsEnd);
     render += seconds(t.physicsEnd, t.renderEnd);
-    cameraSeconds += world.camera->seconds - cameraBefore;
+    cameraSeconds += world.cameraSeconds() - cameraBefore;
     tracked += world.Tracked();
   }
   const double n = static_cast<double>(state.iterations());
+  state.counters["allocations"] = static_cast<double>(allocations.load() - allocationsBefore) / n;
+  state.counters["page_faults"] = static_cast<double>(MinorFaults() - faultsBefore) / n;
   state.counters["frame_median_ms"] = 1e3 * platform::Percentile(frames, 0.5);
   state.counters["frame_p95_ms"] = 1e3 * platform::Percentile(frames, 0.95);
   state.counters["camera_ms"] = 1e3 * cameraSeconds / n;
@@ -362,12 +419,14 @@ void BM_WholeArFrame(benchmark::State& state) {
   state.counters["drawing"] = world.engine->services().graphics ? 1 : 0;
 }
 BENCHMARK(BM_WholeArFrame)
-    ->ArgNames({"threaded", "paced", "effect"})
-    ->Args({1, 0, 0})
-    ->Args({0, 0, 0})
-    ->Args({1, 1, 0})
-    ->Args({1, 1, 1})
-    ->Args({1, 1, 2})
+    ->ArgNames({"threaded", "paced", "effect", "live"})
+    ->Args({1, 0, 0, 0})
+    ->Args({0, 0, 0, 0})
+    ->Args({1, 1, 0, 0})
+    ->Args({1, 1, 1, 0})
+    ->Args({1, 1, 2, 0})
+    ->Args({1, 0, 0, 1})
+    ->Args({1, 1, 0, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);

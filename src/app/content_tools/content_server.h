@@ -6,9 +6,9 @@
 
 namespace app {
 
-// Serves a content server tree over HTTP on 127.0.0.1: GET and HEAD with Content-Length, 404
-// for what is not there, nothing outside the tree. It listens once constructed and stops when
-// destroyed.
+// Serves a content server tree over HTTP on 127.0.0.1: GET and HEAD with Content-Length, ranges,
+// validators (ETag, Last-Modified, 304 for a matching If-None-Match), 404 for what is not there,
+// nothing outside the tree. It listens once constructed and stops when destroyed.
 class ContentServer {
  public:
   // Port 0 takes a free port.

@@ -104,15 +104,50 @@ double Overlap(const std::vector<cv::Point2f>& quad, const cv::Size& frame) {
   return std::abs(cv::intersectConvexConvex(convex, view, inside, true));
 }
 
-cv::Mat LineKernel(const cv::Point2d& motion) {
+// The top left `size` of `buffer`, which is made `full` large of `type` unless it is: views of
+// one allocation serve every page's region from frame to frame.
+cv::Mat Region(cv::Mat& buffer, cv::Size size, int type, cv::Size full) {
+  if (buffer.type() != type || buffer.cols < full.width || buffer.rows < full.height)
+    buffer.create(full, type);
+  return buffer(cv::Rect(cv::Point(0, 0), size));
+}
+
+cv::Mat LineKernel(const cv::Point2d& motion, cv::Mat& buffer) {
   const int length = static_cast<int>(std::ceil(cv::norm(motion)));
   const int size = length | 1;
-  cv::Mat kernel(size, size, CV_32F, cv::Scalar(0));
+  const int largest = static_cast<int>(kLongestBlur) + 1;
+  cv::Mat kernel = Region(buffer, cv::Size(size, size), CV_32F, cv::Size(largest, largest));
+  kernel.setTo(cv::Scalar(0));
   const cv::Point2d centre(size / 2.0, size / 2.0);
   const cv::Point2d half = motion * 0.5;
   cv::line(kernel, cv::Point(centre - half), cv::Point(centre + half), cv::Scalar(1), 1,
            cv::LINE_AA);
-  return kernel / std::max(1e-6, cv::sum(kernel)[0]);
+  kernel *= 1.0 / std::max(1e-6, cv::sum(kernel)[0]);
+  return kernel;
+}
+
+// canvas = canvas × (1 − alpha) + layer × shade × alpha, alpha in 0..255, with the shade a
+// plane through the region's centre that slopes along `direction` (per unit of `diagonal`), at
+// `gain` in the centre: 8-bit in and out, a float per channel of a pixel in between.
+void BlendShaded(cv::Mat& canvas, const cv::Mat& layer, const cv::Mat& alpha, double gain,
+                 double slope, double direction, double diagonal) {
+  const float gainF = static_cast<float>(gain), slopeF = static_cast<float>(slope);
+  const double cosine = std::cos(direction), sine = std::sin(direction);
+  for (int y = 0; y < canvas.rows; ++y) {
+    auto* out = canvas.ptr<std::uint8_t>(y);
+    const auto* in = layer.ptr<std::uint8_t>(y);
+    const auto* cover = alpha.ptr<std::uint8_t>(y);
+    const auto alongY = static_cast<float>((y - canvas.rows / 2.0) * sine / diagonal);
+    for (int x = 0; x < canvas.cols; ++x) {
+      const auto alongX = static_cast<float>((x - canvas.cols / 2.0) * cosine / diagonal);
+      const float shade = (alongX + alongY) * slopeF + gainF;
+      const float a = cover[x] * (1.0f / 255);
+      for (int c = 0; c < 3; ++c) {
+        const float v = out[3 * x + c] * (1.0f - a) + in[3 * x + c] * shade * a;
+        out[3 * x + c] = cv::saturate_cast<std::uint8_t>(v);
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -126,8 +161,11 @@ SyntheticRenderer::SyntheticRenderer(SyntheticScene scene)
   else
     cv::resize(scene_.background, background_, cv::Size(scene_.width, scene_.height), 0, 0,
                cv::INTER_AREA);
-  for (const SyntheticPage& page : scene_.pages)
+  for (const SyntheticPage& page : scene_.pages) {
     sheets_.push_back(page.model ? cv::Mat() : Sheet(page.picture));
+    sheetMasks_.push_back(page.model ? cv::Mat()
+                                     : cv::Mat(sheets_.back().size(), CV_8U, cv::Scalar(255)));
+  }
 }
 
 std::vector<PageTruth> SyntheticRenderer::Truth(int frame) const {
@@ -154,9 +192,12 @@ std::vector<PageTruth> SyntheticRenderer::Truth(int frame) const {
   return truth;
 }
 
-void SyntheticRenderer::DrawPage(cv::Mat& canvas, const SyntheticPage& page, const cv::Mat& sheet,
-                                 int frame) const {
+void SyntheticRenderer::DrawPage(cv::Mat& canvas, std::size_t pageIndex, int frame,
+                                 RenderBuffers& buffers) const {
+  const SyntheticPage& page = scene_.pages[pageIndex];
+  const cv::Mat& sheet = sheets_[pageIndex];
   const Pose pose = page.PoseAt(frame);
+  const cv::Size full = canvas.size();
   cv::Mat layer, alpha;
   cv::Rect roi;
   if (page.model) {
@@ -193,9 +234,11 @@ void SyntheticRenderer::DrawPage(cv::Mat& canvas, const SyntheticPage& page, con
     if (roi.area() == 0) return;
     const cv::Mat toRoi =
         (cv::Mat_<double>(3, 3) << 1, 0, -roi.x, 0, 1, -roi.y, 0, 0, 1) * homography;
+    layer = Region(buffers.layer, roi.size(), CV_8UC3, full);
+    alpha = Region(buffers.alpha, roi.size(), CV_8U, full);
     cv::warpPerspective(sheet, layer, toRoi, roi.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT);
-    cv::warpPerspective(cv::Mat(sheet.size(), CV_8U, cv::Scalar(255)), alpha, toRoi, roi.size(),
-                        cv::INTER_LINEAR, cv::BORDER_CONSTANT);
+    cv::warpPerspective(sheetMasks_[pageIndex], alpha, toRoi, roi.size(), cv::INTER_LINEAR,
+                        cv::BORDER_CONSTANT);
   }
 
   // Motion blur: the page's image motion over the exposure.
@@ -211,9 +254,15 @@ void SyntheticRenderer::DrawPage(cv::Mat& canvas, const SyntheticPage& page, con
         centreAt(frame + scene_.motionBlur / 2) - centreAt(frame - scene_.motionBlur / 2);
     if (cv::norm(motion) > kLongestBlur) motion *= kLongestBlur / cv::norm(motion);
     if (cv::norm(motion) > 1.0) {
-      const cv::Mat kernel = LineKernel(motion);
-      cv::filter2D(layer, layer, -1, kernel);
-      cv::filter2D(alpha, alpha, -1, kernel);
+      const cv::Mat kernel = LineKernel(motion, buffers.kernel);
+      cv::Mat blurredLayer = Region(buffers.blurredLayer, roi.size(), CV_8UC3, full);
+      cv::Mat blurredAlpha = Region(buffers.blurredAlpha, roi.size(), CV_8U, full);
+      // The regions are views of larger buffers: their edges are extended from themselves.
+      const int border = cv::BORDER_DEFAULT | cv::BORDER_ISOLATED;
+      cv::filter2D(layer, blurredLayer, -1, kernel, cv::Point(-1, -1), 0, border);
+      cv::filter2D(alpha, blurredAlpha, -1, kernel, cv::Point(-1, -1), 0, border);
+      layer = blurredLayer;
+      alpha = blurredAlpha;
     }
   }
 
@@ -221,24 +270,9 @@ void SyntheticRenderer::DrawPage(cv::Mat& canvas, const SyntheticPage& page, con
   const double t = frame / scene_.fps;
   const double gain = 1.0 + scene_.lighting * 0.6 * std::sin(2 * std::numbers::pi * t / 6.0);
   const double angle = t * 0.7 + page.width * 10;
-  const double diagonal = std::hypot(roi.width, roi.height);
-  cv::Mat alongX(1, roi.width, CV_32F), alongY(roi.height, 1, CV_32F);
-  for (int x = 0; x < roi.width; ++x)
-    alongX.at<float>(x) = static_cast<float>((x - roi.width / 2.0) * std::cos(angle) / diagonal);
-  for (int y = 0; y < roi.height; ++y)
-    alongY.at<float>(y) = static_cast<float>((y - roi.height / 2.0) * std::sin(angle) / diagonal);
-  cv::Mat shade = cv::repeat(alongX, roi.height, 1) + cv::repeat(alongY, 1, roi.width);
-  shade.convertTo(shade, CV_32F, gain * scene_.lighting, gain);
-  cv::Mat layerF, alphaF, target;
-  layer.convertTo(layerF, CV_32FC3);
-  alpha.convertTo(alphaF, CV_32F, 1.0 / 255);
-  cv::Mat shade3, alpha3;
-  cv::merge(std::vector<cv::Mat>{shade, shade, shade}, shade3);
-  cv::merge(std::vector<cv::Mat>{alphaF, alphaF, alphaF}, alpha3);
-  layerF = layerF.mul(shade3);
-  canvas(roi).convertTo(target, CV_32FC3);
-  target = target.mul(cv::Scalar::all(1.0) - alpha3) + layerF.mul(alpha3);
-  target.convertTo(canvas(roi), CV_8UC3);
+  cv::Mat target = canvas(roi);
+  BlendShaded(target, layer, alpha, gain, gain * scene_.lighting, angle,
+              std::hypot(roi.width, roi.height));
 }
 
 void SyntheticRenderer::DrawOcclusion(cv::Mat& canvas, const SyntheticPage& page, int pageIndex,
@@ -273,22 +307,33 @@ void SyntheticRenderer::DrawOcclusion(cv::Mat& canvas, const SyntheticPage& page
 }
 
 RenderedFrame SyntheticRenderer::Render(int frame) const {
-  RenderedFrame out{.rgb = background_.clone(), .truth = Truth(frame)};
-  for (std::size_t i = 0; i < scene_.pages.size(); ++i)
-    if (scene_.pages[i].PresentAt(frame)) DrawPage(out.rgb, scene_.pages[i], sheets_[i], frame);
-  for (std::size_t i = 0; i < scene_.pages.size(); ++i)
-    DrawOcclusion(out.rgb, scene_.pages[i], static_cast<int>(i), frame);
-  if (scene_.opticalBlur > 0) cv::GaussianBlur(out.rgb, out.rgb, cv::Size(), scene_.opticalBlur);
-  if (scene_.noise > 0) {
-    cv::Mat noise(out.rgb.size(), CV_16SC3);
-    cv::RNG rng(scene_.seed * 100003u + static_cast<unsigned>(frame));
-    rng.fill(noise, cv::RNG::NORMAL, 0, scene_.noise);
-    cv::Mat sum;
-    out.rgb.convertTo(sum, CV_16SC3);
-    sum += noise;
-    sum.convertTo(out.rgb, CV_8UC3);
-  }
+  RenderedFrame out;
+  RenderBuffers buffers;
+  out.truth = RenderInto(frame, out.rgb, buffers);
   return out;
+}
+
+std::vector<PageTruth> SyntheticRenderer::RenderInto(int frame, cv::Mat& rgb,
+                                                     RenderBuffers& buffers) const {
+  background_.copyTo(rgb);
+  for (std::size_t i = 0; i < scene_.pages.size(); ++i)
+    if (scene_.pages[i].PresentAt(frame)) DrawPage(rgb, i, frame, buffers);
+  for (std::size_t i = 0; i < scene_.pages.size(); ++i)
+    DrawOcclusion(rgb, scene_.pages[i], static_cast<int>(i), frame);
+  const cv::Mat* seen = &rgb;
+  if (scene_.opticalBlur > 0) {
+    cv::GaussianBlur(rgb, buffers.lensBlurred, cv::Size(), scene_.opticalBlur);
+    seen = &buffers.lensBlurred;
+  }
+  if (scene_.noise > 0) {
+    buffers.noise.create(rgb.size(), CV_16SC3);
+    cv::RNG rng(scene_.seed * 100003u + static_cast<unsigned>(frame));
+    rng.fill(buffers.noise, cv::RNG::NORMAL, 0, scene_.noise);
+    cv::add(*seen, buffers.noise, rgb, cv::noArray(), CV_8U);
+  } else if (seen != &rgb) {
+    seen->copyTo(rgb);
+  }
+  return Truth(frame);
 }
 
 }  // namespace platform

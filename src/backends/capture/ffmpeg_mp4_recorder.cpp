@@ -31,9 +31,12 @@ struct SoundJob {
 };
 using Job = std::variant<FrameJob, SoundJob>;
 
-// At most this many frames wait for the encoder; beyond it new frames are dropped (and counted)
-// rather than letting a slow encoder eat the memory or hold up the frame loop.
-constexpr std::size_t kMaxQueuedFrames = 90;
+// At most this many bytes of frames wait for the encoder (about 17 frames at 720×1280); beyond it
+// new frames are dropped (and counted) rather than letting a slow encoder eat the memory or hold
+// up the frame loop. A frame is always taken when none waits, however large.
+constexpr std::size_t kMaxQueuedBytes = 64u << 20;
+// Pictures kept for reuse once encoded: enough for the frames a steady encoder has in hand.
+constexpr std::size_t kSparePictures = 4;
 
 std::filesystem::path FreeName(const std::filesystem::path& folder, const std::string& extension) {
   for (int n = 1;; ++n) {
@@ -58,16 +61,20 @@ class FfmpegMp4Recorder : public Mp4Recorder {
   void CommitFrame(const Frame& frame, std::int64_t timestampNs) override {
     std::lock_guard lock(mutex_);
     if (closing_) return;
-    if (queuedFrames_ >= kMaxQueuedFrames) {
+    if (queuedBytes_ > 0 && queuedBytes_ + frame.rgba.size() > kMaxQueuedBytes) {
       ++droppedFrames_;
       return;
     }
-    ++queuedFrames_;
-    jobs_.push_back(FrameJob{{frame.rgba.begin(), frame.rgba.end()},
-                             frame.width,
-                             frame.height,
-                             frame.bottomRowFirst,
-                             timestampNs});
+    queuedBytes_ += frame.rgba.size();
+    // A picture the encoder has finished with holds the copy: no fresh memory per frame.
+    std::vector<std::uint8_t> rgba;
+    if (!spare_.empty()) {
+      rgba = std::move(spare_.back());
+      spare_.pop_back();
+    }
+    rgba.assign(frame.rgba.begin(), frame.rgba.end());
+    jobs_.push_back(
+        FrameJob{std::move(rgba), frame.width, frame.height, frame.bottomRowFirst, timestampNs});
     wake_.notify_one();
   }
 
@@ -125,23 +132,33 @@ class FfmpegMp4Recorder : public Mp4Recorder {
         if (jobs_.empty()) return;
         job = std::move(jobs_.front());
         jobs_.pop_front();
-        if (std::holds_alternative<FrameJob>(job)) --queuedFrames_;
       }
-      if (!error_.empty()) continue;  // a broken file takes nothing more
-      Result<bool> done = Result<bool>::Success(true);
       if (auto* frame = std::get_if<FrameJob>(&job)) {
-        const auto slot = static_cast<std::int64_t>(
-            std::llround(static_cast<double>(frame->timestampNs) * settings_.frameRate / 1e9));
-        done = encoder_->AddFrame({frame->rgba, frame->width, frame->height, frame->bottomRowFirst},
-                                  slot);
+        Encode(*frame);
+        std::lock_guard lock(mutex_);
+        queuedBytes_ -= frame->rgba.size();
+        if (spare_.size() < kSparePictures) spare_.push_back(std::move(frame->rgba));
       } else {
-        auto& sound = std::get<SoundJob>(job);
-        const auto position = static_cast<std::int64_t>(
-            std::llround(static_cast<double>(sound.timestampNs) * settings_.sampleRate / 1e9));
-        done = encoder_->AddSamples(sound.samples, position);
+        Encode(std::get<SoundJob>(job));
       }
-      if (!done) error_ = done.Error();
     }
+  }
+
+  void Encode(const FrameJob& frame) {
+    if (!error_.empty()) return;  // a broken file takes nothing more
+    const auto slot = static_cast<std::int64_t>(
+        std::llround(static_cast<double>(frame.timestampNs) * settings_.frameRate / 1e9));
+    if (auto done =
+            encoder_->AddFrame({frame.rgba, frame.width, frame.height, frame.bottomRowFirst}, slot);
+        !done)
+      error_ = done.Error();
+  }
+
+  void Encode(const SoundJob& sound) {
+    if (!error_.empty()) return;
+    const auto position = static_cast<std::int64_t>(
+        std::llround(static_cast<double>(sound.timestampNs) * settings_.sampleRate / 1e9));
+    if (auto done = encoder_->AddSamples(sound.samples, position); !done) error_ = done.Error();
   }
 
   Mp4RecorderSettings settings_;
@@ -151,7 +168,8 @@ class FfmpegMp4Recorder : public Mp4Recorder {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Job> jobs_;
-  std::size_t queuedFrames_ = 0;
+  std::size_t queuedBytes_ = 0;  // of the frames waiting or being encoded
+  std::vector<std::vector<std::uint8_t>> spare_;
   std::size_t droppedFrames_ = 0;
   bool closing_ = false;
   std::string error_;  // the encoder thread's, read after it has ended

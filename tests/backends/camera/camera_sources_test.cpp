@@ -247,5 +247,55 @@ TEST(SyntheticCamera, PagesCrossingTheCameraPlaneOrTouchingItRenderEveryFrame) {
   }
 }
 
+// A page that comes nearer and turns, with motion blur, over the sample background: each frame's
+// page region differs in size from the last one's.
+SyntheticScene MovingPageScene() {
+  SyntheticScene scene{.width = 200, .height = 160, .frameCount = 8, .motionBlur = 2.0};
+  scene.pages.push_back(
+      {.name = "cover",
+       .picture = SamplePicture("Targets/Magazine/cover.jpg"),
+       .width = 0.2,
+       .path = {{0, {-0.05, 0, 0.6}, {0, 0, 0}}, {7, {0.03, 0.02, 0.3}, {20, 30, 10}}},
+       .occlusion = 0.1});
+  return scene;
+}
+
+bool SamePicture(const std::vector<std::uint8_t>& rgb, const cv::Mat& expected) {
+  return rgb.size() == expected.total() * 3 && std::equal(rgb.begin(), rgb.end(), expected.data);
+}
+
+TEST(SyntheticCamera, FramesRenderedAheadInReusedMemoryAreTheFramesOfTheScene) {
+  const SyntheticScene scene = MovingPageScene();
+  const SyntheticRenderer fresh(scene);
+  SyntheticCamera stepped("synthetic:test", scene, CameraPacing::Stepped, {});
+  ASSERT_EQ(stepped.Open(), "");
+  std::vector<std::shared_ptr<const CameraFrame>> held;  // frames in use are never written
+  for (int f = 0; f < scene.frameCount; ++f) {
+    SCOPED_TRACE(f);
+    auto frame = stepped.TakeFrame(0);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->index, f);
+    EXPECT_TRUE(SamePicture(frame->rgb, fresh.Render(f).rgb));
+    EXPECT_EQ(stepped.lastTruth()[0].corners, fresh.Truth(f)[0].corners);
+    if (f % 2 == 0) held.push_back(frame);
+  }
+  for (const auto& frame : held)
+    EXPECT_TRUE(SamePicture(frame->rgb, fresh.Render(static_cast<int>(frame->index)).rgb))
+        << frame->index;
+  EXPECT_FALSE(stepped.TakeFrame(0)) << "the sequence ends";
+
+  // In real time a late call skips the frame rendered ahead and gets the one due.
+  SyntheticCamera live("synthetic:test", scene, CameraPacing::RealTime, {});
+  ASSERT_EQ(live.Open(), "");
+  ASSERT_EQ(live.TakeFrame(0)->index, 0);
+  auto late = live.TakeFrame(5.0 / scene.fps);
+  ASSERT_TRUE(late);
+  EXPECT_EQ(late->index, 5);
+  EXPECT_TRUE(SamePicture(late->rgb, fresh.Render(5).rgb));
+  live.Close();
+  ASSERT_EQ(live.Open(), "") << "opened again, it starts over";
+  EXPECT_EQ(live.TakeFrame(0)->index, 0);
+}
+
 }  // namespace
 }  // namespace platform

@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include "platform/capture_log_sink.h"
 #include "support/media_probe.h"
 #include "support/temporary_folder.h"
 
@@ -195,6 +197,33 @@ TEST(Mp4RecorderTest, AProcessKilledMidRecordingLeavesNoFileThatLooksFinished) {
   ASSERT_TRUE(WIFSIGNALED(status));
   for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
     EXPECT_NE(entry.path().extension(), ".mp4") << entry.path();
+}
+
+TEST(Mp4RecorderTest, FramesBeyondTheQueuesBytesAreDroppedAndCountedInTheLog) {
+  auto log = std::make_shared<CaptureLogSink>();
+  ScopedLogSink guard(log);
+  TemporaryFolder folder;
+  Recorded recorded;
+  auto recorder = Make({.width = 32, .height = 32, .folder = folder.path()}, recorded);
+  // 38 MB a frame: one waits at a time, and the next comes faster than the encoder scales one.
+  constexpr int kWidth = 4096, kHeight = 2304, kFrames = 6;
+  const auto pixels = Frame(kWidth, kHeight, 90);
+  for (int i = 0; i < kFrames; ++i)
+    recorder->CommitFrame({pixels, kWidth, kHeight}, i * kNanosecondsPerSecond / 30);
+  recorder->Dispose();
+  ASSERT_TRUE(recorded.error.empty()) << recorded.error;
+  const auto warnings = log->Messages(LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 1u);
+  int dropped = 0;
+  ASSERT_EQ(
+      std::sscanf(warnings[0].c_str(), "The recorder fell behind and dropped %d frames", &dropped),
+      1)
+      << warnings[0];
+  EXPECT_GE(dropped, 1);
+  EXPECT_LT(dropped, kFrames) << "the first frame finds the queue empty";
+  auto probe = ProbeMedia(recorded.path);
+  ASSERT_TRUE(probe);
+  EXPECT_TRUE(FindStream(*probe, "video")) << probe->dump();
 }
 
 TEST(Mp4RecorderTest, AFrameOfTheWrongSizeFailsTheRecordingWithTheReason) {
