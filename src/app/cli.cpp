@@ -47,6 +47,8 @@ struct RunArguments {
   CLI::Option* secondsOption = nullptr;
   CLI::Option* serverOption = nullptr;
   CLI::Option* languageOption = nullptr;
+  bool quiet = false;
+  bool verbose = false;
 
   void AddTo(CLI::App& command) {
     run.scenesDir = kInstallDir / "scenes";
@@ -72,6 +74,11 @@ struct RunArguments {
     languageOption = command.add_option("--language", language,
                                         "System language the device reports (e.g. German)");
     command.add_flag("--debug", run.debug, "Write the content subsystem's diagnostic lines");
+    auto* quietOption = command.add_flag("--quiet", quiet, "Show only error lines on the terminal");
+    command
+        .add_flag("--verbose", verbose,
+                  "Show every log line with the frame and the run's time it was written at")
+        ->excludes(quietOption);
     command
         .add_option("--stall-timeout", run.stallTimeoutSeconds,
                     "Seconds without a byte after which a transfer fails")
@@ -127,6 +134,8 @@ struct RunArguments {
   }
 
   const RunOptions& Parsed() {
+    if (quiet) run.verbosity = platform::TerminalVerbosity::Quiet;
+    if (verbose) run.verbosity = platform::TerminalVerbosity::Verbose;
     if (*framesOption) run.frames = frames;
     if (*secondsOption) run.seconds = seconds;
     if (*serverOption) run.server = server;

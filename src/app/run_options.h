@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+#include "platform/terminal_log_sink.h"
+
 namespace app {
 
 // What `orvanta run` was asked to do.
@@ -27,6 +29,8 @@ struct RunOptions {
   std::optional<std::string> language;
   // Switches the content subsystem's diagnostic lines on, whatever the settings object says.
   bool debug = false;
+  // How much of the log the terminal shows (--quiet, --verbose).
+  platform::TerminalVerbosity verbosity = platform::TerminalVerbosity::Normal;
   // A transfer that receives nothing for this long fails.
   double stallTimeoutSeconds = 15;
   // No sound device: the sound is mixed and its time goes on, but nothing is heard.

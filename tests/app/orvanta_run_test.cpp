@@ -119,6 +119,19 @@ TEST_F(OrvantaRunTest, ARefusedManifestGoesOnWithTheStoredContent) {
   EXPECT_EQ(Requests("/Datasets/Magazine.json"), 0u);
 }
 
+// A server that is down: the run goes on with what is stored and tells the user which server
+// could not be reached, also without the debug flag.
+TEST_F(OrvantaRunTest, AServerThatIsDownIsNamedOnTheTerminal) {
+  const std::string url = server->url();
+  server.reset();
+  const ProcessResult run = RunOrvanta(
+      {"run", "--server", url, "--data", data().string(), "--unpaced", "--until-scene", "Main"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("[error] The content server at " + url + " cannot be reached: "),
+            std::string::npos)
+      << run.err;
+}
+
 TEST_F(OrvantaRunTest, AnApplicationTooOldForTheContentStaysOnTheUpdateSplash) {
   const ProcessResult run =
       Run({"--app-version", "0.9", "--until-scene", "Main", "--seconds", "2"});
