@@ -70,7 +70,8 @@ TEST_F(PackTest, EachTargetBundleHoldsItsTemplateFirstAndItsVideoAndAssets) {
 
   using Kind = bundles::BundleObjectKind;
   using Objects = std::vector<std::pair<std::string, Kind>>;
-  // A model becomes its mesh, material and picture; each sprite a texture and the sprite.
+  // A model becomes its mesh, material and picture and the whole model; each sprite a texture and
+  // the sprite.
   const std::map<std::string, Objects> expected = {
       {"content/magazine/cover",
        {{"Content", Kind::Template},
@@ -78,6 +79,7 @@ TEST_F(PackTest, EachTargetBundleHoldsItsTemplateFirstAndItsVideoAndAssets) {
         {"cube#mesh/0", Kind::Mesh},
         {"cube#material/0", Kind::Material},
         {"cube#texture/0", Kind::Texture},
+        {"cube", Kind::Model},
         {"video-screen", Kind::Material},
         {"badge#texture", Kind::Texture},
         {"badge", Kind::Sprite},
@@ -88,6 +90,7 @@ TEST_F(PackTest, EachTargetBundleHoldsItsTemplateFirstAndItsVideoAndAssets) {
         {"cube#mesh/0", Kind::Mesh},
         {"cube#material/0", Kind::Material},
         {"cube#texture/0", Kind::Texture},
+        {"cube", Kind::Model},
         {"video-screen", Kind::Material},
         {"badge#texture", Kind::Texture},
         {"badge", Kind::Sprite}}},
@@ -97,6 +100,7 @@ TEST_F(PackTest, EachTargetBundleHoldsItsTemplateFirstAndItsVideoAndAssets) {
         {"cube#mesh/0", Kind::Mesh},
         {"cube#material/0", Kind::Material},
         {"cube#texture/0", Kind::Texture},
+        {"cube", Kind::Model},
         {"white#texture", Kind::Texture},
         {"white", Kind::Sprite},
         {"photo#texture", Kind::Texture},

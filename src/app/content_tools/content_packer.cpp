@@ -24,6 +24,7 @@
 #include "engine/assets/files_beside.h"
 #include "engine/assets/material_file.h"
 #include "engine/assets/mesh_file.h"
+#include "engine/assets/model_file.h"
 #include "engine/assets/model_parts.h"
 #include "localization/language_files.h"
 #include "localization/localization_data.h"
@@ -268,6 +269,17 @@ class Packer {
     for (std::size_t i = 0; i < imported.images.size(); ++i)
       entries.push_back(
           {partName(engine::ModelPart::Kind::Texture, i), Kind::Texture, imported.images[i].bytes});
+    // The whole model, for a WholeModel to place: its hierarchy and animations over the parts.
+    std::vector<std::string> meshNames, materialNames;
+    for (std::size_t i = 0; i < imported.meshes.size(); ++i) {
+      meshNames.push_back(partName(engine::ModelPart::Kind::Mesh, i));
+      const int material = imported.meshes[i].material;
+      materialNames.push_back(material < 0 ? std::string()
+                                           : partName(engine::ModelPart::Kind::Material,
+                                                      static_cast<std::size_t>(material)));
+    }
+    const std::string whole = engine::WriteModelFile(imported, meshNames, materialNames);
+    entries.push_back({object.name, Kind::Model, Bytes(whole.begin(), whole.end())});
   }
 
   void PackNews(const std::string& path) {
