@@ -2,25 +2,23 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <iostream>
 #include <optional>
 #include <tuple>
 #include <utility>
 
+#include "app/bundle_commands.h"
 #include "app/content_commands.h"
 #include "app/exit_status.h"
 #include "app/run_command.h"
+#include "app/shipped_files.h"
 #include "app/store_commands.h"
 #include "app/target_commands.h"
 #include "backends/capture/desktop_permissions.h"
-
-#ifndef ORVANTA_INSTALL_DIR
-#define ORVANTA_INSTALL_DIR "."
-#endif
+#include "backends/device/user_folders.h"
 
 namespace app {
 namespace {
-
-const std::filesystem::path kInstallDir(ORVANTA_INSTALL_DIR);
 
 // "720x1280" as width and height, both from 1 to 16384.
 std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
@@ -41,30 +39,42 @@ struct RunArguments {
   double seconds = 0;
   std::string server;
   std::string language;
-  std::string size;
+  std::string size = "720x1280";
   std::vector<std::string> deniedNames;
   CLI::Option* framesOption = nullptr;
   CLI::Option* secondsOption = nullptr;
   CLI::Option* serverOption = nullptr;
   CLI::Option* languageOption = nullptr;
+  CLI::Option* dataOption = nullptr;
   bool quiet = false;
   bool verbose = false;
 
-  void AddTo(CLI::App& command) {
-    run.scenesDir = kInstallDir / "scenes";
-    run.assetsDir = kInstallDir / "assets";
-    run.sampleDir = kInstallDir / "examples" / "sample-content";
-    run.dataDir = kInstallDir / "build" / "data";
+  void AddTo(CLI::App& command, const std::filesystem::path& shipped) {
+    run.scenesDir = shipped / "scenes";
+    run.assetsDir = shipped / "assets";
+    run.sampleDir = shipped / "examples" / "sample-content";
+    // The desktop's folders: what the application keeps, and what it can fetch again.
+    const platform::UserFolders folders = platform::UserFolders::Read();
+    run.dataDir = folders.data / "orvanta";
+    run.cacheDir = folders.cache / "orvanta";
     serverOption = command.add_option("--server", server,
                                       "Content server root (default: the sample, served here)");
-    command.add_option("--data", run.dataDir, "Persistent storage folder (created when missing)");
+    dataOption = command
+                     .add_option("--data", run.dataDir,
+                                 "Persistent storage folder (created when missing); the bundle "
+                                 "cache goes there too")
+                     ->type_name("DIR");
     command.add_option("--scene", run.scene, "Scene to start from (default: the first one)");
-    command.add_option("--scenes", run.scenesDir, "Folder of the scene files");
-    command.add_option("--assets", run.assetsDir, "Folder of the shipped files");
-    command.add_option("--sample", run.sampleDir,
-                       "Authoring folder served when no --server is given");
-    framesOption = command.add_option("--frames", frames, "Stop after this many frames");
-    secondsOption = command.add_option("--seconds", seconds, "Stop after this much frame time");
+    command.add_option("--scenes", run.scenesDir, "Folder of the scene files")->type_name("DIR");
+    command.add_option("--assets", run.assetsDir, "Folder of the shipped files")->type_name("DIR");
+    command
+        .add_option("--sample", run.sampleDir, "Authoring folder served when no --server is given")
+        ->type_name("DIR");
+    // No stop by frames or seconds unless asked: their zeros are no defaults to show.
+    framesOption =
+        command.add_option("--frames", frames, "Stop after this many frames")->default_str("");
+    secondsOption = command.add_option("--seconds", seconds, "Stop after this much frame time")
+                        ->default_str("");
     command.add_option("--until-scene", run.untilScene,
                        "Stop once this scene has loaded; fail if it never does");
     command.add_option("--fps", run.fps, "Frames per second")->check(CLI::Range(1, 1000));
@@ -83,24 +93,33 @@ struct RunArguments {
         .add_option("--stall-timeout", run.stallTimeoutSeconds,
                     "Seconds without a byte after which a transfer fails")
         ->check(CLI::Range(1.0, 3600.0));
-    command.add_option("--log-json", run.logJson, "Also write the log as JSON lines to FILE");
-    command.add_option("--screenshot", run.screenshot, "Write the last frame as PNG to FILE");
-    command.add_option("--frames-out", run.framesOut, "Write frames as PNG into DIR (see --every)");
-    auto* recordOption = command.add_option(
-        "--record", run.record, "Record the run's view and in-game sound into this MP4 file");
+    command.add_option("--log-json", run.logJson, "Also write the log as JSON lines to FILE")
+        ->type_name("FILE");
+    command.add_option("--screenshot", run.screenshot, "Write the last frame as PNG to FILE")
+        ->type_name("FILE");
+    command.add_option("--frames-out", run.framesOut, "Write frames as PNG into DIR (see --every)")
+        ->type_name("DIR");
+    auto* recordOption =
+        command
+            .add_option("--record", run.record,
+                        "Record the run's view and in-game sound into this MP4 file")
+            ->type_name("FILE");
     command.add_option("--every", run.every, "With --frames-out: every Nth frame")
         ->check(CLI::Range(1, 1000000));
-    command.add_option("--size", size, "Screen size WxH in pixels (default 720x1280)")
+    command.add_option("--size", size, "Screen size in pixels, portrait or landscape")
+        ->type_name("WxH")
         ->check([](const std::string& text) {
           return ParseSize(text) ? std::string() : "expected WxH, such as 720x1280";
         });
     auto* windowOption =
         command.add_flag("--window", run.window, "Show the frames in a desktop window");
-    command.add_option("--script", run.script,
-                       "Play a run script (docs/scripted-runs.md); a failed check fails the run");
+    command
+        .add_option("--script", run.script,
+                    "Play a run script (docs/scripted-runs.md); a failed check fails the run")
+        ->type_name("FILE");
     command.add_option("--camera", run.camera,
                        "AR camera: webcam[:/dev/videoN], file:VIDEO, images:DIR, synthetic:SPEC or "
-                       "none (default)");
+                       "none");
     command.add_flag("--camera-step", run.cameraStepped,
                      "Recorded and synthetic cameras give one frame per engine frame");
     command
@@ -112,19 +131,25 @@ struct RunArguments {
     command
         .add_option("--camera-fov", run.cameraFov, "Vertical field of view of the camera, degrees")
         ->check(CLI::Range(5.0, 170.0));
-    command.add_option("--camera-truth", run.cameraTruth,
-                       "A synthetic camera writes its pages' true poses here (JSON lines)");
+    command
+        .add_option("--camera-truth", run.cameraTruth,
+                    "A synthetic camera writes its pages' true poses here (JSON lines)")
+        ->type_name("FILE");
     command.add_option("--tracker", run.tracker,
-                       "Tracking library: opencv (default) or scripted:TIMELINE.json");
-    command.add_option("--gallery", run.galleryDir, "Folder photos and recordings are saved to");
+                       "Tracking library: opencv or scripted:TIMELINE.json");
+    command.add_option("--gallery", run.galleryDir, "Folder photos and recordings are saved to")
+        ->type_name("DIR");
     command
         .add_option("--microphone", run.microphoneFile,
                     "A sound file (WAV or any the audio decoder reads) a microphone plays")
-        ->check(CLI::ExistingFile);
+        ->type_name("FILE")
+        ->check(CLI::Validator(CLI::ExistingFile).description(""));
     command
         .add_option(
             "--deny", deniedNames,
             "A permission the desktop refuses (camera, microphone, location, storage), repeatable")
+        ->type_name("PERMISSION")
+        ->default_str("")
         ->check([](const std::string& name) {
           return platform::DesktopPermissions::PermissionFromName(name)
                      ? ""
@@ -140,6 +165,7 @@ struct RunArguments {
     if (*secondsOption) run.seconds = seconds;
     if (*serverOption) run.server = server;
     if (*languageOption) run.language = language;
+    if (*dataOption) run.cacheDir.clear();
     if (const auto parsed = ParseSize(size)) std::tie(run.width, run.height) = *parsed;
     for (const auto& name : deniedNames)
       run.deniedPermissions.insert(*platform::DesktopPermissions::PermissionFromName(name));
@@ -151,58 +177,81 @@ struct RunArguments {
 
 int RunCli(int argc, char** argv) {
   CLI::App cli{"Orvanta: printed pages brought to life"};
+  cli.set_version_flag("--version", std::string("orvanta ") + ORVANTA_VERSION);
+  const std::filesystem::path shipped = ShippedFilesFolder();
   cli.require_subcommand(1);
+  // Every option's default is shown in --help; subcommands take this from the app.
+  cli.option_defaults()->always_capture_default();
 
   RunArguments run;
   auto* runCommand = cli.add_subcommand("run", "Run the application from its start-up scene");
-  run.AddTo(*runCommand);
+  run.AddTo(*runCommand, shipped);
 
   std::filesystem::path packSource;
   std::filesystem::path packOut;
   auto* pack = cli.add_subcommand("pack", "Build a content server tree from an authoring folder");
-  pack->add_option("SRC", packSource, "Authoring folder")->required();
-  pack->add_option("OUT", packOut, "Server tree to write")->required();
-  std::filesystem::path shippedAssets = kInstallDir / "assets";
-  pack->add_option("--assets", shippedAssets, "Folder of the shipped files templates may name");
+  pack->add_option("SRC", packSource, "Authoring folder")->type_name("DIR")->required();
+  pack->add_option("OUT", packOut, "Server tree to write")->type_name("DIR")->required();
+  std::filesystem::path shippedAssets = shipped / "assets";
+  pack->add_option("--assets", shippedAssets, "Folder of the shipped files templates may name")
+      ->type_name("DIR");
 
   std::filesystem::path serveDir;
   int port = 0;
   auto* serve = cli.add_subcommand("serve", "Serve a content server tree over HTTP on 127.0.0.1");
-  serve->add_option("DIR", serveDir, "Server tree")->required();
+  serve->add_option("DIR", serveDir, "Server tree")->type_name("DIR")->required();
   serve->add_option("--port", port, "Port (0: a free one)")->check(CLI::Range(0, 65535));
 
   std::string checkUrl;
   auto* check = cli.add_subcommand("check", "Check a content server as the application uses it");
-  check->add_option("URL", checkUrl, "Content server root")->required();
-  check->add_option("--assets", shippedAssets, "Folder of the shipped files templates may name");
+  check->add_option("URL", checkUrl, "Content server root")->type_name("URL")->required();
+  check->add_option("--assets", shippedAssets, "Folder of the shipped files templates may name")
+      ->type_name("DIR");
 
   std::filesystem::path mediaFolder;
   auto* sampleMedia =
       cli.add_subcommand("sample-media", "Make the pictures and videos an authoring folder lists");
-  sampleMedia->add_option("DIR", mediaFolder, "Authoring folder with generated.json")->required();
+  sampleMedia->add_option("DIR", mediaFolder, "Authoring folder with generated.json")
+      ->type_name("DIR")
+      ->required();
 
   std::filesystem::path pagesSource, pagesOut;
   auto* printPages =
       cli.add_subcommand("print-pages", "Write a printable 300 dpi PNG of every target");
-  printPages->add_option("SRC", pagesSource, "Authoring folder")->required();
-  printPages->add_option("OUT", pagesOut, "Folder for the pages")->required();
+  printPages->add_option("SRC", pagesSource, "Authoring folder")->type_name("DIR")->required();
+  printPages->add_option("OUT", pagesOut, "Folder for the pages")->type_name("DIR")->required();
 
   std::filesystem::path storeData;
   auto* store = cli.add_subcommand("store", "Inspect the settings store");
   store->require_subcommand(1);
   auto* dump =
       store->add_subcommand("dump", "Print every settings key with its record decoded, as JSON");
-  dump->add_option("--data", storeData, "Persistent storage folder")->required();
+  dump->add_option("--data", storeData, "Persistent storage folder")->type_name("DIR")->required();
+
+  std::filesystem::path bundleFile, bundleOut;
+  auto* bundle = cli.add_subcommand("bundle", "Look inside a content bundle");
+  bundle->require_subcommand(1);
+  auto* bundleList = bundle->add_subcommand("list", "Print the objects of a bundle file");
+  bundleList->add_option("FILE", bundleFile, "Bundle file")->type_name("FILE")->required();
+  auto* bundleExtract =
+      bundle->add_subcommand("extract", "Write every object of a bundle file into a folder");
+  bundleExtract->add_option("FILE", bundleFile, "Bundle file")->type_name("FILE")->required();
+  bundleExtract->add_option("-o,--output", bundleOut, "Folder to write into")
+      ->type_name("DIR")
+      ->required();
 
   TargetCompileOptions compileOptions;
   auto* target = cli.add_subcommand("target", "Prepare image targets");
   target->require_subcommand(1);
   auto* compile = target->add_subcommand(
       "compile", "Write the target descriptions of pictures (their features, ready to load)");
-  compile->add_option("PICTURE", compileOptions.pictures, "Pictures (PNG or JPEG)")->required();
+  compile->add_option("PICTURE", compileOptions.pictures, "Pictures (PNG or JPEG)")
+      ->type_name("FILE")
+      ->required();
   compile
       ->add_option("-o,--output", compileOptions.output,
                    "Description file; a folder for several pictures")
+      ->type_name("FILE")
       ->required();
   compile->add_option("--name", compileOptions.name,
                       "Target name (one picture; default: its file name)");
@@ -211,10 +260,25 @@ int RunCli(int argc, char** argv) {
   compile->add_option("--uid", compileOptions.uid, "Target uid");
   compile->add_option("--meta", compileOptions.meta, "Target meta text");
 
+  // A first word that names no command would only be reported as a missing command.
+  if (argc > 1 && argv[1][0] != '-') {
+    std::string names;
+    bool known = false;
+    for (const CLI::App* command : cli.get_subcommands([](CLI::App*) { return true; })) {
+      known = known || command->get_name() == argv[1];
+      names += (names.empty() ? "" : ", ") + command->get_name();
+    }
+    if (!known) {
+      std::cerr << "orvanta: unknown command '" << argv[1] << "' (the commands: " << names
+                << ")\nRun with --help for more information.\n";
+      return exit_status::kUsage;
+    }
+  }
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return cli.exit(e);
+    // Help asked for prints and succeeds; every other mistake is a usage error.
+    return cli.exit(e) == 0 ? exit_status::kOk : exit_status::kUsage;
   }
   if (runCommand->parsed()) return RunApplication(run.Parsed());
   if (pack->parsed()) return PackCommand(packSource, packOut, shippedAssets);
@@ -223,6 +287,8 @@ int RunCli(int argc, char** argv) {
   if (sampleMedia->parsed()) return SampleMediaCommand(mediaFolder);
   if (printPages->parsed()) return PrintPagesCommand(pagesSource, pagesOut);
   if (dump->parsed()) return StoreDumpCommand(storeData);
+  if (bundleList->parsed()) return BundleListCommand(bundleFile);
+  if (bundleExtract->parsed()) return BundleExtractCommand(bundleFile, bundleOut);
   if (compile->parsed()) return TargetCompileCommand(compileOptions);
   return exit_status::kOk;
 }

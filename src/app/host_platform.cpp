@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "backends/capture/file_microphone.h"
+#include "backends/device/user_folders.h"
 #include "backends/media/null_audio_output.h"
 #include "backends/media/sdl_audio_output.h"
 #include "backends/tracking/opencv_tracking_library.h"
@@ -126,9 +127,13 @@ HostPlatform::HostPlatform(const HostPlatformOptions& options)
   share_ = std::make_unique<platform::DesktopShareService>(urlOpener_, imageCodec_,
                                                            options.dataDir / "Shared");
   services_.share = share_.get();
-  gallery_ = std::make_unique<platform::FolderGallery>(
-      options.galleryDir.empty() ? platform::FolderGallery::DefaultFolder() : options.galleryDir,
-      urlOpener_);
+  if (options.galleryDir.empty()) {
+    const platform::UserFolders folders = platform::UserFolders::Read();
+    gallery_ = std::make_unique<platform::FolderGallery>(folders.pictures / "Orvanta",
+                                                         folders.videos / "Orvanta", urlOpener_);
+  } else {
+    gallery_ = std::make_unique<platform::FolderGallery>(options.galleryDir, urlOpener_);
+  }
   services_.gallery = gallery_.get();
   services_.videoDecoder = &videoDecoder_;
   services_.audioDecoder = &audioDecoder_;
@@ -136,6 +141,8 @@ HostPlatform::HostPlatform(const HostPlatformOptions& options)
   services_.audioOutput = audioOutput_.get();
   // Absolute: components turn it into file:// addresses, which have no relative form.
   services_.persistentDataPath = std::filesystem::absolute(options.dataDir, ec);
+  services_.cachePath = options.cacheDir.empty() ? services_.persistentDataPath
+                                                 : std::filesystem::absolute(options.cacheDir, ec);
   services_.streamingAssetsPath = options.assetsDir;
 }
 

@@ -31,6 +31,8 @@ namespace app {
 
 struct HostPlatformOptions {
   std::filesystem::path dataDir;
+  // What can be fetched again (the content bundles); empty: the data folder.
+  std::filesystem::path cacheDir;
   std::filesystem::path assetsDir;
   std::string applicationVersion;
   std::optional<platform::NetworkReachability> forcedReachability;
@@ -46,7 +48,8 @@ struct HostPlatformOptions {
   bool inlineTracking = false;
   std::filesystem::path fontsDir = platform::FreeTypeFontService::InstalledFontsFolder();
   std::set<std::string> deniedPermissions;
-  std::filesystem::path galleryDir;  // empty: the user's pictures folder
+  // Empty: the user's pictures and videos folders, each with a folder "Orvanta" in it.
+  std::filesystem::path galleryDir;
   // A sound file a headless microphone plays, listed first; empty: none.
   std::filesystem::path microphoneFile;
   // SDL2's capture devices (a windowed run has a user in front of it to speak).

@@ -104,6 +104,7 @@ int RunApplication(const RunOptions& options) {
       .verticalFov = options.cameraFov,
       .truthFile = options.cameraTruth};
   HostPlatform host({.dataDir = options.dataDir,
+                     .cacheDir = options.cacheDir,
                      .assetsDir = options.assetsDir,
                      .applicationVersion = options.applicationVersion,
                      .forcedReachability = Reachability(options, server),

@@ -14,6 +14,8 @@ struct RunOptions {
   std::filesystem::path scenesDir;
   std::filesystem::path assetsDir;
   std::filesystem::path dataDir;
+  // The bundle cache's folder; empty: the data folder.
+  std::filesystem::path cacheDir;
   // The authoring folder served on loopback when no server is given.
   std::filesystem::path sampleDir;
   // The content server root; none: the packed sample, served by the run itself.

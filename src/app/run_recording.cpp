@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -15,14 +16,39 @@ namespace {
 
 std::int64_t Nanoseconds(double seconds) { return std::llround(seconds * 1e9); }
 
+// Why the finished recording may not be renamed onto `file`: only a regular file, or nothing,
+// is replaced (a rename would put the recording in place of a FIFO, a device node or a link).
+std::optional<std::string> NoFileAt(const std::filesystem::path& file) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(file, ec);
+  switch (status.type()) {
+    case fs::file_type::not_found:
+    case fs::file_type::regular:
+      return std::nullopt;
+    case fs::file_type::directory:
+      return "it is a folder";
+    case fs::file_type::symlink:
+      return "it is a symbolic link, not a file";
+    case fs::file_type::fifo:
+      return "it is a FIFO, not a file";
+    case fs::file_type::block:
+    case fs::file_type::character:
+      return "it is a device, not a file";
+    case fs::file_type::socket:
+      return "it is a socket, not a file";
+    default:
+      return ec ? "it cannot be examined: " + ec.message() : "it is not a file";
+  }
+}
+
 }  // namespace
 
 RunRecording::RunRecording(engine::Engine& engine, platform::Mp4RecorderFactory& recorders,
                            std::filesystem::path file, Clock clock, int frameRate)
     : engine_(engine), file_(std::move(file)), clock_(clock) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(file_, ec)) {
-    error_ = "cannot record to " + file_.string() + ": it is a folder";
+  if (const auto problem = NoFileAt(file_)) {
+    error_ = "cannot record to " + file_.string() + ": " + *problem;
     return;
   }
   const auto& audio = engine_.system<engine::AudioSystem>();
@@ -39,6 +65,12 @@ RunRecording::RunRecording(engine::Engine& engine, platform::Mp4RecorderFactory&
       [this](const platform::Mp4RecordingResult& result) {
         if (result.path.empty()) {
           error_ = "the recording " + file_.string() + " failed: " + result.error;
+          return;
+        }
+        // Something may have taken the name while the run was recording.
+        if (const auto problem = NoFileAt(file_)) {
+          error_ = fmt::format("cannot name the recording {} (it is {}): {}", file_.string(),
+                               result.path.string(), *problem);
           return;
         }
         std::error_code renamed;

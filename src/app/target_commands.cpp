@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
+#include <optional>
 
 #include "app/exit_status.h"
 #include "backends/tracking/opencv_tracking_library.h"
@@ -15,6 +17,21 @@ int Fail(const std::string& message) {
   return exit_status::kFailed;
 }
 
+// Each picture's description in a folder is named after the picture's file name without its
+// extension; two pictures of one name would overwrite each other (and be the same target).
+std::optional<std::string> SharedName(const std::vector<std::filesystem::path>& pictures,
+                                      const std::filesystem::path& folder) {
+  std::map<std::string, std::filesystem::path> byName;
+  for (const auto& picture : pictures) {
+    const auto [first, added] = byName.emplace(picture.stem().string(), picture);
+    if (!added)
+      return first->second.string() + " and " + picture.string() + " would both be described in " +
+             (folder / (first->first + ".target")).string() + " as the target \"" + first->first +
+             "\"; rename one of them";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int TargetCompileCommand(const TargetCompileOptions& options) {
@@ -23,6 +40,7 @@ int TargetCompileCommand(const TargetCompileOptions& options) {
   if (!(options.scale > 0)) return Fail("--scale must be positive");
   const bool intoFolder = options.pictures.size() > 1;
   if (intoFolder) {
+    if (const auto shared = SharedName(options.pictures, options.output)) return Fail(*shared);
     std::error_code ec;
     std::filesystem::create_directories(options.output, ec);
     if (ec)

@@ -5,8 +5,8 @@
 #include "capture/screenshot_manager.h"
 #include "platform/log.h"
 
-std::string PrepareExportFolder(const ScreenshotManager& kit) {
-  std::string folder = kit.GetExportPath();
+std::string PrepareExportFolder(const ScreenshotManager& kit, bool forVideo) {
+  std::string folder = kit.GetExportPath(forVideo);
   folder.pop_back();
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) {

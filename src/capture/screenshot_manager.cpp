@@ -16,11 +16,11 @@ engine::Event<>& ScreenshotManager::onCaptureEnd() {
 void ScreenshotManager::Capture() { TakeCapture(true); }
 void ScreenshotManager::UpdateAll() { TakeCapture(false); }
 
-std::string ScreenshotManager::GetExportPath() const {
+std::string ScreenshotManager::GetExportPath(bool forVideo) const {
   std::string folder = exportFolder;
   if (folder.empty()) {
     const platform::Gallery* gallery = engine().services().gallery;
-    folder = gallery ? gallery->Folder().string()
+    folder = gallery ? (forVideo ? gallery->VideosFolder() : gallery->Folder()).string()
                      : (engine().services().persistentDataPath / "Captures").string();
   }
   if (folder.empty() || folder.back() != '/') folder += '/';

@@ -27,7 +27,7 @@ struct ScreenshotResolution {
 // of the kit-wide notification when a capture has ended.
 class ScreenshotManager : public engine::Component {
  public:
-  // Ends with a separator. Empty: the gallery's folder.
+  // Ends with a separator. Empty: the gallery's folder (its videos' folder for recordings).
   std::string exportFolder;
   std::string fileNamePattern = "Orvanta_{year}{month}{day}_{hour}{minute}{second}";
   ScreenshotFormat format = ScreenshotFormat::PNG;
@@ -43,8 +43,9 @@ class ScreenshotManager : public engine::Component {
   // Captures into the textures only: no file, no sound.
   void UpdateAll();
 
-  // The export folder, ending with a separator (the gallery's folder when none is configured).
-  std::string GetExportPath() const;
+  // The export folder, ending with a separator (the gallery's folder when none is configured:
+  // its photos' or its videos' folder).
+  std::string GetExportPath(bool forVideo = false) const;
   // The first active resolution, or null.
   ScreenshotResolution* FirstActiveResolution();
   // Tells the gallery about a file; false (logged) when there is no gallery or it refuses.

@@ -215,7 +215,7 @@ void VideoManager::DeleteVideo() {
 void VideoManager::GetPath() {
   screenshotManager = engine().FindObjectOfType<ScreenshotManager>();
   if (!screenshotManager) return;
-  folderPath = PrepareExportFolder(*screenshotManager);
+  folderPath = PrepareExportFolder(*screenshotManager, true);
   fileName = NameParser::ParseSymbols(screenshotManager->fileNamePattern);
 }
 

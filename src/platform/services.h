@@ -50,6 +50,8 @@ struct Services {
   // None: the engine mixes for the listener's tap only.
   AudioOutput* audioOutput = nullptr;
   std::filesystem::path persistentDataPath;
+  // What can be fetched again, such as the content bundles; empty: the persistent data folder.
+  std::filesystem::path cachePath;
   std::filesystem::path streamingAssetsPath;
 };
 

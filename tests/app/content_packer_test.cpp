@@ -1,9 +1,11 @@
 #include "app/content_tools/content_packer.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 #include "app/content_tools/content_paths.h"
 #include "content_store/bundles/asset_bundle_manifest.h"
@@ -21,6 +23,7 @@ TEST_F(PackTest, TheServerTreeHasTheLayoutTheApplicationFetches) {
   std::vector<std::string> names;
   for (const auto& [name, bytes] : TreeFiles(tree())) names.push_back(name);
   EXPECT_EQ(names, (std::vector<std::string>{
+                       ".packed-files",  // what this pack wrote, so that a later one may replace it
                        "Android/AssetBundles/AssetBundles",
                        "Android/AssetBundles/content/magazine/back",
                        "Android/AssetBundles/content/magazine/cover",
@@ -239,6 +242,118 @@ TEST(PackProblemsTest, AFolderThatIsNoPackedTreeIsNotReplaced) {
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_NE(problems[0].find("not replaced"), std::string::npos);
   EXPECT_TRUE(platform::FileExists(folder / "precious.txt"));
+}
+
+// Every file below `root` with its bytes, links included as the paths they point to.
+std::map<std::string, std::string> Snapshot(const std::filesystem::path& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    const std::string name = std::filesystem::relative(entry.path(), root).generic_string();
+    if (entry.is_symlink())
+      files[name] = "-> " + std::filesystem::read_symlink(entry.path()).string();
+    else if (entry.is_regular_file())
+      files[name] = platform::ReadTextFile(entry.path()).Value();
+  }
+  return files;
+}
+
+TEST(PackProblemsTest, AnOutputOverlappingTheAuthoringFolderIsRefusedAndNothingIsLost) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::function<fs::path(const fs::path& src)> out;
+    const char* fragment;
+  };
+  const std::vector<Case> cases = {
+      {"the authoring folder itself", [](const auto& src) { return src; },
+       "is the authoring folder or lies inside it"},
+      {"the authoring folder with a trailing dot", [](const auto& src) { return src / "."; },
+       "is the authoring folder or lies inside it"},
+      {"a folder inside it", [](const auto& src) { return src / "Packed"; },
+       "is the authoring folder or lies inside it"},
+      {"a link to it",
+       [](const auto& src) {
+         fs::create_directory_symlink(src, src.parent_path() / "link");
+         return src.parent_path() / "link";
+       },
+       "is the authoring folder or lies inside it"},
+      {"the folder that holds it", [](const auto& src) { return src.parent_path(); },
+       "lies inside the output folder"},
+  };
+  const BundleValidator validator = SampleValidator();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::TemporaryFolder folder;
+    const auto src = folder / "work/src";
+    fs::create_directories(src.parent_path());
+    fs::copy(SampleAuthoringFolder(), src, fs::copy_options::recursive);
+    const auto out = c.out(src);
+    const auto before = Snapshot(folder.path());
+    const auto problems = PackContent(src, out, validator);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find(c.fragment), std::string::npos) << problems[0];
+    EXPECT_TRUE(Snapshot(folder.path()) == before) << "files changed";
+  }
+}
+
+TEST(PackProblemsTest, AnOutputHoldingFilesPackDidNotWriteIsNotReplaced) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& out)> make;
+    const char* foreign;
+  };
+  const BundleValidator validator = SampleValidator();
+  const std::vector<Case> cases = {
+      {"another authoring folder",
+       [](const auto& out) { fs::copy(SampleAuthoringFolder(), out, fs::copy_options::recursive); },
+       "Bundles/Magazine/Back/bundle.json"},
+      {"a packed tree with a file added by hand",
+       [&](const auto& out) {
+         ASSERT_TRUE(PackContent(SampleAuthoringFolder(), out, validator).empty());
+         ASSERT_TRUE(platform::WriteTextFile(out / "Datasets/notes.txt", "keep me"));
+       },
+       "Datasets/notes.txt"},
+      {"a packed tree with a link added by hand",
+       [&](const auto& out) {
+         ASSERT_TRUE(PackContent(SampleAuthoringFolder(), out, validator).empty());
+         fs::create_symlink(SampleAuthoringFolder(), out / "authoring");
+       },
+       "authoring"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::TemporaryFolder folder;
+    c.make(folder / "out");
+    const auto before = Snapshot(folder.path());
+    const auto problems = PackContent(SampleAuthoringFolder(), folder / "out", validator);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(
+        problems[0].find(fmt::format("\"{}\", which pack did not write; not replaced", c.foreign)),
+        std::string::npos)
+        << problems[0];
+    EXPECT_TRUE(Snapshot(folder.path()) == before) << "files changed";
+  }
+}
+
+TEST(PackProblemsTest, AFileWhereTheOutputFolderShouldBeIsKept) {
+  testing_support::TemporaryFolder folder;
+  ASSERT_TRUE(platform::WriteTextFile(folder / "out", ""));
+  const auto problems = PackContent(SampleAuthoringFolder(), folder / "out", SampleValidator());
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("is no folder"), std::string::npos) << problems[0];
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder / "out"));
+}
+
+TEST_F(PackTest, PackingAgainRemovesWhatTheEarlierPackWroteAndNoLongerWrites) {
+  const auto src = folder / "src";
+  std::filesystem::copy(SampleAuthoringFolder(), src, std::filesystem::copy_options::recursive);
+  ASSERT_TRUE(platform::WriteTextFile(src / "Streams/extra.wav", "a sound no longer used"));
+  const auto out = folder / "again";
+  ASSERT_TRUE(PackContent(src, out, validator).empty());
+  ASSERT_TRUE(platform::FileExists(out / "Streams/extra.wav"));
+  ASSERT_TRUE(PackContent(SampleAuthoringFolder(), out, validator).empty());
+  EXPECT_TRUE(TreeFiles(tree()) == TreeFiles(out));
 }
 
 }  // namespace

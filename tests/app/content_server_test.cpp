@@ -15,6 +15,9 @@ class ContentServerTest : public ::testing::Test {
     ASSERT_TRUE(platform::CreateFolder(root / "tree/Datasets"));
     ASSERT_TRUE(platform::WriteTextFile(root / "tree/Datasets/a.json", "{\"title\": \"A\"}"));
     ASSERT_TRUE(platform::WriteTextFile(root / "secret.txt", "outside"));
+    ASSERT_TRUE(platform::CreateFolder(root / "tree/Android/AssetBundles/content"));
+    ASSERT_TRUE(platform::WriteTextFile(root / "tree/Android/AssetBundles/content/page", "OVB"));
+    ASSERT_TRUE(platform::WriteTextFile(root / "tree/english.json.version", "3"));
   }
   std::shared_ptr<platform::WebRequest> Wait(std::shared_ptr<platform::WebRequest> request) {
     while (!request->isDone()) {
@@ -47,6 +50,21 @@ TEST_F(ContentServerTest, ServesFilesWithTheirSizeAndNothingElse) {
   auto escaping = Wait(web.Get(server.url() + "/Datasets/%2E%2E/%2E%2E/secret.txt"));
   EXPECT_NE(escaping->error(), "");
   EXPECT_NE(escaping->text(), "outside");
+}
+
+TEST_F(ContentServerTest, EachKindOfFileHasItsContentType) {
+  ContentServer server(root / "tree", 0);
+  ASSERT_EQ(server.error(), "");
+  const std::pair<const char*, const char*> cases[] = {
+      {"/Datasets/a.json", "application/json"},
+      {"/Android/AssetBundles/content/page", "application/octet-stream"},
+      {"/english.json.version", "text/plain"},
+  };
+  for (const auto& [path, type] : cases)
+    for (const bool head : {false, true}) {
+      auto got = Wait(head ? web.Head(server.url() + path) : web.Get(server.url() + path));
+      EXPECT_EQ(got->responseHeader("Content-Type"), type) << path << (head ? " HEAD" : " GET");
+    }
 }
 
 TEST_F(ContentServerTest, ReportsWhatKeepsItFromServing) {

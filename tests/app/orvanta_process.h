@@ -59,10 +59,12 @@ inline std::vector<std::string> ChildEnvironment() {
 
 // Runs a program (`argv[0]`, a path; no shell) in the environment a child orvanta gets, its
 // output kept in files; kills it when it has not ended after `limit`.
-// `childPid`, when given, receives the child's process id once it runs.
+// `childPid`, when given, receives the child's process id once it runs; `workingFolder`, when
+// given, is the folder it starts in.
 inline ProcessResult RunProgram(std::vector<std::string> argv,
                                 std::chrono::seconds limit = std::chrono::seconds(60),
-                                std::atomic<pid_t>* childPid = nullptr) {
+                                std::atomic<pid_t>* childPid = nullptr,
+                                const std::filesystem::path& workingFolder = {}) {
   testing_support::TemporaryFolder outputs;
   const std::string outFile = (outputs / "out").string();
   const std::string errFile = (outputs / "err").string();
@@ -78,6 +80,7 @@ inline ProcessResult RunProgram(std::vector<std::string> argv,
   posix_spawn_file_actions_init(&files);
   posix_spawn_file_actions_addopen(&files, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&files, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (!workingFolder.empty()) posix_spawn_file_actions_addchdir_np(&files, workingFolder.c_str());
   ProcessResult result;
   pid_t pid = 0;
   const auto started = std::chrono::steady_clock::now();

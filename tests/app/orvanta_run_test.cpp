@@ -225,6 +225,42 @@ TEST(OrvantaRunWithoutServerTest, ServesTheSampleItselfOnLoopback) {
   }));
 }
 
+TEST(OrvantaCommandLineTest, UsageErrorsExitWithTwoAndSayWhatWasWrong) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{}, "A subcommand is required"},
+      {{"nosuch"}, "nosuch"},
+      {{"run", "--bogus"}, "--bogus"},
+      {{"run", "--fps"}, "--fps"},
+      {{"run", "--fps", "many"}, "many"},
+      {{"run", "--fps", "0"}, "--fps"},
+      {{"run", "--size", "wide"}, "expected WxH"},
+      {{"run", "--frames", "1", "--seconds", "2"}, "excludes"},
+      {{"pack", "only-one"}, "OUT is required"},
+      {{"target"}, "A subcommand is required"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    const ProcessResult usage = RunOrvanta(args);
+    EXPECT_EQ(usage.exitCode, 2) << testing::PrintToString(c.args) << "\n" << usage.err;
+    EXPECT_NE(usage.err.find(c.message), std::string::npos)
+        << testing::PrintToString(c.args) << "\n"
+        << usage.err;
+  }
+}
+
+TEST(OrvantaCommandLineTest, HelpShowsDefaultsAndWhatKindOfValueAnOptionTakes) {
+  const ProcessResult help = RunOrvanta({"run", "--help"});
+  EXPECT_EQ(help.exitCode, 0) << help.err;
+  for (const char* shown : {"--fps INT:INT in [1 - 1000]=60", "--size WxH=720x1280",
+                            "--screenshot FILE", "--frames-out DIR", "--camera TEXT=none"})
+    EXPECT_NE(help.out.find(shown), std::string::npos) << shown << "\n" << help.out;
+  EXPECT_EQ(help.out.find("--frames INT=0"), std::string::npos) << "no stop unless asked";
+}
+
 TEST(OrvantaCommandLineTest, MistakesAreRefusedWithAClearMessage) {
   testing_support::TemporaryFolder folder;
   const ProcessResult language = RunOrvanta({"run", "--data", folder.path().string(), "--language",

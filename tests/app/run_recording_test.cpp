@@ -2,6 +2,7 @@
 // read back by ffprobe; an interrupted run; the failures that keep a run from starting.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <future>
@@ -105,7 +106,14 @@ TEST_F(RunRecordingTest, ARecordingThatCannotBeWrittenKeepsTheRunFromStarting) {
   };
   std::filesystem::create_directories(folder / "a-folder.mp4");
   ASSERT_TRUE(platform::WriteTextFile(folder / "plain", "not a folder"));
+  ASSERT_EQ(::mkfifo((folder / "pipe.mp4").c_str(), 0600), 0);
+  std::filesystem::create_symlink(folder / "plain", folder / "link.mp4");
   const std::vector<Case> cases = {
+      {"a FIFO", folder / "pipe.mp4",
+       "cannot record to " + (folder / "pipe.mp4").string() + ": it is a FIFO, not a file"},
+      {"a symbolic link", folder / "link.mp4",
+       "cannot record to " + (folder / "link.mp4").string() +
+           ": it is a symbolic link, not a file"},
       {"a folder", folder / "a-folder.mp4",
        "cannot record to " + (folder / "a-folder.mp4").string() + ": it is a folder"},
       {"below a file", folder / "plain" / "x.mp4",
@@ -120,6 +128,9 @@ TEST_F(RunRecordingTest, ARecordingThatCannotBeWrittenKeepsTheRunFromStarting) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   }
+  EXPECT_TRUE(std::filesystem::is_fifo(folder / "pipe.mp4")) << "left as it was";
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.mp4"));
+  EXPECT_EQ(platform::ReadTextFile(folder / "plain").Value(), "not a folder");
 }
 
 }  // namespace

@@ -61,9 +61,10 @@ TEST(TargetCompile, WritesOneDescriptionOrAFolderOfThem) {
 TEST(TargetCompile, FailuresNameWhatFailed) {
   testing_support::TemporaryFolder folder;
   std::ofstream(folder.path() / "text.jpg") << "not a picture";
+  std::filesystem::copy_file(SamplePicture("Magazine/back.jpg"), folder.path() / "cover.png");
   struct Case {
     TargetCompileOptions options;
-    const char* error;
+    std::string error;
   };
   const Case cases[] = {
       {{.pictures = {folder.path() / "missing.jpg"}, .output = folder.path() / "a.target"},
@@ -77,12 +78,18 @@ TEST(TargetCompile, FailuresNameWhatFailed) {
       {{.pictures = {SamplePicture("Poster/left.jpg")},
         .output = folder.path() / "no/such/dir/a.target"},
        "cannot write"},
+      {{.pictures = {SamplePicture("Magazine/cover.jpg"), folder.path() / "cover.png"},
+        .output = folder.path() / "same"},
+       "cover.png would both be described in " +
+           (folder.path() / "same" / "cover.target").string()},
   };
   for (const Case& c : cases) {
     std::string err;
     EXPECT_NE(Compile(c.options, &err), 0) << c.error;
     EXPECT_NE(err.find(c.error), std::string::npos) << err;
   }
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "same" / "cover.target"))
+      << "nothing is written when two pictures share a name";
 }
 
 TEST(HostPlatformTracking, WiresTheCameraAndTrackerOrSaysWhyNot) {

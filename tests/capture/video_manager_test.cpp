@@ -99,12 +99,24 @@ class VideoManagerRecordingTest : public ::testing::Test {
   platform::RecordingPermissions permissions;
   platform::FfmpegMp4RecorderFactory recorders;
   platform::RecordingUrlOpener opener;
-  platform::FolderGallery gallery{folder / "Gallery", opener};
+  // Photos and recordings in folders of their own, as on the desktop.
+  platform::FolderGallery gallery{folder / "Gallery", folder / "GalleryVideos", opener};
   std::unique_ptr<engine::Engine> engine;
   ScreenshotManager* kit = nullptr;
   VideoManager* manager = nullptr;
   int captureEnds = 0;
 };
+
+TEST_F(VideoManagerRecordingTest, WithoutAnExportFolderARecordingIsSavedInTheGallerysVideos) {
+  kit->exportFolder.clear();
+  Record(0.3);
+  ASSERT_TRUE(manager->SaveVideo());
+  EXPECT_TRUE(platform::FileExists(folder / "GalleryVideos" / "Clip.mp4"));
+  EXPECT_FALSE(platform::FileExists(folder / "Gallery" / "Clip.mp4"));
+  auto announced = platform::ReadTextFile(folder / "GalleryVideos" / "gallery.txt");
+  ASSERT_TRUE(announced);
+  EXPECT_EQ(announced.Value(), (folder / "GalleryVideos" / "Clip.mp4").string() + "\n");
+}
 
 TEST_F(VideoManagerRecordingTest, RecordsTheCameraViewWithInGameSoundThenSavesIntoTheExportFolder) {
   manager->ChangeAudioType(1);

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <system_error>
 
 #include "app/content_tools/content_checker.h"
@@ -41,6 +42,10 @@ using Bytes = std::vector<std::uint8_t>;
 using Orvanta::SceneManagement::DataSetInfo;
 using Orvanta::SceneManagement::InitFile;
 using Orvanta::SceneManagement::NewsFile;
+
+// The list of the files a pack wrote, one path a line, kept in the tree it wrote: a later pack
+// replaces a tree only when it holds nothing else.
+constexpr std::string_view kPackedFiles = ".packed-files";
 
 // One object of a bundle description "Bundles/<dataset>/<target>/bundle.json". A model or a
 // sprite becomes several bundle objects; the sprite's rect, pivot and pixels per unit are given
@@ -103,6 +108,9 @@ class Packer {
     }
     PackLanguages();
     PackStreams();
+    std::string list;
+    for (const std::string& path : written_) list += path + "\n";
+    Write("the list of packed files", std::string(kPackedFiles), Bytes(list.begin(), list.end()));
     return std::move(problems_);
   }
 
@@ -130,7 +138,8 @@ class Packer {
     const auto file = platform::ResolveInside(staging_, path);
     if (!file || !platform::CreateFolder(file->parent_path()) ||
         !platform::WriteFileBytes(*file, bytes))
-      Problem(where, fmt::format("\"{}\" cannot be written to the server tree", path));
+      return Problem(where, fmt::format("\"{}\" cannot be written to the server tree", path));
+    written_.insert(file->lexically_relative(staging_).generic_string());
   }
 
   // Pictures and other files go to the server tree under the path they have in the authoring
@@ -332,14 +341,60 @@ class Packer {
   platform::OpenCvImageCodec codec_;
   platform::GltfModelImporter importer_;
   std::set<std::string> copied_;
+  std::set<std::string> written_;
   std::vector<bundles::AssetBundleManifest::Entry> manifest_;
   std::vector<std::string> problems_;
 };
 
-bool LooksPacked(const fs::path& out) {
+// Whether `inner` is `outer` or lies below it, once links and "." or ".." are resolved.
+bool IsSameOrInside(const fs::path& inner, const fs::path& outer) {
+  auto resolved = [](const fs::path& path) {
+    std::error_code ec;
+    fs::path real = fs::weakly_canonical(fs::absolute(path), ec);
+    return ec ? fs::absolute(path).lexically_normal() : real;
+  };
+  const fs::path a = resolved(inner);
+  const fs::path b = resolved(outer);
+  auto [end, ignored] = std::mismatch(b.begin(), b.end(), a.begin(), a.end());
+  // A trailing separator leaves an empty last component.
+  return end == b.end() || (std::next(end) == b.end() && end->empty());
+}
+
+// Why an existing output folder may not be replaced: it holds a file no earlier pack wrote, by
+// the list each pack leaves there. Nothing when it holds only what packs wrote.
+std::optional<std::string> NotWrittenByPack(const fs::path& out) {
+  std::set<std::string> written = {std::string(kPackedFiles)};
+  if (const auto list = platform::ReadTextFile(out / kPackedFiles)) {
+    std::istringstream lines(list.Value());
+    for (std::string line; std::getline(lines, line);) written.insert(line);
+  }
+  std::set<std::string> foreign;
   std::error_code ec;
-  return !fs::exists(out, ec) || fs::is_empty(out, ec) ||
-         platform::FileExists(out / paths::kInitFile);
+  for (fs::recursive_directory_iterator it(out, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().lexically_relative(out).generic_string();
+    if (!it->is_directory() || it->is_symlink())
+      if (!written.contains(name)) foreign.insert(name);
+  }
+  if (ec) return "cannot be looked through (" + ec.message() + ")";
+  if (foreign.empty()) return std::nullopt;
+  return fmt::format("holds \"{}\", which pack did not write", *foreign.begin());
+}
+
+// Why `out` may not receive the tree packed from `src`; nothing when it may.
+std::optional<std::string> OutputRefusal(const fs::path& src, const fs::path& out) {
+  if (IsSameOrInside(out, src))
+    return fmt::format("{}: is the authoring folder or lies inside it; pack into another folder",
+                       out.string());
+  if (IsSameOrInside(src, out))
+    return fmt::format("{}: the authoring folder lies inside the output folder {}", src.string(),
+                       out.string());
+  std::error_code ec;
+  if (!fs::exists(out, ec)) return std::nullopt;
+  if (!fs::is_directory(out, ec))
+    return fmt::format("{}: is no folder; not replaced", out.string());
+  if (const auto reason = NotWrittenByPack(out))
+    return fmt::format("{}: {}; not replaced", out.string(), *reason);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -347,9 +402,7 @@ bool LooksPacked(const fs::path& out) {
 std::vector<std::string> PackContent(const fs::path& src, const fs::path& out,
                                      const BundleValidator& validateBundle) {
   if (!fs::is_directory(src)) return {fmt::format("{}: no such authoring folder", src.string())};
-  if (!LooksPacked(out))
-    return {fmt::format("{}: holds something other than a packed content tree; not replaced",
-                        out.string())};
+  if (auto refusal = OutputRefusal(src, out)) return {std::move(*refusal)};
 
   const fs::path target = fs::absolute(out).lexically_normal();
   const fs::path staging =

@@ -38,6 +38,15 @@ ContentServer::ContentServer(std::filesystem::path root, int port)
   impl_->server.set_tcp_nodelay(true);
   // The mount point answers GET and HEAD from the folder and refuses paths that climb out of it.
   impl_->server.set_mount_point("/", root.string());
+  // Files without an extension are the content bundles: binary, not the library's plain text.
+  impl_->server.set_post_routing_handler(
+      [](const httplib::Request& request, httplib::Response& response) {
+        if ((response.status != 200 && response.status != 206) ||
+            std::filesystem::path(request.path).has_extension())
+          return;
+        response.headers.erase("Content-Type");
+        response.set_header("Content-Type", "application/octet-stream");
+      });
   if (port == 0) {
     port_ = impl_->server.bind_to_any_port("127.0.0.1");
   } else if (impl_->server.bind_to_port("127.0.0.1", port)) {

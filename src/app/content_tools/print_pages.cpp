@@ -1,7 +1,6 @@
 #include "app/content_tools/print_pages.h"
 
 #include <fmt/format.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +12,7 @@
 #include "content_store/records/data_set_info.h"
 #include "engine/ui/utf8.h"
 #include "platform/ascii_case.h"
+#include "platform/checksum.h"
 #include "platform/json/json_mapper.h"
 #include "platform/storage/file_system.h"
 #include "platform/storage/path_containment.h"
@@ -52,8 +52,7 @@ std::vector<std::uint8_t> WithPrintResolution(const std::vector<std::uint8_t>& p
   PutBigEndian(chunk, pixelsPerMetre);
   PutBigEndian(chunk, pixelsPerMetre);
   chunk.push_back(1);  // unit: metre
-  PutBigEndian(chunk, static_cast<std::uint32_t>(
-                          crc32(0, chunk.data() + 4, static_cast<uInt>(chunk.size() - 4))));
+  PutBigEndian(chunk, platform::Crc32(std::span(chunk).subspan(4)));
   constexpr std::size_t kAfterHeader = 33;
   std::vector<std::uint8_t> out(png.begin(), png.begin() + kAfterHeader);
   out.insert(out.end(), chunk.begin(), chunk.end());

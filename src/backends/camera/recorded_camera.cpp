@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/ascii_case.h"
+#include "platform/log.h"
 
 namespace platform {
 
@@ -51,10 +52,11 @@ std::string RecordedCamera::Open() {
   ahead_ = Read();
   if (!ahead_) {
     Close();
-    return "camera " + Name() + ": the first picture cannot be decoded";
+    return "camera " + Name() +
+           (video_.empty() ? ": no picture of the folder can be decoded"
+                           : ": the first picture cannot be decoded");
   }
-  intrinsics_ =
-      CameraIntrinsics::FromFieldOfView(ahead_->first.cols, ahead_->first.rows, verticalFov_);
+  intrinsics_ = CameraIntrinsics::FromFieldOfView(ahead_->rgb.cols, ahead_->rgb.rows, verticalFov_);
   open_ = true;
   return {};
 }
@@ -64,47 +66,39 @@ void RecordedCamera::Close() {
   capture_.release();
 }
 
-std::optional<std::pair<cv::Mat, double>> RecordedCamera::Read() {
+std::optional<RecordedCamera::Recorded> RecordedCamera::Read() {
   cv::Mat bgr;
-  double time = 0;
   if (!video_.empty()) {
     if (!capture_.read(bgr) || bgr.empty()) return std::nullopt;
-    // The container's position in milliseconds is unreliable near the end; frames are evenly timed.
-    time = read_ / framesPerSecond_;
   } else {
-    if (read_ >= static_cast<long long>(pictures_.size())) return std::nullopt;
-    bgr = cv::imread(pictures_[read_].string(), cv::IMREAD_COLOR);
-    if (bgr.empty()) return std::nullopt;
-    time = read_ / framesPerSecond_;
+    while (bgr.empty()) {
+      if (read_ >= static_cast<long long>(pictures_.size())) return std::nullopt;
+      bgr = cv::imread(pictures_[read_].string(), cv::IMREAD_COLOR);
+      if (bgr.empty()) {
+        Log::Warning("camera " + Name() + ": " + pictures_[read_].filename().string() +
+                     " cannot be decoded; skipped");
+        ++read_;
+      }
+    }
   }
+  // Frames are evenly timed (a container's position in milliseconds is unreliable near the end).
+  Recorded recorded{.index = read_, .time = read_ / framesPerSecond_};
   ++read_;
-  cv::Mat rgb;
-  cv::cvtColor(bgr, rgb, cv::COLOR_BGR2RGB);
-  return std::make_pair(rgb, time);
+  cv::cvtColor(bgr, recorded.rgb, cv::COLOR_BGR2RGB);
+  return recorded;
 }
 
 std::shared_ptr<const CameraFrame> RecordedCamera::TakeFrame(double now) {
   if (!open_ || !ahead_) return nullptr;
-  if (pacing_ == CameraPacing::RealTime) {
-    if (ahead_->second > now) return nullptr;
-    // Skip what the run was too slow to show: the newest frame due is the one handed out.
-    while (true) {
-      auto next = Read();
-      if (!next) break;
-      if (next->second > now) {
-        auto frame = MakeFrame(ahead_->first, read_ - 2, ahead_->second, intrinsics_);
-        ahead_ = std::move(next);
-        return frame;
-      }
-      ahead_ = std::move(next);
-    }
-    auto frame = MakeFrame(ahead_->first, read_ - 1, ahead_->second, intrinsics_);
-    ahead_.reset();
-    return frame;
-  }
-  auto frame = MakeFrame(ahead_->first, read_ - 1, ahead_->second, intrinsics_);
+  if (pacing_ == CameraPacing::RealTime && ahead_->time > now) return nullptr;
+  Recorded shown = std::move(*ahead_);
   ahead_ = Read();
-  return frame;
+  // In real time, what the run was too slow to show is skipped: the newest frame due is handed out.
+  while (pacing_ == CameraPacing::RealTime && ahead_ && ahead_->time <= now) {
+    shown = std::move(*ahead_);
+    ahead_ = Read();
+  }
+  return MakeFrame(shown.rgb, shown.index, shown.time, intrinsics_);
 }
 
 }  // namespace platform

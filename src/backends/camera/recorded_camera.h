@@ -13,7 +13,8 @@ namespace platform {
 
 // `file:VIDEO` (any video FFmpeg reads) and `images:DIR` (the folder's PNG and JPEG pictures in
 // name order, at `imagesPerSecond`): recorded frames handed out in real time or one per call
-// (CameraPacing). The sequence ends with its last frame.
+// (CameraPacing). A picture that does not decode is logged and skipped; its place in the sequence
+// stays empty. The sequence ends with its last frame.
 class RecordedCamera : public CameraBase {
  public:
   static std::unique_ptr<RecordedCamera> Video(std::string name, std::filesystem::path file,
@@ -31,8 +32,13 @@ class RecordedCamera : public CameraBase {
  private:
   RecordedCamera(std::string name, CameraPacing pacing, double verticalFov)
       : CameraBase(std::move(name)), pacing_(pacing), verticalFov_(verticalFov) {}
-  // The next recorded picture (RGB) and its time, or none at the end.
-  std::optional<std::pair<cv::Mat, double>> Read();
+  struct Recorded {
+    cv::Mat rgb;
+    long long index = 0;  // place in the recording
+    double time = 0;
+  };
+  // The next recorded picture, or none at the end.
+  std::optional<Recorded> Read();
 
   CameraPacing pacing_;
   double verticalFov_;
@@ -43,7 +49,7 @@ class RecordedCamera : public CameraBase {
   std::vector<std::filesystem::path> pictures_;
   bool open_ = false;
   long long read_ = 0;
-  std::optional<std::pair<cv::Mat, double>> ahead_;
+  std::optional<Recorded> ahead_;
   CameraIntrinsics intrinsics_;
 };
 

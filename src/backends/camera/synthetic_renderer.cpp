@@ -11,6 +11,9 @@ namespace {
 
 constexpr double kMargin = 0.08;  // paper around the picture, as a part of its width
 const cv::Scalar kPaper(236, 236, 230);
+constexpr double kNearPlane = 0.02;  // nearer to the camera, a page is not drawn
+// Longer streaks would hide the page anyway, and the kernel grows with the square of the length.
+constexpr double kLongestBlur = 256;
 
 // An out-of-focus desk with things on it: edges and corners that are not any target.
 cv::Mat Clutter(int width, int height, unsigned seed) {
@@ -52,7 +55,7 @@ cv::Mat Sheet(const cv::Mat& picture) {
 bool InFront(const Pose& pose, double width, double height) {
   for (int sx : {-1, 1})
     for (int sy : {-1, 1})
-      if (pose(2, 0) * sx * width / 2 + pose(2, 1) * sy * height / 2 + pose(2, 3) < 0.02)
+      if (pose(2, 0) * sx * width / 2 + pose(2, 1) * sy * height / 2 + pose(2, 3) < kNearPlane)
         return false;
   return true;
 }
@@ -141,12 +144,16 @@ void SyntheticRenderer::DrawPage(cv::Mat& canvas, const SyntheticPage& page, con
 
   // Motion blur: the page's image motion over the exposure.
   if (scene_.motionBlur > 0) {
+    // Where the page's centre is seen at a time of the exposure; a page then at or behind the
+    // camera's plane is seen nowhere, so that moment adds no motion.
     const auto centreAt = [&](double f) {
-      const Pose p = page.PresentAt(f) ? page.PoseAt(f) : pose;
+      Pose p = page.PresentAt(f) ? page.PoseAt(f) : pose;
+      if (p(2, 3) < kNearPlane) p = pose;
       return cv::Point2d(intrinsics_.fx * p(0, 3) / p(2, 3), -intrinsics_.fy * p(1, 3) / p(2, 3));
     };
-    const cv::Point2d motion =
+    cv::Point2d motion =
         centreAt(frame + scene_.motionBlur / 2) - centreAt(frame - scene_.motionBlur / 2);
+    if (cv::norm(motion) > kLongestBlur) motion *= kLongestBlur / cv::norm(motion);
     if (cv::norm(motion) > 1.0) {
       const cv::Mat kernel = LineKernel(motion);
       cv::filter2D(layer, layer, -1, kernel);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
+#include <optional>
 #include <sstream>
 
 #include "platform/json/json_mapper.h"
@@ -68,6 +69,55 @@ T Lerp(const T& a, const T& b, double t) {
   return out;
 }
 
+// Numbers as a message shows them: as short as they read back.
+std::string Shown(double value) {
+  std::ostringstream out;
+  out << value;
+  return out.str();
+}
+
+bool Within(double value, double low, double high) { return value >= low && value <= high; }
+
+// Why the scene cannot be rendered; nothing when it can. Sizes and amounts are bounded so that
+// the frames, the blur kernels and the hand's shape stay small enough to draw.
+std::optional<std::string> ProblemOf(const SceneRecord& r) {
+  constexpr int kMinSide = 16;
+  constexpr int kMaxSide = 4096;
+  constexpr double kMaxCoordinate = 1e6;
+  if (r.width < kMinSide || r.width > kMaxSide || r.height < kMinSide || r.height > kMaxSide)
+    return "width " + std::to_string(r.width) + " x height " + std::to_string(r.height) +
+           ": each side must be " + std::to_string(kMinSide) + " to " + std::to_string(kMaxSide) +
+           " pixels";
+  if (!(r.fov > 1 && r.fov < 170)) return "fov " + Shown(r.fov) + ": must lie between 1 and 170";
+  if (!(r.fps > 0 && r.fps <= 240)) return "fps " + Shown(r.fps) + ": must be above 0, at most 240";
+  if (r.frames < 1) return "frames " + std::to_string(r.frames) + ": must be at least 1";
+  if (!Within(r.noise, 0, 255)) return "noise " + Shown(r.noise) + ": must be 0 to 255 grey levels";
+  if (!Within(r.motionBlur, 0, 1))
+    return "motionBlur " + Shown(r.motionBlur) + ": must be 0 to 1 (a part of the frame time)";
+  if (!Within(r.lighting, 0, 1)) return "lighting " + Shown(r.lighting) + ": must be 0 to 1";
+  for (std::size_t i = 0; i < r.pages.size(); ++i) {
+    const PageRecord& p = r.pages[i];
+    const std::string page = "pages[" + std::to_string(i) + "]";
+    if (!(p.width > 0 && p.width <= 100))
+      return page + ": width " + Shown(p.width) + ": must be above 0, at most 100";
+    if (!Within(p.occlusion, 0, 1))
+      return page + ": occlusion " + Shown(p.occlusion) +
+             ": must be 0 to 1 (a part of the picture's area)";
+    if (p.path.empty()) return page + " needs a path";
+    for (std::size_t k = 0; k < p.path.size(); ++k) {
+      const KeyRecord& key = p.path[k];
+      bool bounded = Within(key.frame, -kMaxCoordinate, kMaxCoordinate);
+      for (std::size_t c = 0; c < 3; ++c)
+        bounded = bounded && Within(key.position[c], -kMaxCoordinate, kMaxCoordinate) &&
+                  Within(key.rotation[c], -kMaxCoordinate, kMaxCoordinate);
+      if (!bounded)
+        return page + ".path[" + std::to_string(k) +
+               "]: frame, position and rotation must lie within " + Shown(kMaxCoordinate) + " of 0";
+    }
+  }
+  return std::nullopt;
+}
+
 // Pages one after another, each swaying in front of the camera for four seconds.
 SyntheticScene SwayingPages(std::vector<SyntheticPage> pages) {
   SyntheticScene scene;
@@ -124,9 +174,8 @@ Result<SyntheticScene> SyntheticScene::FromJsonFile(const std::filesystem::path&
     return Result<SyntheticScene>::Failure(file.string() + ": " +
                                            (record.IsError() ? record.Error() : "empty scene"));
   const SceneRecord& r = record.Value();
-  if (r.width < 16 || r.height < 16 || r.fov <= 1 || r.fov >= 170 || r.fps <= 0 || r.frames < 1)
-    return Result<SyntheticScene>::Failure(file.string() +
-                                           ": the size, fov, fps or frame count is out of range");
+  if (const auto problem = ProblemOf(r))
+    return Result<SyntheticScene>::Failure(file.string() + ": " + *problem);
   SyntheticScene scene{.width = r.width,
                        .height = r.height,
                        .verticalFov = r.fov,
@@ -149,9 +198,6 @@ Result<SyntheticScene> SyntheticScene::FromJsonFile(const std::filesystem::path&
     if (!picture)
       return Result<SyntheticScene>::Failure(file.string() + ": pages[" + std::to_string(i) +
                                              "]: " + picture.Error());
-    if (p.path.empty() || p.width <= 0)
-      return Result<SyntheticScene>::Failure(file.string() + ": pages[" + std::to_string(i) +
-                                             "] needs a width and a path");
     SyntheticPage page{
         .name = p.name.empty() ? std::filesystem::path(p.picture).stem().string() : p.name,
         .picture = picture.Value(),

@@ -1,6 +1,5 @@
 #include "backends/capture/desktop_share.h"
 
-#include <cstdlib>
 #include <fstream>
 
 #include "platform/log.h"
@@ -26,21 +25,16 @@ void DesktopShareService::Share(const ShareRequest& request, std::function<void(
   if (onFinished) onFinished();
 }
 
-std::filesystem::path FolderGallery::DefaultFolder() {
-  if (const char* pictures = std::getenv("XDG_PICTURES_DIR"); pictures && *pictures)
-    return std::filesystem::path(pictures) / "Orvanta";
-  const char* home = std::getenv("HOME");
-  return std::filesystem::path(home && *home ? home : ".") / "Pictures" / "Orvanta";
-}
-
 bool FolderGallery::Announce(const std::filesystem::path& file) {
+  const std::filesystem::path& folder =
+      file.parent_path() == videos_ && videos_ != pictures_ ? videos_ : pictures_;
   std::error_code ec;
-  std::filesystem::create_directories(folder_, ec);
-  std::ofstream list(folder_ / "gallery.txt", std::ios::app);
+  std::filesystem::create_directories(folder, ec);
+  std::ofstream list(folder / "gallery.txt", std::ios::app);
   list << file.string() << '\n';
   list.flush();
   if (!list) {
-    Log::Error("Cannot announce " + file.string() + " to the gallery in " + folder_.string());
+    Log::Error("Cannot announce " + file.string() + " to the gallery in " + folder.string());
     return false;
   }
   return true;
@@ -48,8 +42,8 @@ bool FolderGallery::Announce(const std::filesystem::path& file) {
 
 bool FolderGallery::Open() {
   std::error_code ec;
-  std::filesystem::create_directories(folder_, ec);
-  return opener_.OpenFile(folder_);
+  std::filesystem::create_directories(pictures_, ec);
+  return opener_.OpenFile(pictures_);
 }
 
 }  // namespace platform

@@ -25,22 +25,24 @@ class DesktopShareService : public ShareService {
   int written_ = 0;
 };
 
-// The gallery as a folder: announced files are listed, one path a line, in its "gallery.txt";
-// opening it opens the folder with the system handler.
+// The gallery as folders, one for photos and one for recordings (or one for both): announced
+// files are listed, one path a line, in the "gallery.txt" of the folder they lie in; opening the
+// gallery opens the photos' folder with the system handler.
 class FolderGallery : public Gallery {
  public:
   FolderGallery(std::filesystem::path folder, UrlOpener& opener)
-      : folder_(std::move(folder)), opener_(opener) {}
+      : FolderGallery(folder, folder, opener) {}
+  FolderGallery(std::filesystem::path pictures, std::filesystem::path videos, UrlOpener& opener)
+      : pictures_(std::move(pictures)), videos_(std::move(videos)), opener_(opener) {}
 
-  // The user's pictures folder (XDG_PICTURES_DIR, else ~/Pictures) + "/Orvanta".
-  static std::filesystem::path DefaultFolder();
-
-  std::filesystem::path Folder() const override { return folder_; }
+  std::filesystem::path Folder() const override { return pictures_; }
+  std::filesystem::path VideosFolder() const override { return videos_; }
   bool Announce(const std::filesystem::path& file) override;
   bool Open() override;
 
  private:
-  std::filesystem::path folder_;
+  std::filesystem::path pictures_;
+  std::filesystem::path videos_;
   UrlOpener& opener_;
 };
 

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <optional>
 
+#include "backends/model/gltf_document_check.h"
+
 namespace platform {
 namespace {
 
@@ -417,6 +419,8 @@ Result<ImportedAnimation> ReadAnimation(const tinygltf::Model& model,
 
 Result<ImportedModel> GltfModelImporter::Import(std::span<const std::uint8_t> file,
                                                 const ModelFileReader& readBeside) const {
+  if (const auto problem = GltfDocumentProblem(file))
+    return ModelResult::Failure("not a readable glTF 2.0 model: " + *problem);
   FileAccess access{&readBeside};
   tinygltf::TinyGLTF loader;
   loader.SetFsCallbacks({&AnyFileExists, &SamePath, &ReadBeside, &RefuseWrite, &access});
@@ -424,7 +428,7 @@ Result<ImportedModel> GltfModelImporter::Import(std::span<const std::uint8_t> fi
   tinygltf::Model model;
   std::string error;
   std::string warning;
-  const bool binary = file.size() >= 4 && std::memcmp(file.data(), "glTF", 4) == 0;
+  const bool binary = IsBinaryGltf(file);
   const auto length = static_cast<unsigned int>(file.size());
   const bool loaded =
       binary ? loader.LoadBinaryFromMemory(&model, &error, &warning, file.data(), length, "")

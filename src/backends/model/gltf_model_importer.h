@@ -9,7 +9,8 @@ namespace platform {
 // mesh's own space (node transforms are not applied), turned from glTF's right-handed space into
 // the engine's left-handed one: z is negated and each triangle's winding reversed, and the v
 // texture coordinate is flipped because glTF counts it from the top of the picture. Pictures
-// stay encoded. Anything the file's accessors would read past their buffers is refused.
+// stay encoded. Anything the file's accessors or buffer views would read past their buffers is
+// refused, and so is JSON nested too deep for the loader (GltfDocumentProblem).
 class GltfModelImporter : public ModelImporter {
  public:
   Result<ImportedModel> Import(std::span<const std::uint8_t> file,

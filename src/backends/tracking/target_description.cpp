@@ -1,11 +1,11 @@
 #include "backends/tracking/target_description.h"
 
-#include <zlib.h>
-
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <optional>
+
+#include "platform/checksum.h"
 
 namespace platform {
 namespace {
@@ -73,17 +73,6 @@ class ByteReader {
   std::span<const std::uint8_t> bytes_;
   std::size_t offset_ = 0;
 };
-
-std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
-  uLong crc = crc32(0L, Z_NULL, 0);
-  // zlib takes lengths as uInt; feed large payloads in pieces.
-  while (!bytes.empty()) {
-    const std::size_t piece = std::min<std::size_t>(bytes.size(), 1u << 30);
-    crc = crc32(crc, bytes.data(), static_cast<uInt>(piece));
-    bytes = bytes.subspan(piece);
-  }
-  return static_cast<std::uint32_t>(crc);
-}
 
 Result<TargetDescription> Damaged(std::string what) {
   return Result<TargetDescription>::Failure("the target description is damaged: " +
@@ -171,7 +160,7 @@ std::vector<std::uint8_t> TargetDescription::Write() const {
   file.PutBytes(reinterpret_cast<const std::uint8_t*>(kMagic), sizeof kMagic);
   file.Put(kVersion);
   file.Put(static_cast<std::uint64_t>(payload.bytes().size()));
-  file.Put(Crc32(payload.bytes()));
+  file.Put(platform::Crc32(payload.bytes()));
   file.PutBytes(payload.bytes().data(), payload.bytes().size());
   return std::move(file.bytes());
 }
@@ -193,7 +182,7 @@ Result<TargetDescription> TargetDescription::Read(std::span<const std::uint8_t> 
   if (*length != payloadBytes.size())
     return Damaged("it should hold " + std::to_string(*length) + " bytes after its header, not " +
                    std::to_string(payloadBytes.size()));
-  if (Crc32(payloadBytes) != *crc) return Damaged("its checksum does not match");
+  if (platform::Crc32(payloadBytes) != *crc) return Damaged("its checksum does not match");
 
   ByteReader in(payloadBytes);
   TargetDescription out;

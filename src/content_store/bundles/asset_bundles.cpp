@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "content_store/bundles/bundle_address.h"
-#include "content_store/bundles/checksum.h"
+#include "platform/checksum.h"
 #include "platform/log.h"
 #include "platform/storage/file_system.h"
 #include "platform/web/web_service.h"
@@ -21,7 +21,10 @@ std::string ChecksumText(std::uint32_t value) {
 }  // namespace
 
 AssetBundles::AssetBundles(engine::Engine& engine)
-    : engine_(engine), cache_(engine.services().persistentDataPath / kCacheFolderName) {}
+    : engine_(engine),
+      cache_((engine.services().cachePath.empty() ? engine.services().persistentDataPath
+                                                  : engine.services().cachePath) /
+             kCacheFolderName) {}
 
 AssetBundles::~AssetBundles() {
   // A bundle someone still holds must not keep the engine's objects (templates) past the engine.
@@ -179,8 +182,8 @@ platform::Result<std::shared_ptr<AssetBundle>> AssetBundles::Open(const std::str
                                                                   std::vector<std::uint8_t> bytes,
                                                                   std::uint32_t checksum) {
   using R = platform::Result<std::shared_ptr<AssetBundle>>;
-  if (checksum != 0 && Crc32(bytes) != checksum)
-    return R::Failure("checksum " + ChecksumText(Crc32(bytes)) + " is not the expected " +
+  if (checksum != 0 && platform::Crc32(bytes) != checksum)
+    return R::Failure("checksum " + ChecksumText(platform::Crc32(bytes)) + " is not the expected " +
                       ChecksumText(checksum));
   auto contents = DecodeBundle(std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)));
   if (!contents) return R::Failure(contents.Error());

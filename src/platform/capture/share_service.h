@@ -28,7 +28,10 @@ class ShareService {
 class Gallery {
  public:
   virtual ~Gallery() = default;
+  // Where photos are saved.
   virtual std::filesystem::path Folder() const = 0;
+  // Where recordings are saved; the photos' folder unless the platform keeps videos apart.
+  virtual std::filesystem::path VideosFolder() const { return Folder(); }
   // Tells the gallery a file is there; false (logged) when that fails.
   virtual bool Announce(const std::filesystem::path& file) = 0;
   // Shows the gallery to the user.

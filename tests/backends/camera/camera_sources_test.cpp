@@ -6,6 +6,7 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "backends/camera/synthetic_camera.h"
+#include "platform/capture_log_sink.h"
 #include "support/source_dir.h"
 #include "support/temporary_folder.h"
 #include "support/tracking_sequences.h"
@@ -72,6 +73,45 @@ TEST(CameraSources, PicturesInNameOrderSteppedOrInRealTime) {
   EXPECT_EQ(live.Value()->TakeFrame(0.0)->index, 0);
   EXPECT_FALSE(live.Value()->TakeFrame(0.01)) << "nothing new before the next picture is due";
   EXPECT_EQ(live.Value()->TakeFrame(1.0)->index, 2) << "a late call skips to the newest frame due";
+}
+
+TEST(CameraSources, AnUndecodablePictureIsLoggedAndTheRestAreShown) {
+  TemporaryFolder folder;
+  for (int i : {1, 3}) {
+    cv::Mat picture(48, 64, CV_8UC3, cv::Scalar(i * 50, 0, 0));
+    cv::imwrite((folder.path() / ("p" + std::to_string(i) + ".png")).string(), picture);
+  }
+  // A JPEG's start and then noise, first and in the middle of the sequence.
+  for (const char* bad : {"p0.jpg", "p2.jpg"})
+    std::ofstream(folder.path() / bad) << "\xFF\xD8\xFF\xE0 noise";
+  auto log = std::make_shared<CaptureLogSink>();
+  ScopedLogSink guard(log);
+
+  auto stepped =
+      OpenCameraSource("images:" + folder.path().string(), {.pacing = CameraPacing::Stepped});
+  ASSERT_TRUE(stepped) << stepped.Error();
+  for (int index : {1, 3}) {
+    auto frame = stepped.Value()->TakeFrame(0);
+    ASSERT_TRUE(frame) << index;
+    EXPECT_EQ(frame->index, index) << "a picture keeps its place in the sequence";
+    EXPECT_NEAR(frame->timestamp, index / 30.0, 1e-9);
+    EXPECT_EQ(frame->rgb[2], index * 50);
+  }
+  EXPECT_FALSE(stepped.Value()->TakeFrame(0));
+  for (const char* bad : {"p0.jpg", "p2.jpg"})
+    EXPECT_TRUE(log->Contains(LogLevel::Warning, std::string(bad) + " cannot be decoded; skipped"))
+        << bad;
+
+  auto live =
+      OpenCameraSource("images:" + folder.path().string(), {.pacing = CameraPacing::RealTime});
+  ASSERT_TRUE(live);
+  EXPECT_EQ(live.Value()->TakeFrame(1.0)->index, 3) << "a late call skips to the newest frame due";
+
+  for (int i : {1, 3}) std::filesystem::remove(folder.path() / ("p" + std::to_string(i) + ".png"));
+  auto none = OpenCameraSource("images:" + folder.path().string(), {});
+  ASSERT_FALSE(none);
+  EXPECT_NE(none.Error().find("no picture of the folder can be decoded"), std::string::npos)
+      << none.Error();
 }
 
 TEST(CameraSources, VideoFileFramesCarryTheirTimes) {
@@ -143,6 +183,68 @@ TEST(SyntheticScene, SpecsNameAJsonSceneOrPictures) {
   std::ofstream(folder.path() / "bad.json")
       << R"({"pages": [{"picture": "page.png", "path": []}]})";
   EXPECT_FALSE(SyntheticScene::FromSpec((folder.path() / "bad.json").string()));
+}
+
+TEST(SyntheticScene, MembersOutOfRangeAreRefusedByName) {
+  TemporaryFolder folder;
+  cv::imwrite((folder.path() / "page.png").string(),
+              cv::Mat(40, 30, CV_8UC3, cv::Scalar(10, 200, 30)));
+  struct Case {
+    const char* scene;  // members of the scene besides its page
+    const char* page;   // members of the page besides its picture and path
+    const char* fragment;
+  };
+  const std::vector<Case> cases = {
+      {R"("width": 100000, "height": 100000)", "", "width 100000 x height 100000"},
+      {R"("width": 2000000000, "height": 16)", "", "width 2000000000 x height 16"},
+      {R"("fps": 1e300)", "", "fps"},
+      {R"("noise": -1)", "", "noise -1"},
+      {R"("motionBlur": 1e300)", "", "motionBlur"},
+      {R"("lighting": 1e300)", "", "lighting"},
+      {"", R"("occlusion": 1e300)", "pages[0]: occlusion"},
+      {"", R"("occlusion": -0.5)", "pages[0]: occlusion -0.5"},
+      {"", R"("width": 1e300)", "pages[0]: width"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fragment);
+    std::ofstream(folder.path() / "scene.json")
+        << "{" << c.scene << (*c.scene ? ", " : "") << R"("pages": [{"picture": "page.png", )"
+        << c.page << (*c.page ? ", " : "") << R"("path": [{"frame": 0}, {"frame": 9}]}]})";
+    auto scene = SyntheticScene::FromSpec((folder.path() / "scene.json").string());
+    ASSERT_FALSE(scene);
+    EXPECT_NE(scene.Error().find(c.fragment), std::string::npos) << scene.Error();
+  }
+  std::ofstream(folder.path() / "scene.json")
+      << R"({"pages": [{"picture": "page.png", "path": [{"frame": 0, "position": [0, 0, 1e300]}]}]})";
+  auto far = SyntheticScene::FromSpec((folder.path() / "scene.json").string());
+  ASSERT_FALSE(far);
+  EXPECT_NE(far.Error().find("pages[0].path[0]"), std::string::npos) << far.Error();
+}
+
+TEST(SyntheticCamera, PagesCrossingTheCameraPlaneOrTouchingItRenderEveryFrame) {
+  // One page jumps from in front of the camera to behind it between two frames, with motion
+  // blur; one is hidden entirely by the hand right at the near plane.
+  SyntheticScene scene{.width = 160, .height = 120, .frameCount = 6, .motionBlur = 1.0};
+  const cv::Mat picture = SamplePicture("Targets/Magazine/cover.jpg");
+  scene.pages.push_back({.name = "through",
+                         .picture = picture,
+                         .width = 0.21,
+                         .path = {{0, {0.1, 0, 0.4}, {0, 0, 0}},
+                                  {2, {0.1, 0, 0.4}, {0, 0, 0}},
+                                  {3, {0.1, 0, -0.39998}, {0, 0, 0}},
+                                  {5, {0.1, 0, -0.4}, {0, 0, 0}}}});
+  scene.pages.push_back({.name = "near",
+                         .picture = picture,
+                         .width = 100,
+                         .path = {{0, {0, 0, 0.0201}, {0, 0, 0}}, {5, {0, 0, 0.0201}, {0, 0, 0}}},
+                         .occlusion = 1});
+  SyntheticCamera camera("synthetic:test", scene, CameraPacing::Stepped, {});
+  ASSERT_EQ(camera.Open(), "");
+  for (int frame = 0; frame < 6; ++frame) {
+    SCOPED_TRACE(frame);
+    ASSERT_TRUE(camera.TakeFrame(0));
+    EXPECT_EQ(camera.lastTruth()[0].present, frame <= 2) << "behind the camera, out of the view";
+  }
 }
 
 }  // namespace

@@ -58,5 +58,20 @@ TEST(FolderGalleryTest, ListsAnnouncedFilesAndOpensItsFolder) {
   EXPECT_NE(opener.OpenedUrls()[0].rfind("/Orvanta"), std::string::npos);
 }
 
+TEST(FolderGalleryTest, RecordingsGoToTheirOwnFolderWhenItHasOne) {
+  testing_support::TemporaryFolder folder;
+  RecordingUrlOpener opener;
+  FolderGallery gallery(folder / "Pictures/Orvanta", folder / "Videos/Orvanta", opener);
+  EXPECT_EQ(gallery.Folder(), folder / "Pictures/Orvanta");
+  EXPECT_EQ(gallery.VideosFolder(), folder / "Videos/Orvanta");
+  EXPECT_TRUE(gallery.Announce(folder / "Pictures/Orvanta/a.png"));
+  EXPECT_TRUE(gallery.Announce(folder / "Videos/Orvanta/b.mp4"));
+  auto pictures = ReadTextFile(folder / "Pictures/Orvanta/gallery.txt");
+  auto videos = ReadTextFile(folder / "Videos/Orvanta/gallery.txt");
+  ASSERT_TRUE(pictures && videos);
+  EXPECT_EQ(pictures.Value(), (folder / "Pictures/Orvanta/a.png").string() + "\n");
+  EXPECT_EQ(videos.Value(), (folder / "Videos/Orvanta/b.mp4").string() + "\n");
+}
+
 }  // namespace
 }  // namespace platform

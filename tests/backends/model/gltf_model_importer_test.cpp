@@ -196,5 +196,95 @@ TEST(GltfModelImporterTest, DamagedModelsAreRefusedWithTheReason) {
       << model.Error();
 }
 
+// A binary model: the JSON chunk, then the buffer as the binary chunk.
+Bytes Glb(std::string json, Bytes bin) {
+  json.resize((json.size() + 3) / 4 * 4, ' ');
+  bin.resize((bin.size() + 3) / 4 * 4, 0);
+  Bytes file = {'g', 'l', 'T', 'F'};
+  auto put = [&](std::size_t value) {
+    for (int i = 0; i < 4; ++i) file.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+  };
+  auto chunk = [&](std::string_view type, const auto& data) {
+    put(data.size());
+    file.insert(file.end(), type.begin(), type.end());
+    file.insert(file.end(), data.begin(), data.end());
+  };
+  put(2);
+  put(12 + 8 + json.size() + 8 + bin.size());
+  chunk("JSON", json);
+  chunk(std::string_view("BIN\0", 4), bin);
+  return file;
+}
+
+// The triangle's JSON text, with the buffer in the binary chunk when the model is binary.
+std::string JsonText(const TriangleGltf& gltf, bool binary) {
+  auto json = gltf.json;
+  if (binary) json["buffers"][0].erase("uri");
+  return json.dump();
+}
+
+Bytes ModelFile(const TriangleGltf& gltf, bool binary, const std::string& json) {
+  return binary ? Glb(json, gltf.buffer) : Bytes(json.begin(), json.end());
+}
+
+// The triangle with a 16-byte picture after its geometry, read through buffer view 4.
+TriangleGltf WithPictureView(int offset, int length) {
+  TriangleGltf gltf;
+  const std::size_t start = gltf.buffer.size();
+  for (int i = 0; i < 16; ++i) gltf.buffer.push_back(static_cast<std::uint8_t>(0xA0 + i));
+  gltf.json["buffers"][0]["byteLength"] = gltf.buffer.size();
+  gltf.json["bufferViews"].push_back(
+      {{"buffer", 0}, {"byteOffset", start + offset}, {"byteLength", length}});
+  gltf.json["images"] = {{{"bufferView", 4}, {"mimeType", "image/png"}}};
+  gltf.EmbedBuffer();
+  return gltf;
+}
+
+TEST(GltfModelImporterTest, PictureViewsAreCheckedAgainstTheirBufferBeforeTheyAreCopied) {
+  for (const bool binary : {false, true}) {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    auto import = [&](const TriangleGltf& gltf) {
+      return GltfModelImporter().Import(ModelFile(gltf, binary, JsonText(gltf, binary)), NoFiles());
+    };
+    auto model = import(WithPictureView(0, 16));
+    ASSERT_TRUE(model) << model.Error();
+    ASSERT_EQ(model.Value().images.size(), 1u);
+    EXPECT_EQ(model.Value().images[0].bytes.size(), 16u);
+    EXPECT_EQ(model.Value().images[0].bytes.front(), 0xA0);
+
+    struct Case {
+      const char* what;
+      int offset;
+      int length;
+    };
+    for (const Case& c : std::vector<Case>{{"one byte past the end", 0, 17},
+                                           {"far past the end", 0, 100000000},
+                                           {"starting past the end", 64, 4}}) {
+      SCOPED_TRACE(c.what);
+      auto refused = import(WithPictureView(c.offset, c.length));
+      ASSERT_FALSE(refused);
+      EXPECT_NE(refused.Error().find("buffer view 4 does not fit its buffer"), std::string::npos)
+          << refused.Error();
+    }
+  }
+}
+
+TEST(GltfModelImporterTest, DeepNestingIsRefusedBeforeTheLoaderReadsIt) {
+  for (const bool binary : {false, true}) {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    auto withExtras = [&](int depth) {
+      TriangleGltf gltf;
+      std::string json = JsonText(gltf, binary);
+      json.insert(1, "\"extras\": " + std::string(depth, '[') + std::string(depth, ']') + ", ");
+      return GltfModelImporter().Import(ModelFile(gltf, binary, json), NoFiles());
+    };
+    auto model = withExtras(40);
+    EXPECT_TRUE(model) << model.Error();
+    model = withExtras(20000);
+    ASSERT_FALSE(model);
+    EXPECT_NE(model.Error().find("nested deeper than"), std::string::npos) << model.Error();
+  }
+}
+
 }  // namespace
 }  // namespace platform

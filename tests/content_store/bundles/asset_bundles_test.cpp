@@ -7,7 +7,7 @@
 #include "backends/codec/opencv_image_codec.h"
 #include "bundle_test_files.h"
 #include "content_store/bundles/bundle_address.h"
-#include "content_store/bundles/checksum.h"
+#include "platform/checksum.h"
 #include "platform/storage/file_system.h"
 #include "support/fake_web_service.h"
 #include "support/temporary_folder.h"
@@ -142,12 +142,12 @@ TEST_F(AssetBundlesTest, ABrokenDownloadLeavesTheCacheAsItWas) {
 TEST_F(AssetBundlesTest, AChecksumOtherThanZeroIsChecked) {
   const Bytes file = TextBundle("first");
   Serve(file);
-  auto wrong = Cached(kFirst, Crc32(file) ^ 1);
+  auto wrong = Cached(kFirst, platform::Crc32(file) ^ 1);
   EXPECT_EQ(wrong->bundle(), nullptr);
   EXPECT_NE(wrong->loadError().find("checksum"), std::string::npos) << wrong->loadError();
   EXPECT_FALSE(bundles.IsVersionCached(kKey, kFirst));
 
-  EXPECT_EQ(NotesOf(*Cached(kFirst, Crc32(file))), "first");
+  EXPECT_EQ(NotesOf(*Cached(kFirst, platform::Crc32(file))), "first");
   EXPECT_TRUE(bundles.IsVersionCached(kKey, kFirst));
 }
 
