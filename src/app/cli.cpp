@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/bundle_commands.h"
+#include "app/camera_commands.h"
 #include "app/content_commands.h"
 #include "app/exit_status.h"
 #include "app/run_command.h"
@@ -229,6 +230,9 @@ int RunCli(int argc, char** argv) {
   dump->add_option("--data", storeData, "Persistent storage folder")->type_name("DIR")->required();
 
   std::filesystem::path bundleFile, bundleOut;
+  auto* cameras = cli.add_subcommand(
+      "cameras", "List the video devices (webcams) with their picture sizes and frame rates");
+
   auto* bundle = cli.add_subcommand("bundle", "Look inside a content bundle");
   bundle->require_subcommand(1);
   auto* bundleList = bundle->add_subcommand("list", "Print the objects of a bundle file");
@@ -287,6 +291,7 @@ int RunCli(int argc, char** argv) {
   if (sampleMedia->parsed()) return SampleMediaCommand(mediaFolder);
   if (printPages->parsed()) return PrintPagesCommand(pagesSource, pagesOut);
   if (dump->parsed()) return StoreDumpCommand(storeData);
+  if (cameras->parsed()) return CamerasCommand();
   if (bundleList->parsed()) return BundleListCommand(bundleFile);
   if (bundleExtract->parsed()) return BundleExtractCommand(bundleFile, bundleOut);
   if (compile->parsed()) return TargetCompileCommand(compileOptions);

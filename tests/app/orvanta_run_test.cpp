@@ -239,6 +239,7 @@ TEST(OrvantaCommandLineTest, UsageErrorsExitWithTwoAndSayWhatWasWrong) {
       {{"run", "--fps", "0"}, "--fps"},
       {{"run", "--size", "wide"}, "expected WxH"},
       {{"run", "--frames", "1", "--seconds", "2"}, "excludes"},
+      {{"run", "--quiet", "--verbose"}, "excludes"},
       {{"pack", "only-one"}, "OUT is required"},
       {{"target"}, "A subcommand is required"},
   };
@@ -259,6 +260,13 @@ TEST(OrvantaCommandLineTest, HelpShowsDefaultsAndWhatKindOfValueAnOptionTakes) {
                             "--screenshot FILE", "--frames-out DIR", "--camera TEXT=none"})
     EXPECT_NE(help.out.find(shown), std::string::npos) << shown << "\n" << help.out;
   EXPECT_EQ(help.out.find("--frames INT=0"), std::string::npos) << "no stop unless asked";
+}
+
+TEST(OrvantaCommandLineTest, CamerasSaysSoWhenTheMachineHasNone) {
+  if (platform::FileExists("/dev/video0")) GTEST_SKIP() << "this machine has a video device";
+  const ProcessResult cameras = RunOrvanta({"cameras"});
+  EXPECT_EQ(cameras.exitCode, 0) << cameras.err;
+  EXPECT_EQ(cameras.out, "No video devices (nothing named video* in /dev is a camera)\n");
 }
 
 TEST(OrvantaCommandLineTest, MistakesAreRefusedWithAClearMessage) {

@@ -15,12 +15,14 @@
 #include "app/content_tools/sample_media.h"
 #include "backends/codec/opencv_image_codec.h"
 #include "backends/model/gltf_model_importer.h"
+#include "backends/tracking/target_description.h"
 #include "content_store/bundles/asset_bundle_manifest.h"
 #include "content_store/bundles/bundle_format.h"
 #include "content_store/bundles/sprite_data.h"
 #include "content_store/records/data_set_info.h"
 #include "content_store/records/init_file.h"
 #include "content_store/records/news_file.h"
+#include "content_store/records/target_description_path.h"
 #include "engine/assets/asset_decoding.h"
 #include "engine/assets/files_beside.h"
 #include "engine/assets/material_file.h"
@@ -157,6 +159,15 @@ class Packer {
       Problem(where, fmt::format("\"{}\" is no PNG or JPEG picture", path));
   }
 
+  // A picture, or a target description compiled from one.
+  void CopyTargetImage(std::string_view where, const std::string& path) {
+    if (!Orvanta::SceneManagement::IsTargetDescriptionPath(path)) return CopyPicture(where, path);
+    const auto bytes = Copy(where, path);
+    if (!bytes) return;
+    if (auto description = platform::TargetDescription::Read(*bytes); !description)
+      Problem(where, fmt::format("\"{}\": {}", path, description.Error()));
+  }
+
   template <class T>
   std::optional<T> Document(const std::string& path) {
     const auto bytes = Copy(path, path);
@@ -175,7 +186,7 @@ class Packer {
     if (!info) return;
     CopyPicture(path, info->imagePath);
     for (const auto& target : info->dataset.targets) {
-      for (const auto& image : target.images) CopyPicture(path, image.path);
+      for (const auto& image : target.images) CopyTargetImage(path, image.path);
       PackBundle(info->datasetName, target.name);
     }
   }
