@@ -13,6 +13,7 @@
 #include "backends/tracking/feature_image_target.h"
 #include "backends/tracking/opencv_tracking_library.h"
 #include "backends/tracking/recogniser.h"
+#include "one_opencv_thread.h"
 #include "plain_recogniser.h"
 #include "tracking_bench_pictures.h"
 
@@ -21,18 +22,7 @@ namespace {
 using namespace platform;
 using Clock = std::chrono::steady_clock;
 
-// OpenCV's own worker threads are off while measuring, for both ways: on a shared machine their
-// spinning times the load of other processes, and per frame the figures are then one core's work.
-class OneOpenCvThread {
- public:
-  OneOpenCvThread() : before_(cv::getNumThreads()) { cv::setNumThreads(1); }
-  ~OneOpenCvThread() { cv::setNumThreads(before_); }
-  OneOpenCvThread(const OneOpenCvThread&) = delete;
-  OneOpenCvThread& operator=(const OneOpenCvThread&) = delete;
-
- private:
-  int before_;
-};
+using tracking_bench::OneOpenCvThread;
 
 const tracking_bench::Pictures& Pictures100() {
   static const auto pictures = tracking_bench::TargetPictures(100);

@@ -6,8 +6,11 @@
 #include "content/loader/loader_types.h"
 #include "content/startup/startup_types.h"
 #include "content_store/registry/content_store_types.h"
+#include "effects/interaction/interaction_types.h"
+#include "effects/motion/motion_types.h"
 #include "engine/animation/animation_types.h"
 #include "engine/audio/audio_types.h"
+#include "engine/gestures/gesture_types.h"
 #include "engine/physics/physics_types.h"
 #include "engine/reflection/type_registry.h"
 #include "engine/render/render_types.h"
@@ -31,6 +34,7 @@ void RegisterAllTypes() {
     engine::RegisterVideoTypes(registry);
     engine::RegisterUiTypes(registry);
     engine::RegisterAnimationTypes(registry);
+    engine::RegisterGestureTypes(registry);
     RegisterLocalizationTypes(registry);
     RegisterGuideTypes(registry);
     RegisterContentStoreTypes(registry);
@@ -40,6 +44,8 @@ void RegisterAllTypes() {
     RegisterTrackingTypes(registry);
     RegisterCaptureTypes(registry);
     RegisterMediaTypes(registry);
+    RegisterMotionTypes(registry);
+    RegisterInteractionTypes(registry);
   });
 }
 

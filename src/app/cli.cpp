@@ -11,6 +11,7 @@
 #include "app/camera_commands.h"
 #include "app/content_commands.h"
 #include "app/exit_status.h"
+#include "app/object_target_commands.h"
 #include "app/run_command.h"
 #include "app/shipped_files.h"
 #include "app/store_commands.h"
@@ -121,6 +122,9 @@ struct RunArguments {
     command.add_option("--camera", run.camera,
                        "AR camera: webcam[:/dev/videoN], file:VIDEO, images:DIR, synthetic:SPEC or "
                        "none");
+    command.add_option("--other-camera", run.otherCameras,
+                       "Another AR camera source (the --camera forms) the camera switch control "
+                       "goes to, in turn after --camera; repeatable");
     command.add_flag("--camera-step", run.cameraStepped,
                      "Recorded and synthetic cameras give one frame per engine frame");
     command
@@ -245,13 +249,19 @@ int RunCli(int argc, char** argv) {
       ->required();
 
   TargetCompileOptions compileOptions;
-  auto* target = cli.add_subcommand("target", "Prepare image targets");
+  std::filesystem::path objectModel;
+  auto* target = cli.add_subcommand("target", "Prepare image and object targets");
   target->require_subcommand(1);
   auto* compile = target->add_subcommand(
-      "compile", "Write the target descriptions of pictures (their features, ready to load)");
+      "compile",
+      "Write the target descriptions of pictures or of a textured model (their features, "
+      "ready to load)");
   compile->add_option("PICTURE", compileOptions.pictures, "Pictures (PNG or JPEG)")
-      ->type_name("FILE")
-      ->required();
+      ->type_name("FILE");
+  compile
+      ->add_option("--object", objectModel,
+                   "A textured OBJ model (its MTL and JPEG beside it) in place of pictures")
+      ->type_name("FILE");
   compile
       ->add_option("-o,--output", compileOptions.output,
                    "Description file; a folder for several pictures")
@@ -294,7 +304,20 @@ int RunCli(int argc, char** argv) {
   if (cameras->parsed()) return CamerasCommand();
   if (bundleList->parsed()) return BundleListCommand(bundleFile);
   if (bundleExtract->parsed()) return BundleExtractCommand(bundleFile, bundleOut);
-  if (compile->parsed()) return TargetCompileCommand(compileOptions);
+  if (compile->parsed()) {
+    if (objectModel.empty() == compileOptions.pictures.empty()) {
+      std::cerr << "orvanta target compile: give pictures or one --object model\n";
+      return exit_status::kUsage;
+    }
+    if (!objectModel.empty())
+      return ObjectCompileCommand({.model = objectModel,
+                                   .output = compileOptions.output,
+                                   .name = compileOptions.name,
+                                   .scale = compileOptions.scale,
+                                   .uid = compileOptions.uid,
+                                   .meta = compileOptions.meta});
+    return TargetCompileCommand(compileOptions);
+  }
   return exit_status::kOk;
 }
 

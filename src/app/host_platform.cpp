@@ -67,7 +67,8 @@ HostPlatform::HostPlatform(const HostPlatformOptions& options)
     : web_(options.web),
       device_(DeviceSettings(options)),
       imageCodec_(options.imageLimits),
-      permissions_(options.deniedPermissions) {
+      permissions_(options.deniedPermissions),
+      videoDecoder_(options.imageLimits) {
   std::error_code ec;
   std::filesystem::create_directories(options.dataDir, ec);
   if (ec) {
@@ -139,6 +140,7 @@ HostPlatform::HostPlatform(const HostPlatformOptions& options)
   services_.audioDecoder = &audioDecoder_;
   audioOutput_ = SoundOutput(options.mute);
   services_.audioOutput = audioOutput_.get();
+  services_.spectrumTransform = &spectrumTransform_;
   // Absolute: components turn it into file:// addresses, which have no relative form.
   services_.persistentDataPath = std::filesystem::absolute(options.dataDir, ec);
   services_.cachePath = options.cacheDir.empty() ? services_.persistentDataPath

@@ -16,6 +16,7 @@
 #include "backends/device/host_device.h"
 #include "backends/media/ffmpeg_audio_decoder.h"
 #include "backends/media/ffmpeg_video_decoder.h"
+#include "backends/media/fftw_spectrum_transform.h"
 #include "backends/model/gltf_model_importer.h"
 #include "backends/store/sqlite_settings_store.h"
 #include "backends/text/freetype_font_service.h"
@@ -84,6 +85,7 @@ class HostPlatform {
   std::unique_ptr<platform::FolderGallery> gallery_;
   platform::FfmpegVideoDecoder videoDecoder_;
   platform::FfmpegAudioDecoder audioDecoder_;
+  platform::FftwSpectrumTransform spectrumTransform_;
   std::unique_ptr<platform::HostMicrophones> microphones_;
   // The machine's sound device, or a null output when muted or when there is none.
   std::unique_ptr<platform::AudioOutput> audioOutput_;

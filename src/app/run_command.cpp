@@ -160,6 +160,17 @@ int RunApplication(const RunOptions& options) {
   // The AR engine runs from the first frame, so the camera's frames flow whether or not a scene
   // tracks anything yet.
   engine.system<tracking::ArEngine>();
+  if (!options.otherCameras.empty()) {
+    std::vector<std::string> sources{options.camera};
+    sources.insert(sources.end(), options.otherCameras.begin(), options.otherCameras.end());
+    engine.system<tracking::ArEngine>().otherCameraSwitch = [&engine, &cameras, sources,
+                                                             at = std::size_t{0}]() mutable {
+      const std::size_t next = (at + 1) % sources.size();
+      std::string error = cameras.SwitchTo(engine.system<tracking::ArEngine>(), sources[next]);
+      if (error.empty()) at = next;
+      return error;
+    };
+  }
   if (const platform::CameraDevice* camera = host.services().camera) {
     const platform::CameraIntrinsics intrinsics = camera->Intrinsics();
     platform::Log::Info(fmt::format("AR camera: {}, {}x{}, vertical field of view {:.1f} degrees",

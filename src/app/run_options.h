@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/terminal_log_sink.h"
 
@@ -52,6 +53,8 @@ struct RunOptions {
   std::filesystem::path script;
   // The AR camera source (see `orvanta run --help`) and tracking library.
   std::string camera = "none";
+  // The sources a camera-switch control goes through after `camera`, in turn.
+  std::vector<std::string> otherCameras;
   bool cameraStepped = false;
   // Frames follow one another without waiting for the wall clock: time is only the frames'
   // (virtual), the camera is stepped and the tracker works inline, so a run is as fast as its

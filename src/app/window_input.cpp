@@ -59,24 +59,33 @@ void ResizeScreen(engine::Screen& screen, int width, int height) {
 bool FeedWindowEvents(const std::vector<platform::WindowEvent>& events, engine::Engine& engine) {
   engine::Input& input = engine.input();
   bool open = true;
+  const engine::Vector2 second(kSecondFingerOffset, 0.0f);
   for (const platform::WindowEvent& event : events) {
     const engine::Vector2 position(event.x, event.y);
     switch (event.kind) {
       case Kind::MouseMove:
         input.MoveMouse(position);
-        input.MoveTouch(0, position);  // ignored while no touch is down
+        // Ignored for a finger that is not down.
+        input.MoveTouch(0, position);
+        input.MoveTouch(1, position + second);
         break;
       case Kind::MouseDown:
         input.MoveMouse(position);
         input.PressKey(MouseButton(event.button));
-        if (event.button == 0) input.BeginTouch(0, position);
+        if (event.button == 0) {
+          input.BeginTouch(0, position);
+          if (input.GetKey(KeyCode::LeftShift) || input.GetKey(KeyCode::RightShift))
+            input.BeginTouch(1, position + second);
+        }
         break;
       case Kind::MouseUp:
         input.MoveMouse(position);
         input.ReleaseKey(MouseButton(event.button));
         if (event.button == 0) {
           input.MoveTouch(0, position);
+          input.MoveTouch(1, position + second);
           input.EndTouch(0);
+          input.EndTouch(1);
         }
         break;
       case Kind::KeyDown:

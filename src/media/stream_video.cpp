@@ -260,7 +260,7 @@ void StreamVideo::FillLoadingCircle(float percent) {
 }
 
 engine::Routine StreamVideo::CacheVideo(std::filesystem::path localPath) {
-  Orvanta::SceneManagement::FileLoader loader(engine().services().web);
+  Orvanta::SceneManagement::FileLoader loader(engine().services().web, platform::WebPurpose::Media);
   co_await engine::Run(loader.DownloadFileCoroutine(media::ContentAddress(videoUrl), localPath));
 }
 

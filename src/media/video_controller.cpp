@@ -40,7 +40,10 @@ engine::Routine VideoController::PrepareVideo() {
   }
 
   platform::Log::Info("Preparing Video " + ParentName());
+  playError_.clear();
   player->Prepare();
+  // A player that failed stays unprepared: its controls keep showing the preparation, and the
+  // content loader reads HasFailed() to show the rest of the content.
   co_await engine::WaitUntil([this] { return !videoPlayer || videoPlayer->isPrepared(); });
   if (!videoPlayer) co_return;
   KeepRatio();
@@ -56,6 +59,8 @@ void VideoController::SetUpPlayer(engine::VideoPlayer& player) {
   player.source = engine::VideoSource::VideoClip;
   player.loopPointReached.Remove(this, &VideoController::OnEndReached);
   player.loopPointReached.Add(this, &VideoController::OnEndReached);
+  player.errorReceived.Remove(this, &VideoController::OnPlayError);
+  player.errorReceived.Add(this, &VideoController::OnPlayError);
   if (mute) {
     player.audioOutputMode = engine::VideoAudioOutputMode::None;
     return;
@@ -71,13 +76,14 @@ void VideoController::SetUpPlayer(engine::VideoPlayer& player) {
 }
 
 engine::Routine VideoController::CacheVideo(std::filesystem::path localPath) {
-  Orvanta::SceneManagement::FileLoader loader(engine().services().web);
+  Orvanta::SceneManagement::FileLoader loader(engine().services().web, platform::WebPurpose::Media);
   co_await engine::Run(loader.DownloadFileCoroutine(media::ContentAddress(videoUrl), localPath));
 }
 
 void VideoController::DestroyPlayer() {
   if (engine::VideoPlayer* player = videoPlayer.get()) {
     player->loopPointReached.Remove(this, &VideoController::OnEndReached);
+    player->errorReceived.Remove(this, &VideoController::OnPlayError);
     engine::Destroy(player);
   }
   videoPlayer = nullptr;
@@ -105,8 +111,16 @@ void VideoController::OnEndReached(engine::VideoPlayer* player) {
   if (!loopVideo && player) player->Stop();
 }
 
+void VideoController::OnPlayError(engine::VideoPlayer*, const std::string& message) {
+  playError_ = message.empty() ? "unknown error" : message;
+  platform::Log::Error(
+      fmt::format("The video {} of {} cannot play: {}", VideoName(), ParentName(), playError_));
+}
+
 void VideoController::OnDestroy() {
-  if (videoPlayer) videoPlayer->loopPointReached.Remove(this, &VideoController::OnEndReached);
+  if (!videoPlayer) return;
+  videoPlayer->loopPointReached.Remove(this, &VideoController::OnEndReached);
+  videoPlayer->errorReceived.Remove(this, &VideoController::OnPlayError);
 }
 
 std::string VideoController::ParentName() const { return media::ParentName(*this); }

@@ -41,6 +41,8 @@ class VideoController : public engine::Component, public VideoPlayerHolder, publ
   EventHandler videoPlayerPrepared;
 
   bool IsPrepared() const override { return videoPlayer && videoPlayer->isPrepared(); }
+  // Since the last preparation began, the player reported an error.
+  bool HasFailed() const override { return !playError_.empty(); }
   std::string VideoName() const { return videoToPlay ? videoToPlay->name : videoUrl; }
   engine::VideoPlayer* VideoPlayer() const { return videoPlayer.get(); }
   void PlaybackInterface(IPlaybackInterface* controls) { controlsInterface = controls; }
@@ -50,6 +52,7 @@ class VideoController : public engine::Component, public VideoPlayerHolder, publ
   void KeepRatio();
   engine::Routine CacheVideo(std::filesystem::path localPath);
   void OnEndReached(engine::VideoPlayer* player);
+  void OnPlayError(engine::VideoPlayer* player, const std::string& message);
 
  protected:
   void OnDestroy() override;
@@ -57,4 +60,6 @@ class VideoController : public engine::Component, public VideoPlayerHolder, publ
  private:
   void SetUpPlayer(engine::VideoPlayer& player);
   std::string ParentName() const;
+
+  std::string playError_;
 };

@@ -23,6 +23,7 @@ class Gallery;
 class MicrophoneLibrary;
 class VideoDecoder;
 class AudioOutput;
+class SpectrumTransform;
 
 // The platform services a run uses, wired in one place (the app, or a test fixture) and handed
 // to the engine. The engine never owns them; whoever builds the bundle keeps them alive.
@@ -49,6 +50,8 @@ struct Services {
   VideoDecoder* videoDecoder = nullptr;
   // None: the engine mixes for the listener's tap only.
   AudioOutput* audioOutput = nullptr;
+  // None: the audio spectrum reads 0 in every band (and says so once).
+  SpectrumTransform* spectrumTransform = nullptr;
   std::filesystem::path persistentDataPath;
   // What can be fetched again, such as the content bundles; empty: the persistent data folder.
   std::filesystem::path cachePath;

@@ -12,6 +12,8 @@
 #include "tracking/listeners/base_event_listener.h"
 #include "tracking/listeners/camera_torch.h"
 #include "tracking/listeners/tracking_manager.h"
+#include "tracking/object_targets/object_target_controller.h"
+#include "tracking/object_targets/object_tracker_behaviour.h"
 #include "tracking/targets/target_manager.h"
 
 namespace {
@@ -47,7 +49,9 @@ void RegisterImageTargets(engine::TypeRegistry& r) {
   r.Register<SimultaneousTargetNumSetter>("SimultaneousTargetNumSetter")
       .Field("simultaneousTargets", &SimultaneousTargetNumSetter::simultaneousTargets);
   r.Register<MakeImageTarget>("MakeImageTarget");
-  r.Register<ARSession>("ARSession").Field("arCamera", &ARSession::arCamera);
+  r.Register<ARSession>("ARSession")
+      .Field("arCamera", &ARSession::arCamera)
+      .Operation("FlipCamera", &ARSession::FlipCamera);
 }
 
 void RegisterListeners(engine::TypeRegistry& r) {
@@ -82,11 +86,38 @@ void RegisterListeners(engine::TypeRegistry& r) {
       .Operation("ToggleTorch", &CameraTorch::ToggleTorch);
 }
 
+void RegisterObjectTargets(engine::TypeRegistry& r) {
+  using Controller = ObjectTargetController;
+  using Behaviour = ObjectTrackerBehaviour;
+  r.RegisterEnum<Controller::PathType>("ObjectTargetController.PathType",
+                                       {{"Absolute", Controller::PathType::Absolute},
+                                        {"StreamingAssets", Controller::PathType::StreamingAssets},
+                                        {"Unchanged", Controller::PathType::Unchanged}});
+  r.RegisterEnum<Behaviour::CenterMode>("ObjectTrackerBehaviour.CenterMode",
+                                        {{"SpecificTarget", Behaviour::CenterMode::SpecificTarget},
+                                         {"FirstTarget", Behaviour::CenterMode::FirstTarget},
+                                         {"Camera", Behaviour::CenterMode::Camera}});
+  r.Register<Behaviour>("ObjectTrackerBehaviour")
+      .Field("SimultaneousNum", &Behaviour::SimultaneousNum)
+      .Field("CenterTarget", &Behaviour::CenterTarget)
+      .Field("CenterImageTarget", &Behaviour::CenterImageTarget)
+      .Field("TargetCamera", &Behaviour::TargetCamera)
+      .Operation("StartTracker", &Behaviour::StartTracker)
+      .Operation("StopTracker", &Behaviour::StopTracker);
+  r.Register<Controller>("ObjectTargetController")
+      .Field("ObjPath", &Controller::ObjPath)
+      .Field("MtlPath", &Controller::MtlPath)
+      .Field("JpgPath", &Controller::JpgPath)
+      .Field("Storage", &Controller::Storage)
+      .Field("Tracker", &Controller::Tracker);
+}
+
 }  // namespace
 
 void RegisterTrackingTypes(engine::TypeRegistry& registry) {
   RegisterImageTargets(registry);
   RegisterListeners(registry);
+  RegisterObjectTargets(registry);
   registry.Register<TargetManager>("TargetManager")
       .Field("contentLoader", &TargetManager::contentLoader)
       .Field("videosCount", &TargetManager::videosCount)

@@ -15,6 +15,7 @@
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "support/sample_clips.h"
 #include "support/triangle_gltf.h"
 #include "support/wave_file.h"
 
@@ -52,7 +53,11 @@ void RegisterAssetHolder() {
       .Field("font", &AssetHolder::font);
 }
 
-const Bytes kVideo(700, 0x2A);
+// pack decodes every video it carries, so the clip is a real one.
+const Bytes& SampleVideo() {
+  static const Bytes video = platform::ReadFileBytes(testing_support::SampleClips::Video()).Value();
+  return video;
+}
 const Bytes kFont = {'O', 'T', 'T', 'O', 0, 9, 0, 0};
 
 void Write(const fs::path& file, const Bytes& bytes) {
@@ -101,7 +106,7 @@ TEST(AssetRoundTripTest, EachAuthoringFileBecomesTheEngineAssetItsTemplateNames)
   Write(src / "Assets/paint.material",
         R"({"shader": "Unlit/Texture", "properties": {"_MainTex": {"texture": "rgb"}}})");
   Write(src / "Assets/beep.wav", testing_support::WaveFile({0, 16384, -16384, 32767}, 2, 8000));
-  Write(src / "Assets/clip.mp4", kVideo);
+  Write(src / "Assets/clip.mp4", SampleVideo());
   Write(src / "Assets/face.otf", kFont);
   Write(src / "Templates/holder.json",
         R"({"name": "Content", "components": [{"type": "AssetHolder", "fields": {
@@ -168,12 +173,12 @@ TEST(AssetRoundTripTest, EachAuthoringFileBecomesTheEngineAssetItsTemplateNames)
          ASSERT_NE(holder.clip, nullptr);
          EXPECT_EQ(holder.clip->channels(), 2);
          EXPECT_EQ(holder.clip->frequency(), 8000);
-         EXPECT_FLOAT_EQ(holder.clip->data()[3], 32767.0f / 32768.0f);
+         EXPECT_FLOAT_EQ(holder.clip->Sample(1, 1), 32767.0f / 32768.0f);
        }},
       {"video",
        [&] {
          ASSERT_NE(holder.video, nullptr);
-         EXPECT_EQ(*holder.video->bytes, kVideo);
+         EXPECT_EQ(*holder.video->bytes, SampleVideo());
        }},
       {"font",
        [&] {

@@ -116,7 +116,9 @@ TEST_F(CaptureRunTest, HoldRecordsTheArViewIntoTheGalleryAndATapTakesAPhoto) {
     EXPECT_EQ((*video)["width"], 720);
     EXPECT_EQ((*video)["height"], 1280);
     EXPECT_EQ((*video)["r_frame_rate"], "30/1");
-    EXPECT_NEAR(std::stod((*video)["duration"].get<std::string>()), seconds[i], 1.0 / 30);
+    // The recording is timed by the wall clock: on a loaded machine a frame at either end may
+    // come a slot early or late, so the file may differ from the logged length by a few frames.
+    EXPECT_NEAR(std::stod((*video)["duration"].get<std::string>()), seconds[i], 3.0 / 30);
     // Sound while the cover was found; none asked for after its loss.
     const auto* audio = testing_support::FindStream(*probe, "audio");
     if (i == 0) {

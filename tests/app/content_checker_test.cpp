@@ -9,6 +9,7 @@
 #include "content_store/bundles/asset_bundle_manifest.h"
 #include "content_store/bundles/bundle_format.h"
 #include "content_tree_fixture.h"
+#include "support/test_web_server.h"
 
 namespace app {
 namespace {
@@ -36,6 +37,32 @@ TEST_F(CheckTest, AnUnreachableServerIsOneProblem) {
   const auto problems = CheckContent(source, validator);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_NE(problems[0].find("InitFile.json"), std::string::npos) << problems[0];
+}
+
+TEST_F(CheckTest, BodiesWithoutEndAreProblemsOfTheirFiles) {
+  struct Case {
+    const char* path;
+    std::string problem;
+  };
+  const std::vector<Case> cases = {
+      {"/InitFile.json",
+       "document \"InitFile.json\" cannot be fetched (The body is larger than the 8388608 "
+       "bytes allowed for a document)"},
+      {"/Images/Targets/Magazine/cover.jpg",
+       "picture \"Images/Targets/Magazine/cover.jpg\" cannot be fetched (The body is larger "
+       "than the 33554432 bytes allowed for a picture)"},
+  };
+  testing_support::TestWebServer server(tree());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    server.SetFault(c.path, testing_support::Fault::Endless());
+    HttpContentSource source(server.url());
+    const auto problems = CheckContent(source, validator);
+    EXPECT_TRUE(std::ranges::any_of(problems, [&](const std::string& p) {
+      return p.find(c.problem) != std::string::npos;
+    })) << testing::PrintToString(problems);
+    server.ClearFault(c.path);
+  }
 }
 
 void Write(const fs::path& file, std::string_view text) {
@@ -206,6 +233,12 @@ TEST_F(CheckTest, EachBrokenTreeIsReported) {
        "Content/VideoPlane: MeshFilter.sharedMesh: bundle object 'cube#material/0' of bundle "
        "content/magazine/cover: "
        "the object is a material, not a Mesh"},
+      {"video that does not decode",
+       [](const fs::path& t) {
+         ChangeBundleObject(t, "content/magazine/cover", "cover.mp4",
+                            [](auto& data) { data.assign(5000, 0x5a); });
+       },
+       "object \"cover.mp4\" of bundle content/magazine/cover: Cannot open cover.mp4"},
       {"damaged mesh",
        [](const fs::path& t) {
          ChangeBundleObject(t, "content/magazine/cover", "cube#mesh/0",

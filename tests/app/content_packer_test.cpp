@@ -108,7 +108,15 @@ TEST_F(PackTest, EachTargetBundleHoldsItsTemplateFirstAndItsVideoAndAssets) {
         {"white", Kind::Sprite},
         {"photo#texture", Kind::Texture},
         {"photo", Kind::Sprite}}},
-      {"content/poster/triptych", {{"Content", Kind::Template}, {"triptych.mp4", Kind::Video}}},
+      {"content/poster/triptych",
+       {{"Content", Kind::Template},
+        {"triptych.mp4", Kind::Video},
+        {"cube#mesh/0", Kind::Mesh},
+        {"cube#material/0", Kind::Material},
+        {"cube#texture/0", Kind::Texture},
+        {"white#texture", Kind::Texture},
+        {"white", Kind::Sprite},
+        {"tone", Kind::Audio}}},
   };
   for (const std::string& key : manifest.Value().GetAllAssetBundles()) {
     const auto& bytes = files.at(content_paths::BundlePath(key));
@@ -137,7 +145,8 @@ TEST_F(PackTest, ChangedContentGetsANewVersionHash) {
   const auto changedSource = folder / "src";
   std::filesystem::copy(SampleAuthoringFolder(), changedSource,
                         std::filesystem::copy_options::recursive);
-  ASSERT_TRUE(platform::WriteTextFile(changedSource / "Media/recipe.mp4", "another video"));
+  std::filesystem::copy_file(changedSource / "Media/cover.mp4", changedSource / "Media/recipe.mp4",
+                             std::filesystem::copy_options::overwrite_existing);
   ASSERT_TRUE(PackContent(changedSource, folder / "changed", validator).empty());
 
   const auto before = TreeFiles(tree());
@@ -197,6 +206,11 @@ TEST(PackProblemsTest, AuthoringMistakesAreReportedAndNothingIsWritten) {
        },
        "Bundles/Magazine/Cover/bundle.json: object \"cube\": \"Models/cube.gltf\": not a readable "
        "glTF 2.0 model"},
+      {"a video that does not decode",
+       [](const auto& src) {
+         ASSERT_TRUE(platform::WriteTextFile(src / "Media/cover.mp4", std::string(5000, '\x5a')));
+       },
+       "object \"cover.mp4\" of bundle content/magazine/cover: Cannot open cover.mp4"},
       {"a model without its buffer file",
        [](const auto& src) { std::filesystem::remove(src / "Models/cube.bin"); }, "\"cube.bin\""},
       {"a template naming an object its bundle lacks",

@@ -9,9 +9,8 @@
 #include <string>
 
 #include "ar_run_script.h"
-#include "content_tree_fixture.h"
-#include "orvanta_process.h"
 #include "platform/storage/file_system.h"
+#include "sample_run_fixture.h"
 #include "support/test_web_server.h"
 
 namespace app {
@@ -26,43 +25,7 @@ std::string Lost(double time) {
   return R"({"time": )" + std::to_string(time) + R"(, "lost": true})";
 }
 
-// Every "$P" of a script stands for the video plane's path.
-std::string WithPlane(std::string script, const std::string& plane) {
-  for (auto at = script.find("$P"); at != std::string::npos; at = script.find("$P", at))
-    script.replace(at, 2, plane);
-  return script;
-}
-
-class MediaOnTargetRunTest : public testing_content::PackedSample {
- protected:
-  void SetUp() override {
-    PackedSample::SetUp();
-    server = std::make_unique<testing_support::TestWebServer>(tree());
-  }
-  ProcessResult Run(const std::string& timeline, const std::string& script) {
-    EXPECT_TRUE(platform::WriteTextFile(folder / "timeline.json", timeline));
-    return Run({"--tracker", "scripted:" + (folder / "timeline.json").string()}, script);
-  }
-  ProcessResult Run(std::vector<std::string> options, const std::string& script) {
-    EXPECT_TRUE(platform::WriteTextFile(folder / "script.jsonl", script));
-    std::vector<std::string> args = {"run",
-                                     "--server",
-                                     server->url(),
-                                     "--data",
-                                     (folder / "data").string(),
-                                     "--fps",
-                                     "30",
-                                     "--size",
-                                     "360x640",
-                                     "--mute",
-                                     "--script",
-                                     (folder / "script.jsonl").string()};
-    args.insert(args.end(), options.begin(), options.end());
-    return RunOrvanta(args, std::chrono::seconds(120));
-  }
-
-  std::unique_ptr<testing_support::TestWebServer> server;
-};
+using MediaOnTargetRunTest = SampleRunTest;
 
 // The cover's bundle clip (15 frames a second, 30 frames looped) under its video controller and
 // 3D controls. Found from 6 s; its content is shown about 5 s later. Lost from 19 s to 20.5 s:
@@ -72,7 +35,7 @@ TEST_F(MediaOnTargetRunTest, TheCoversVideoPlaysOnItPausesByItsControlAndByALoss
   const std::string timeline = R"({"targets": {"Cover": [)" + Seen(6) + ", " + Lost(19) + ", " +
                                Seen(20.5) + ", " + Lost(40) + "]}}";
   const ProcessResult run =
-      Run(timeline, IntoArAndBack(WithPlane(
+      Run(timeline, IntoArAndBack(WithPath(
                         R"script({"do": "wait-log", "contains": "Done Animating", "timeout": 30}
 {"do": "wait", "seconds": 0.5}
 // The plane shows the frame its player is at, and 15 more a second later.
@@ -121,7 +84,7 @@ TEST_F(MediaOnTargetRunTest, TheBackPageStreamsItsVideoFromTheServerOntoThePageA
       {"frame": 570, "position": [0, 0, 0.45]}, {"frame": 900, "position": [0, 0, 0.45]}]}]})"));
   const ProcessResult run =
       Run({"--camera", "synthetic:" + (folder / "scene.json").string()},
-          IntoArAndBack(WithPlane(
+          IntoArAndBack(WithPath(
               R"script({"do": "wait-log", "contains": "Playing Video Content(Clone)", "timeout": 30}
 {"do": "wait", "seconds": 0.5}
 {"do": "check-video-frame", "object": "$P", "remember": "playing"}

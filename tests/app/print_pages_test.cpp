@@ -180,3 +180,31 @@ TEST_F(PrintPages, ProblemsAreReported) {
 
 }  // namespace
 }  // namespace app
+
+namespace app {
+namespace {
+
+// A printed box made by sample-media gets a net: its six faces at their printed sizes around the
+// front, with room for the flaps.
+TEST_F(PrintPages, APrintedBoxGetsANetOfItsFacesAtPrintedSize) {
+  WriteText("generated.json", R"({"objects": [{"file": "Objects/tea.obj", "label": "TEA",
+      "seed": 3, "size": [0.04, 0.03, 0.02], "faceSize": 128}]})");
+  for (const auto& problem : WriteSampleMedia(source())) ADD_FAILURE() << problem;
+  for (const auto& problem : Write().problems) ADD_FAILURE() << problem;
+  const cv::Mat net = cv::imread((out() / "tea-net.png").string(), cv::IMREAD_COLOR);
+  ASSERT_FALSE(net.empty());
+  const int w = PrintPixels(0.04), h = PrintPixels(0.03), d = PrintPixels(0.02);
+  const int edge = PrintPixels(kPrintMarginMetres) + PrintPixels(0.01);
+  EXPECT_EQ(net.cols, 2 * edge + 2 * (d + w));
+  EXPECT_EQ(net.rows, 2 * edge + 2 * d + h);
+  // The front sits right of the left face and below the top, as the texture's first cell shows.
+  const cv::Mat atlas = cv::imread((source() / "Objects/tea.jpg").string(), cv::IMREAD_COLOR);
+  ASSERT_EQ(atlas.cols, 3 * 128);
+  cv::imwrite((folder.path() / "front.png").string(), atlas(cv::Rect(0, 0, 128, 128)));
+  EXPECT_LT(Difference(net, cv::Rect(edge + d, edge + d, w, h), folder.path() / "front.png"), 12);
+  EXPECT_GT(Difference(net, cv::Rect(edge, edge + d, d, h), folder.path() / "front.png"), 30)
+      << "the left face is another picture";
+}
+
+}  // namespace
+}  // namespace app

@@ -49,7 +49,7 @@ class StartupSceneTest : public ::testing::Test {
     const auto scenes = testing_content::SourceDir() / "scenes";
     const SceneCatalog catalog = SceneCatalog::Read(scenes);
     ASSERT_EQ(catalog.error, "");
-    ASSERT_EQ(catalog.names, (std::vector<std::string>{"Startup", "Main", "AR"}));
+    ASSERT_EQ(catalog.names, (std::vector<std::string>{"Startup", "Main", "AR", "DesktopTest"}));
     engine = std::make_unique<engine::Engine>(
         platform::Services{.web = &web,
                            .settings = &store,

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "backends/codec/opencv_image_codec.h"
@@ -66,6 +67,39 @@ TEST(WindowRun, AClickByMousePositionReachesTheButtonAndTheWindowShowsTheHeadles
   const double mean = double(total) / double(frame.rgba.size() / 4 * 3);
   EXPECT_LT(mean, 1.0);
   EXPECT_LT(far, frame.rgba.size() / 4 / 200) << "pixels differing by more than 16";
+}
+
+// The desktop test scene's camera walked with the keyboard and turned with the mouse: the Up
+// arrow held for a second carries it from 7 units before the statue to within its proximity
+// threshold (5.5), which shows the greeting; the mouse moved sideways turns it.
+TEST(WindowRun, TheDesktopTestCameraWalksWithTheArrowKeysAndTurnsWithTheMouse) {
+  for (const char* tool : {"xvfb-run", "xdotool"})
+    if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
+  testing_support::TemporaryFolder folder;
+  const std::filesystem::path script = folder / "walk.jsonl";
+  {
+    std::ofstream out(script);
+    out << R"({"do": "check-active", "object": "Greeting", "active": false})"
+        << "\n"
+        << R"({"do": "wait", "seconds": 6})"
+        << "\n"
+        << R"({"do": "check-active", "object": "Greeting"})"
+        << "\n"
+        << R"({"do": "check-transform", "object": "TestCamera", "position": [0, 1, -4], "tolerance": 0.5, "matches": false})"
+        << "\n"
+        << R"({"do": "check-transform", "object": "TestCamera", "rotation": [0, 0, 0], "tolerance": 1, "matches": false})"
+        << "\n";
+  }
+  const std::string walker = (testing_support::SourceDir() / "tests/app/window_walk.sh").string();
+  const std::string command = "xvfb-run -a -s '-screen 0 640x800x24' " + walker + " " +
+                              OrvantaBinary().string() + " " + (folder / "data").string() + " " +
+                              script.string() + " " + folder.path().string() + " 2> " +
+                              (folder / "script.err").string();
+  const int status = std::system(command.c_str());
+  const std::string log = ReadWhole(folder / "run.log");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "status " << status << "\n"
+      << ReadWhole(folder / "script.err") << log;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/asset_decoding.h"
 #include "engine/render/render_texture.h"
 #include "media/colliders_playback_controls.h"
 #include "media_fixture.h"
@@ -205,6 +206,21 @@ TEST_F(VideoControllerTest, AFailedDownloadKeepsThePreparationWaiting) {
   EXPECT_TRUE(controls->startedPrepare);
   EXPECT_EQ(prepared, 0);
   EXPECT_EQ(Shown(), "preparing");
+}
+
+TEST_F(VideoControllerTest, AVideoThatDoesNotDecodeFailsWithAnErrorInsteadOfWaitingForever) {
+  auto clip = engine::MakeVideoClip("broken.mp4", std::vector<std::uint8_t>(5000, 0x5a), {});
+  ASSERT_TRUE(clip);
+  controller->videoToPlay = clip.Value();
+  AddControls();
+  int prepared = 0;
+  controller->videoPlayerPrepared.Add([&] { ++prepared; });
+  controls->Play();
+  ASSERT_TRUE(Settle([&] { return controller->HasFailed(); }));
+  EXPECT_FALSE(controller->IsPrepared());
+  EXPECT_EQ(prepared, 0);
+  EXPECT_TRUE(Logged("The video broken.mp4 of content cannot play: Cannot open broken.mp4"))
+      << testing::PrintToString(log->Messages(platform::LogLevel::Error));
 }
 
 TEST_F(VideoControllerTest, ThePlaneKeepsTheVideosAspectRatioAndTheButtonsTheirShape) {

@@ -181,16 +181,29 @@ class TestWebServer::Impl {
       return;
     }
     auto content = std::make_shared<const std::string>(ReadWhole(*file));
+    if (fault.endless) return SendEndless(response, content);
     const auto sent = std::min(content->size(), fault.cutAfter.value_or(content->size()));
     const std::size_t hold = fault.holdAfter.value_or(content->size());
     response.set_content_provider(
         content->size(), "application/octet-stream",
-        [this, content, sent, hold, path = request.path](std::size_t offset, std::size_t length,
-                                                         httplib::DataSink& sink) {
+        [this, content, sent, hold, drip = fault.dripEvery, path = request.path](
+            std::size_t offset, std::size_t length, httplib::DataSink& sink) {
           if (offset >= sent) return false;  // hangs up short of the announced length
           if (offset >= hold && !WaitForRelease(path)) return false;
+          if (drip) return WaitUnlessStopping(*drip) && sink.write(content->data() + offset, 1);
           const std::size_t end = offset < hold ? std::min(hold, sent) : sent;
           return sink.write(content->data() + offset, std::min(length, end - offset));
+        });
+  }
+
+  // Chunked, so that only the bytes received can tell the client the body is too large.
+  static void SendEndless(httplib::Response& response, std::shared_ptr<const std::string> content) {
+    response.set_chunked_content_provider(
+        "application/octet-stream", [content, filler = std::string(64 * 1024, 'x')](
+                                        std::size_t offset, httplib::DataSink& sink) {
+          if (offset < content->size())
+            return sink.write(content->data() + offset, content->size() - offset);
+          return sink.write(filler.data(), filler.size());
         });
   }
 

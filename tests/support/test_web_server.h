@@ -18,12 +18,16 @@ struct Fault {
   int status = 0;                        // answer this status and a short body instead
   std::optional<std::size_t> cutAfter;   // send this many body bytes, announcing all of them
   std::optional<std::size_t> holdAfter;  // send this many body bytes, then wait for Release
+  bool endless = false;  // after the file, bytes at full speed without end, no size announced
+  std::optional<std::chrono::milliseconds> dripEvery;  // the body one byte per this interval
 
   static Fault Delay(std::chrono::milliseconds delay) { return {.delay = delay}; }
   static Fault Drop() { return {.drop = true}; }
   static Fault Status(int code) { return {.status = code}; }
   static Fault CutAfter(std::size_t bytes) { return {.cutAfter = bytes}; }
   static Fault HoldAfter(std::size_t bytes) { return {.holdAfter = bytes}; }
+  static Fault Endless() { return {.endless = true}; }
+  static Fault Drip(std::chrono::milliseconds every) { return {.dripEvery = every}; }
 };
 
 // An HTTP server on 127.0.0.1 serving the folder tree `root` (GET and HEAD, 404 for what is

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "backends/codec/opencv_image_codec.h"
+#include "backends/media/ffmpeg_video_decoder.h"
 #include "backends/model/gltf_model_importer.h"
 #include "content_store/bundles/bundle_object_loader.h"
 #include "engine/engine.h"
@@ -21,6 +22,7 @@ struct ValidationEngine {
                 .streamingAssetsPath = std::move(shippedAssets)}) {}
   platform::OpenCvImageCodec imageCodec;
   platform::GltfModelImporter modelImporter;
+  platform::FfmpegVideoDecoder videoDecoder;
   engine::Engine engine;
 };
 
@@ -40,7 +42,8 @@ BundleValidator EngineBundleValidator(std::filesystem::path shippedAssets) {
                                                   &validation->imageCodec,
                                                   engine.services().audioDecoder,
                                                   {},
-                                                  std::string(bundleName)});
+                                                  std::string(bundleName),
+                                                  &validation->videoDecoder});
     for (const auto& object : objects) {
       auto made = loader.Load(object.name);
       for (std::size_t start = 0; !made && start < made.Error().size();) {

@@ -19,7 +19,7 @@ using BundleValidator = std::function<std::vector<std::string>(
 
 // A validator with an engine of its own, every type registered so far, the real picture and
 // model backends, and `shippedAssets` as the shipped assets folder. Video and font objects are
-// checked but not written out.
+// checked but not written out; every frame of each video is decoded.
 BundleValidator EngineBundleValidator(std::filesystem::path shippedAssets);
 
 }  // namespace app

@@ -77,8 +77,9 @@ class Checker {
 
   // The file's bytes, or nothing after a problem was reported for it.
   std::optional<std::vector<std::uint8_t>> Fetch(std::string_view where, const std::string& path,
-                                                 std::string_view what) {
-    FetchResult fetched = source_.Fetch(path);
+                                                 std::string_view what,
+                                                 platform::WebPurpose purpose) {
+    FetchResult fetched = source_.Fetch(path, purpose);
     if (fetched.status == FetchResult::Status::Found) return std::move(fetched.bytes);
     Problem(where, fmt::format("{} \"{}\" {} ({})", what, path,
                                fetched.status == FetchResult::Status::Missing ? "is missing"
@@ -89,7 +90,8 @@ class Checker {
 
   template <class T>
   std::optional<T> Document(const std::string& path, std::string_view where = {}) {
-    const auto bytes = Fetch(where.empty() ? path : where, path, "document");
+    const auto bytes =
+        Fetch(where.empty() ? path : where, path, "document", platform::WebPurpose::Document);
     if (!bytes) return std::nullopt;
     auto record = platform::FromJson<T>(AsText(*bytes));
     if (record.IsError())
@@ -111,7 +113,7 @@ class Checker {
   void CheckPicture(std::string_view where, std::string_view what, const std::string& path) {
     if (path.empty()) return Problem(where, fmt::format("{} has no path", what));
     if (!CheckPath(where, what, path)) return;
-    const auto bytes = Fetch(where, path, what);
+    const auto bytes = Fetch(where, path, what, platform::WebPurpose::Picture);
     if (bytes && !codec_.Decode(*bytes))
       Problem(where, fmt::format("{} \"{}\" is no PNG or JPEG picture", what, path));
   }
@@ -146,7 +148,7 @@ class Checker {
 
   std::optional<bundles::AssetBundleManifest> Manifest() {
     const std::string path = paths::ManifestPath();
-    const auto bytes = Fetch(path, path, "manifest bundle");
+    const auto bytes = Fetch(path, path, "manifest bundle", platform::WebPurpose::Bundle);
     if (!bytes) return std::nullopt;
     auto contents =
         bundles::DecodeBundle(std::make_shared<const std::vector<std::uint8_t>>(*bytes));
@@ -192,7 +194,7 @@ class Checker {
     if (!manifest_->Contains(key))
       return Problem(where, fmt::format("bundle \"{}\" is not in the manifest", key));
     const std::string path = paths::BundlePath(key);
-    const auto bytes = Fetch(where, path, "bundle");
+    const auto bytes = Fetch(where, path, "bundle", platform::WebPurpose::Bundle);
     if (!bytes) return;
     if (bundles::VersionHash::Of(*bytes) != manifest_->GetAssetBundleHash(key))
       Problem(
@@ -218,8 +220,8 @@ class Checker {
       const std::string file = LanguageFileName(static_cast<platform::SystemLanguage>(i));
       const std::string path = paths::LanguagePath(file);
       const std::string versionPath = paths::LanguagePath(VersionFileName(file));
-      FetchResult language = source_.Fetch(path);
-      FetchResult version = source_.Fetch(versionPath);
+      FetchResult language = source_.Fetch(path, platform::WebPurpose::Document);
+      FetchResult version = source_.Fetch(versionPath, platform::WebPurpose::Document);
       if (language.status == FetchResult::Status::Missing &&
           version.status == FetchResult::Status::Missing)
         continue;

@@ -9,7 +9,7 @@
 
 namespace app {
 
-FetchResult FolderContentSource::Fetch(std::string_view path) {
+FetchResult FolderContentSource::Fetch(std::string_view path, platform::WebPurpose) {
   const auto file = platform::ResolveInside(root_, path);
   if (!file)
     return {.status = FetchResult::Status::Failed, .error = "the path leads out of the tree"};
@@ -20,9 +20,10 @@ FetchResult FolderContentSource::Fetch(std::string_view path) {
   return {.status = FetchResult::Status::Found, .bytes = std::move(bytes).Value()};
 }
 
-FetchResult HttpContentSource::Fetch(std::string_view path) {
-  auto request = web_.Get(Orvanta::SceneManagement::SceneUtilities::BuildDownloadUri(root_, path));
-  // The service gives up on a stalled transfer by itself, so this wait ends.
+FetchResult HttpContentSource::Fetch(std::string_view path, platform::WebPurpose purpose) {
+  auto request =
+      web_.Get(Orvanta::SceneManagement::SceneUtilities::BuildDownloadUri(root_, path), purpose);
+  // The service gives up on a stalled, endless or trickling transfer by itself, so this ends.
   while (!request->isDone()) {
     web_.Poll();
     if (!request->isDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -21,14 +21,15 @@ struct FetchResult {
 class ContentSource {
  public:
   virtual ~ContentSource() = default;
-  virtual FetchResult Fetch(std::string_view path) = 0;
+  // `purpose` sets the size and time a server may take for it.
+  virtual FetchResult Fetch(std::string_view path, platform::WebPurpose purpose) = 0;
 };
 
 // A tree in a folder. Paths that lead out of it are refused.
 class FolderContentSource : public ContentSource {
  public:
   explicit FolderContentSource(std::filesystem::path root) : root_(std::move(root)) {}
-  FetchResult Fetch(std::string_view path) override;
+  FetchResult Fetch(std::string_view path, platform::WebPurpose purpose) override;
 
  private:
   std::filesystem::path root_;
@@ -38,7 +39,7 @@ class FolderContentSource : public ContentSource {
 class HttpContentSource : public ContentSource {
  public:
   explicit HttpContentSource(std::string root) : root_(std::move(root)) {}
-  FetchResult Fetch(std::string_view path) override;
+  FetchResult Fetch(std::string_view path, platform::WebPurpose purpose) override;
 
  private:
   std::string root_;

@@ -8,6 +8,7 @@
 #include <opencv2/imgproc.hpp>
 #include <optional>
 
+#include "app/content_tools/box_net.h"
 #include "backends/text/freetype_font_service.h"
 #include "content_store/records/data_set_info.h"
 #include "engine/ui/utf8.h"
@@ -26,6 +27,11 @@ using Orvanta::SceneManagement::TargetInfo;
 
 constexpr double kMetresPerInch = 0.0254;
 
+void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8)
+    out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
 // A picture of a target with its place in the target plane, in metres.
 struct PlacedPicture {
   cv::Mat pixels;
@@ -35,30 +41,6 @@ struct PlacedPicture {
   double width = 0;
   double height = 0;
 };
-
-void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8)
-    out.push_back(static_cast<std::uint8_t>(value >> shift));
-}
-
-// OpenCV writes no resolution, so the pHYs chunk goes in after the header chunk (8 bytes of
-// signature, 25 of IHDR), where the format wants it.
-std::vector<std::uint8_t> WithPrintResolution(const std::vector<std::uint8_t>& png) {
-  const auto pixelsPerMetre =
-      static_cast<std::uint32_t>(std::lround(kPrintDotsPerInch / kMetresPerInch));
-  std::vector<std::uint8_t> chunk;
-  PutBigEndian(chunk, 9);
-  for (char c : std::string_view("pHYs")) chunk.push_back(static_cast<std::uint8_t>(c));
-  PutBigEndian(chunk, pixelsPerMetre);
-  PutBigEndian(chunk, pixelsPerMetre);
-  chunk.push_back(1);  // unit: metre
-  PutBigEndian(chunk, platform::Crc32(std::span(chunk).subspan(4)));
-  constexpr std::size_t kAfterHeader = 33;
-  std::vector<std::uint8_t> out(png.begin(), png.begin() + kAfterHeader);
-  out.insert(out.end(), chunk.begin(), chunk.end());
-  out.insert(out.end(), png.begin() + kAfterHeader, png.end());
-  return out;
-}
 
 // Text in the face, its baseline starting at `origin`, blended onto the page in `colour`.
 void DrawText(cv::Mat& page, const platform::FontFace& face, std::string_view text, float pixelSize,
@@ -207,6 +189,25 @@ class PageWriter {
 
 }  // namespace
 
+// OpenCV writes no resolution, so the pHYs chunk goes in after the header chunk (8 bytes of
+// signature, 25 of IHDR), where the format wants it.
+std::vector<std::uint8_t> WithPrintResolution(const std::vector<std::uint8_t>& png) {
+  const auto pixelsPerMetre =
+      static_cast<std::uint32_t>(std::lround(kPrintDotsPerInch / kMetresPerInch));
+  std::vector<std::uint8_t> chunk;
+  PutBigEndian(chunk, 9);
+  for (char c : std::string_view("pHYs")) chunk.push_back(static_cast<std::uint8_t>(c));
+  PutBigEndian(chunk, pixelsPerMetre);
+  PutBigEndian(chunk, pixelsPerMetre);
+  chunk.push_back(1);  // unit: metre
+  PutBigEndian(chunk, platform::Crc32(std::span(chunk).subspan(4)));
+  constexpr std::size_t kAfterHeader = 33;
+  std::vector<std::uint8_t> out(png.begin(), png.begin() + kAfterHeader);
+  out.insert(out.end(), chunk.begin(), chunk.end());
+  out.insert(out.end(), png.begin() + kAfterHeader, png.end());
+  return out;
+}
+
 int PrintPixels(double metres) {
   return static_cast<int>(std::lround(metres / kMetresPerInch * kPrintDotsPerInch));
 }
@@ -219,6 +220,8 @@ PrintPagesReport WritePrintPages(const std::filesystem::path& authoringFolder,
   PageWriter writer(authoringFolder, outputFolder,
                     fonts.Value()->face(platform::FontWeight::Regular));
   PrintPagesReport report{.problems = writer.Run()};
+  for (std::string& problem : WriteBoxNets(authoringFolder, outputFolder))
+    report.problems.push_back(std::move(problem));
   report.warnings = writer.warnings();
   return report;
 }

@@ -2,12 +2,15 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include "app/content_tools/sample_model.h"
 #include "backends/media/numbered_clip.h"
+#include "backends/model/object_files.h"
 #include "platform/json/json_mapper.h"
 #include "platform/storage/file_system.h"
 #include "platform/storage/path_containment.h"
@@ -137,17 +140,56 @@ struct ModelSpec {
       platform::JsonField("pictureSize", &ModelSpec::pictureSize));
 };
 
+// A printed box for object tracking: one picture a face, labelled with `label` and the face.
+struct ObjectSpec {
+  std::string file;  // the OBJ file; its .mtl and .jpg are written beside it
+  std::string label;
+  std::uint32_t seed = 1;
+  std::array<float, 3> size{0.12f, 0.09f, 0.06f};
+  int faceSize = 512;
+  static constexpr auto kJsonFields =
+      std::make_tuple(platform::JsonField("file", &ObjectSpec::file),
+                      platform::JsonField("label", &ObjectSpec::label),
+                      platform::JsonField("seed", &ObjectSpec::seed),
+                      platform::JsonField("size", &ObjectSpec::size),
+                      platform::JsonField("faceSize", &ObjectSpec::faceSize));
+};
+
 struct GeneratedFiles {
   std::vector<PictureSpec> pictures;
   std::vector<VideoSpec> videos;
   std::vector<SoundSpec> sounds;
   std::vector<ModelSpec> models;
+  std::vector<ObjectSpec> objects;
   static constexpr auto kJsonFields =
       std::make_tuple(platform::JsonField("pictures", &GeneratedFiles::pictures),
                       platform::JsonField("videos", &GeneratedFiles::videos),
                       platform::JsonField("sounds", &GeneratedFiles::sounds),
-                      platform::JsonField("models", &GeneratedFiles::models));
+                      platform::JsonField("models", &GeneratedFiles::models),
+                      platform::JsonField("objects", &GeneratedFiles::objects));
 };
+
+platform::Result<bool> WriteSampleObject(const std::filesystem::path& objFile,
+                                         const ObjectSpec& spec) {
+  using R = platform::Result<bool>;
+  if (objFile.extension() != ".obj") return R::Failure("an object's file must end in .obj");
+  if (spec.faceSize < 64 || spec.faceSize > 2048) return R::Failure("face size out of range");
+  if (std::ranges::any_of(spec.size, [](float side) { return !(side > 0); }))
+    return R::Failure("the box's sides must be positive");
+  static constexpr std::array<const char*, 6> kFaces{"FRONT", "BACK", "RIGHT",
+                                                     "LEFT",  "TOP",  "BOTTOM"};
+  std::array<cv::Mat, 6> faces;
+  for (std::size_t i = 0; i < faces.size(); ++i) {
+    auto jpeg = MakeSamplePicture(spec.label + " " + kFaces[i], spec.seed + static_cast<int>(i),
+                                  spec.faceSize, spec.faceSize);
+    if (!jpeg) return R::Failure(jpeg.Error());
+    cv::Mat bgr = cv::imdecode(jpeg.Value(), cv::IMREAD_COLOR);
+    cv::cvtColor(bgr, faces[i], cv::COLOR_BGR2RGB);
+  }
+  return platform::BoxObjectFiles(objFile.stem().string(),
+                                  {spec.size[0], spec.size[1], spec.size[2]}, faces, spec.faceSize)
+      .Write(objFile.parent_path());
+}
 
 }  // namespace
 
@@ -243,6 +285,12 @@ std::vector<std::string> WriteSampleMedia(const std::filesystem::path& authoring
     if (!file) continue;
     auto written = WriteSampleModel(*file, model.label, model.seed, model.edge, model.pictureSize);
     if (!written) problems.push_back(model.file + ": " + written.Error());
+  }
+  for (const ObjectSpec& object : list.Value().objects) {
+    const auto file = destination(object.file);
+    if (!file) continue;
+    auto written = WriteSampleObject(*file, object);
+    if (!written) problems.push_back(object.file + ": " + written.Error());
   }
   return problems;
 }

@@ -35,8 +35,11 @@ platform::Result<bool> WriteSampleTone(const std::filesystem::path& file, double
 //                "framesPerSecond": 15, "frameCount": 30}],
 //    "sounds": [{"file": "Media/tone.wav", "frequency": 440, "seconds": 2, "sampleRate": 44100}],
 //    "models": [{"file": "Models/cube.gltf", "label": "Cube", "seed": 1, "edge": 0.1,
-//    "pictureSize": 256}]}
-// (models: WriteSampleModel).
+//    "pictureSize": 256}],
+//    "objects": [{"file": "Objects/giftbox.obj", "label": "GIFT", "seed": 71,
+//                 "size": [0.12, 0.09, 0.06], "faceSize": 512}]}
+// (models: WriteSampleModel; objects: a printed box with one picture a face, its OBJ model, MTL
+// material file and JPEG texture).
 // Returns one line per problem; empty on success.
 std::vector<std::string> WriteSampleMedia(const std::filesystem::path& authoringFolder);
 

@@ -13,6 +13,7 @@
 #include "app/script/video_frame_window.h"
 #include "engine/engine.h"
 #include "engine/math/color.h"
+#include "engine/math/quaternion.h"
 #include "engine/reflection/type_registry.h"
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
@@ -93,6 +94,7 @@ ScriptPlayer::Outcome ScriptPlayer::Run(const ScriptStep& step) {
   const nlohmann::json& a = step.arguments;
   const std::string& action = step.action;
   if (action == "tap" || action == "hold") return Press(step);
+  if (action == "drag") return Drag(step);
   if (action == "key") return Key(step);
   if (action == "wait") return Wait(step);
   if (action == "wait-scene") {
@@ -120,6 +122,7 @@ ScriptPlayer::Outcome ScriptPlayer::Run(const ScriptStep& step) {
   if (action == "check-text") return CheckText(step);
   if (action == "check-enabled") return CheckEnabled(step);
   if (action == "check-video-frame") return CheckVideoFrame(step);
+  if (action == "check-transform") return CheckTransform(step);
   if (action == "check-sound") return CheckSound(step);
   return CheckPixel(step);
 }
@@ -146,6 +149,51 @@ ScriptPlayer::Outcome ScriptPlayer::Press(const ScriptStep& step) {
   engine_.input().BeginTouch(kTapFinger, *point);
   touchDown_ = point;
   touchDownTime_ = engine_.time().time();
+  return Outcome::Wait;
+}
+
+// A drag puts its fingers down at their starting points before one frame, moves them in a straight
+// line at an even pace over its seconds of frame time (one step before each frame, the last onto
+// their end points) and lifts them before the frame after that. Fingers are numbered from 0 in the
+// order given; the step ends once the frame with the lift has run.
+ScriptPlayer::Outcome ScriptPlayer::Drag(const ScriptStep& step) {
+  const nlohmann::json& a = step.arguments;
+  engine::Input& input = engine_.input();
+  const auto point = [](const nlohmann::json& p) {
+    return engine::Vector2(p[0].get<float>(), p[1].get<float>());
+  };
+  if (dragReleased_) {
+    dragReleased_ = false;
+    return Outcome::Done;
+  }
+  if (dragStrokes_.empty()) {
+    if (a.contains("fingers")) {
+      for (const auto& stroke : a["fingers"])
+        dragStrokes_.emplace_back(point(stroke[0]), point(stroke[1]));
+    } else {
+      dragStrokes_.emplace_back(point(a["from"]), point(a["to"]));
+    }
+    for (std::size_t i = 0; i < dragStrokes_.size(); ++i)
+      input.BeginTouch(static_cast<int>(i), dragStrokes_[i].first);
+    dragStartTime_ = engine_.time().time();
+    return Outcome::Wait;
+  }
+  const double seconds = a["seconds"].get<double>();
+  const double elapsed = engine_.time().time() - dragStartTime_;
+  const bool arrived = dragStrokes_.front().second == input.touches().front().position;
+  if (arrived) {
+    for (std::size_t i = 0; i < dragStrokes_.size(); ++i) input.EndTouch(static_cast<int>(i));
+    dragStrokes_.clear();
+    dragReleased_ = true;
+    return Outcome::Wait;
+  }
+  // Frame times are sums of steps: a hair short of the seconds counts as there.
+  const float share =
+      seconds <= 0 || elapsed + 1e-9 >= seconds ? 1.0f : static_cast<float>(elapsed / seconds);
+  for (std::size_t i = 0; i < dragStrokes_.size(); ++i) {
+    const auto& [from, to] = dragStrokes_[i];
+    input.MoveTouch(static_cast<int>(i), share >= 1.0f ? to : from + (to - from) * share);
+  }
   return Outcome::Wait;
 }
 
@@ -311,6 +359,62 @@ ScriptPlayer::Outcome ScriptPlayer::CheckPixel(const ScriptStep& step) {
                           a["color"].get<std::string>(), tolerance));
 }
 
+// The object's local rotation (as the angle to the Euler angles given), local position and
+// rectangle width, each within the tolerance (degrees, units or pixels; 0.5, 0.001 and 0.5 by
+// default); a width is a range [low, high]. With "matches": false, any of them differs.
+ScriptPlayer::Outcome ScriptPlayer::CheckTransform(const ScriptStep& step) {
+  engine::GameObject* object =
+      FindObjectByPath(engine_, step.arguments["object"].get<std::string>());
+  if (!object) return Fail("no object has this path");
+  if (step.arguments.contains("width") && !object->GetComponent<engine::RectTransform>())
+    return Fail("the object has no rectangle");
+  const std::string difference = TransformDifference(step, *object);
+  if (step.arguments.value("matches", true))
+    return difference.empty() ? Outcome::Done : Fail(difference);
+  if (!difference.empty()) return Outcome::Done;
+  const engine::Vector3 euler = object->transform().localEulerAngles();
+  const engine::Vector3 at = object->transform().localPosition();
+  return Fail(
+      fmt::format("the rotation ({:.2f}, {:.2f}, {:.2f}) and position ({:.4f}, {:.4f}, "
+                  "{:.4f}) match, expected a difference",
+                  euler.x, euler.y, euler.z, at.x, at.y, at.z));
+}
+
+std::string ScriptPlayer::TransformDifference(const ScriptStep& step,
+                                              const engine::GameObject& object) const {
+  const nlohmann::json& a = step.arguments;
+  const engine::Transform& transform = object.transform();
+  const auto vector = [](const nlohmann::json& v) {
+    return engine::Vector3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+  };
+  if (a.contains("rotation")) {
+    const engine::Vector3 expected = vector(a["rotation"]);
+    const float off =
+        engine::Quaternion::Angle(transform.localRotation(), engine::Quaternion::Euler(expected));
+    if (off > a.value("tolerance", 0.5)) {
+      const engine::Vector3 euler = transform.localEulerAngles();
+      return fmt::format(
+          "the rotation is ({:.2f}, {:.2f}, {:.2f}), {:.2f} degrees from ({}, {}, {})", euler.x,
+          euler.y, euler.z, off, expected.x, expected.y, expected.z);
+    }
+  }
+  if (a.contains("position")) {
+    const engine::Vector3 expected = vector(a["position"]);
+    const engine::Vector3 at = transform.localPosition();
+    if ((at - expected).Magnitude() > a.value("tolerance", 0.001))
+      return fmt::format("the position is ({:.4f}, {:.4f}, {:.4f}), expected ({}, {}, {})", at.x,
+                         at.y, at.z, expected.x, expected.y, expected.z);
+  }
+  if (a.contains("width")) {
+    const float width = object.GetComponent<engine::RectTransform>()->sizeDelta().x;
+    const double slack = a.value("tolerance", 0.5);
+    if (width < a["width"][0].get<double>() - slack || width > a["width"][1].get<double>() + slack)
+      return fmt::format("the width is {:.2f}, expected {} to {}", width,
+                         a["width"][0].get<double>(), a["width"][1].get<double>());
+  }
+  return {};
+}
+
 ScriptPlayer::Outcome ScriptPlayer::CheckVideoFrame(const ScriptStep& step) {
   const nlohmann::json& a = step.arguments;
   const std::string path = a["object"].get<std::string>();
@@ -387,6 +491,16 @@ ScriptPlayer::Outcome ScriptPlayer::CheckSound(const ScriptStep& step) {
       fmt::format("heard a level of {:.4f} at {:.0f} Hz", sound.level, sound.frequency);
   platform::Log::Info("Sound check: " + what);
   // -40 dB of full scale is a sound; below -60 dB is silence.
+  if (a.contains("tone")) {
+    const double hz = a["tone"].get<double>();
+    const double amplitude = ToneAmplitude(heard_, heardChannels_, heardRate_, hz);
+    const std::string tone =
+        fmt::format("heard {:.0f} Hz at an amplitude of {:.4f}", hz, amplitude);
+    platform::Log::Info("Sound check: " + tone);
+    if (a.value("heard", true))
+      return amplitude >= 0.01 ? Outcome::Done : Fail(tone + ", expected it");
+    return amplitude < 0.001 ? Outcome::Done : Fail(tone + ", expected none");
+  }
   if (!a.value("heard", true))
     return sound.level < 0.001 ? Outcome::Done : Fail(what + ", expected silence");
   if (sound.level < 0.01) return Fail(what + ", expected a sound");

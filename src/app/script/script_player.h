@@ -51,6 +51,7 @@ class ScriptPlayer {
   Outcome Run(const ScriptStep& step);
   Outcome Fail(std::string message);
   Outcome Press(const ScriptStep& step);
+  Outcome Drag(const ScriptStep& step);
   Outcome Key(const ScriptStep& step);
   Outcome Wait(const ScriptStep& step);
   Outcome WaitFor(const ScriptStep& step, bool satisfied);
@@ -60,6 +61,9 @@ class ScriptPlayer {
   Outcome CheckText(const ScriptStep& step);
   Outcome CheckEnabled(const ScriptStep& step);
   Outcome CheckPixel(const ScriptStep& step);
+  Outcome CheckTransform(const ScriptStep& step);
+  // What differs from the step's rotation, position and width; empty when all match.
+  std::string TransformDifference(const ScriptStep& step, const engine::GameObject& object) const;
   Outcome CheckVideoFrame(const ScriptStep& step);
   Outcome CheckSound(const ScriptStep& step);
   void StopHearing();
@@ -81,6 +85,10 @@ class ScriptPlayer {
   double stepTime_ = 0;
   std::optional<engine::Vector2> touchDown_;
   double touchDownTime_ = 0;
+  // A drag's fingers (from, to), down while it moves; released once they are lifted.
+  std::vector<std::pair<engine::Vector2, engine::Vector2>> dragStrokes_;
+  double dragStartTime_ = 0;
+  bool dragReleased_ = false;
   bool frameRequested_ = false;
   bool sceneSeen_ = false;
   bool tapReleased_ = false;

@@ -11,7 +11,7 @@ namespace {
 
 using nlohmann::json;
 
-enum class Kind { Text, Number, Point, Bool };
+enum class Kind { Text, Number, Point, Bool, Vector, Strokes };
 
 struct Argument {
   const char* name;
@@ -26,6 +26,11 @@ const std::map<std::string, std::vector<Argument>, std::less<>>& Actions() {
       {"hold",
        {{"at", Kind::Point, false},
         {"object", Kind::Text, false},
+        {"seconds", Kind::Number, true}}},
+      {"drag",
+       {{"from", Kind::Point, false},
+        {"to", Kind::Point, false},
+        {"fingers", Kind::Strokes, false},
         {"seconds", Kind::Number, true}}},
       {"key", {{"key", Kind::Text, true}}},
       {"camera", {{"source", Kind::Text, true}}},
@@ -50,7 +55,15 @@ const std::map<std::string, std::vector<Argument>, std::less<>>& Actions() {
       {"check-sound",
        {{"seconds", Kind::Number, false},
         {"heard", Kind::Bool, false},
-        {"frequency", Kind::Number, false}}},
+        {"frequency", Kind::Number, false},
+        {"tone", Kind::Number, false}}},
+      {"check-transform",
+       {{"object", Kind::Text, true},
+        {"rotation", Kind::Vector, false},
+        {"position", Kind::Vector, false},
+        {"width", Kind::Point, false},
+        {"tolerance", Kind::Number, false},
+        {"matches", Kind::Bool, false}}},
       {"check-pixel",
        {{"at", Kind::Point, true},
         {"color", Kind::Text, true},
@@ -58,6 +71,10 @@ const std::map<std::string, std::vector<Argument>, std::less<>>& Actions() {
         {"matches", Kind::Bool, false}}},
   };
   return actions;
+}
+
+bool IsPoint(const json& value) {
+  return value.is_array() && value.size() == 2 && value[0].is_number() && value[1].is_number();
 }
 
 bool Fits(const json& value, Kind kind) {
@@ -69,7 +86,16 @@ bool Fits(const json& value, Kind kind) {
     case Kind::Bool:
       return value.is_boolean();
     case Kind::Point:
-      return value.is_array() && value.size() == 2 && value[0].is_number() && value[1].is_number();
+      return IsPoint(value);
+    case Kind::Vector:
+      return value.is_array() && value.size() == 3 &&
+             std::ranges::all_of(value, [](const json& v) { return v.is_number(); });
+    case Kind::Strokes:
+      return value.is_array() && !value.empty() && value.size() <= 5 &&
+             std::ranges::all_of(value, [](const json& stroke) {
+               return stroke.is_array() && stroke.size() == 2 && IsPoint(stroke[0]) &&
+                      IsPoint(stroke[1]);
+             });
   }
   return false;
 }
@@ -84,6 +110,10 @@ const char* KindName(Kind kind) {
       return "true or false";
     case Kind::Point:
       return "a screen point [x, y]";
+    case Kind::Vector:
+      return "a vector [x, y, z]";
+    case Kind::Strokes:
+      return "one to five strokes [[x, y], [x, y]], from and to";
   }
   return "";
 }
@@ -126,6 +156,12 @@ platform::Result<ScriptStep> ParseStep(const json& object, int line) {
   if ((step.action == "tap" || step.action == "hold") &&
       object.contains("at") == object.contains("object"))
     return failure(fmt::format("'{}' needs either \"at\" or \"object\"", step.action));
+  if (step.action == "drag" && (object.contains("from") != object.contains("to") ||
+                                object.contains("from") == object.contains("fingers")))
+    return failure("'drag' needs either \"from\" with \"to\", or \"fingers\"");
+  if (step.action == "check-transform" && !object.contains("rotation") &&
+      !object.contains("position") && !object.contains("width"))
+    return failure("'check-transform' needs \"rotation\", \"position\" or \"width\"");
   if (step.action == "check-video-frame" &&
       (object.contains("since") != object.contains("advanced") ||
        (object.contains("since") && object.contains("equals"))))
@@ -141,7 +177,8 @@ std::string ScriptStep::Describe() const {
   std::string subject;
   for (const char* key : {"object", "scene", "contains", "key", "source", "file"})
     if (arguments.contains(key)) subject = arguments[key].get<std::string>();
-  if (subject.empty() && arguments.contains("at")) subject = arguments["at"].dump();
+  for (const char* key : {"at", "from", "fingers"})
+    if (subject.empty() && arguments.contains(key)) subject = arguments[key].dump();
   return fmt::format("line {}: {}{}{}", line, action, subject.empty() ? "" : " ", subject);
 }
 

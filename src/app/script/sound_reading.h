@@ -13,4 +13,9 @@ struct SoundReading {
 
 SoundReading ReadSound(std::span<const float> samples, int channels, int sampleRate);
 
+// The amplitude of the component at `hz` in the first channel (a sine of amplitude A reads about
+// A), however loud the rest is: one bin of the transform under a Hann window (Goertzel's
+// recurrence).
+double ToneAmplitude(std::span<const float> samples, int channels, int sampleRate, double hz);
+
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <numbers>
 #include <opencv2/imgproc.hpp>
 
+#include "backends/model/model_rasteriser.h"
 #include "backends/tracking/pose_from_corners.h"
 
 namespace platform {
@@ -60,6 +61,37 @@ bool InFront(const Pose& pose, double width, double height) {
   return true;
 }
 
+// The corners of an object's bounding box in the camera's frame.
+std::vector<cv::Vec3f> BoxInCamera(const TexturedModel& model, float scale, const Pose& pose) {
+  std::vector<cv::Vec3f> out;
+  for (int i = 0; i < 8; ++i) {
+    const cv::Vec3f c((i & 1 ? model.boundsMax : model.boundsMin)[0] * scale,
+                      (i & 2 ? model.boundsMax : model.boundsMin)[1] * scale,
+                      (i & 4 ? model.boundsMax : model.boundsMin)[2] * scale);
+    cv::Vec3f p;
+    for (int r = 0; r < 3; ++r)
+      p[r] = pose(r, 0) * c[0] + pose(r, 1) * c[1] + pose(r, 2) * c[2] + pose(r, 3);
+    out.push_back(p);
+  }
+  return out;
+}
+
+bool ObjectInFront(const SyntheticPage& page, const Pose& pose) {
+  const auto box = BoxInCamera(*page.model, static_cast<float>(page.width), pose);
+  return std::all_of(box.begin(), box.end(), [](const cv::Vec3f& p) { return p[2] >= 0.02f; });
+}
+
+// The outline of an object in the view: the hull of its bounding box's corners.
+std::vector<cv::Point2f> ObjectOutline(const SyntheticPage& page, const Pose& pose,
+                                       const CameraIntrinsics& camera) {
+  std::vector<cv::Point2f> projected, hull;
+  for (const cv::Vec3f& p : BoxInCamera(*page.model, static_cast<float>(page.width), pose))
+    projected.emplace_back(static_cast<float>(camera.cx + camera.fx * p[0] / p[2]),
+                           static_cast<float>(camera.cy - camera.fy * p[1] / p[2]));
+  cv::convexHull(projected, hull);
+  return hull;
+}
+
 double Overlap(const std::vector<cv::Point2f>& quad, const cv::Size& frame) {
   const std::vector<cv::Point2f> view{
       {0, 0},
@@ -94,7 +126,8 @@ SyntheticRenderer::SyntheticRenderer(SyntheticScene scene)
   else
     cv::resize(scene_.background, background_, cv::Size(scene_.width, scene_.height), 0, 0,
                cv::INTER_AREA);
-  for (const SyntheticPage& page : scene_.pages) sheets_.push_back(Sheet(page.picture));
+  for (const SyntheticPage& page : scene_.pages)
+    sheets_.push_back(page.model ? cv::Mat() : Sheet(page.picture));
 }
 
 std::vector<PageTruth> SyntheticRenderer::Truth(int frame) const {
@@ -104,8 +137,11 @@ std::vector<PageTruth> SyntheticRenderer::Truth(int frame) const {
     PageTruth t{.name = page.name};
     if (page.PresentAt(frame)) {
       t.pose = page.PoseAt(frame);
-      if (InFront(t.pose, page.width, page.Height())) {
-        t.corners = CornersFromPose(t.pose, page.width, page.Height(), intrinsics_);
+      const bool inFront =
+          page.model ? ObjectInFront(page, t.pose) : InFront(t.pose, page.width, page.Height());
+      if (inFront) {
+        t.corners = page.model ? ObjectOutline(page, t.pose, intrinsics_)
+                               : CornersFromPose(t.pose, page.width, page.Height(), intrinsics_);
         const double area = std::abs(cv::contourArea(t.corners));
         const double overlap = Overlap(t.corners, size);
         t.viewCoverage = overlap / size.area();
@@ -120,27 +156,47 @@ std::vector<PageTruth> SyntheticRenderer::Truth(int frame) const {
 
 void SyntheticRenderer::DrawPage(cv::Mat& canvas, const SyntheticPage& page, const cv::Mat& sheet,
                                  int frame) const {
-  const double sheetWidth = page.width * (1 + 2 * kMargin);
-  const double sheetHeight = page.Height() + 2 * page.width * kMargin;
   const Pose pose = page.PoseAt(frame);
-  if (!InFront(pose, sheetWidth, sheetHeight)) return;
-  const auto corners = CornersFromPose(pose, sheetWidth, sheetHeight, intrinsics_);
-  const float w = static_cast<float>(sheet.cols), h = static_cast<float>(sheet.rows);
-  const cv::Mat homography = cv::getPerspectiveTransform(
-      std::vector<cv::Point2f>{{0, 0}, {w, 0}, {w, h}, {0, h}}, corners);
-  cv::Rect roi = cv::boundingRect(corners);
-  roi.x -= 8;
-  roi.y -= 8;
-  roi.width += 16;
-  roi.height += 16;
-  roi &= cv::Rect(0, 0, canvas.cols, canvas.rows);
-  if (roi.area() == 0) return;
-  const cv::Mat toRoi =
-      (cv::Mat_<double>(3, 3) << 1, 0, -roi.x, 0, 1, -roi.y, 0, 0, 1) * homography;
   cv::Mat layer, alpha;
-  cv::warpPerspective(sheet, layer, toRoi, roi.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT);
-  cv::warpPerspective(cv::Mat(sheet.size(), CV_8U, cv::Scalar(255)), alpha, toRoi, roi.size(),
-                      cv::INTER_LINEAR, cv::BORDER_CONSTANT);
+  cv::Rect roi;
+  if (page.model) {
+    if (!ObjectInFront(page, pose)) return;
+    roi = cv::boundingRect(ObjectOutline(page, pose, intrinsics_));
+    roi.x -= 8;
+    roi.y -= 8;
+    roi.width += 16;
+    roi.height += 16;
+    roi &= cv::Rect(0, 0, canvas.cols, canvas.rows);
+    if (roi.area() == 0) return;
+    // Drawn on a camera whose centre is moved so that the drawing covers the outline only.
+    CameraIntrinsics camera = intrinsics_;
+    camera.cx -= roi.x;
+    camera.cy -= roi.y;
+    const ModelView view =
+        RasteriseModel(*page.model, static_cast<float>(page.width), pose, camera, roi.size());
+    layer = view.rgb;
+    alpha = view.mask;
+  } else {
+    const double sheetWidth = page.width * (1 + 2 * kMargin);
+    const double sheetHeight = page.Height() + 2 * page.width * kMargin;
+    if (!InFront(pose, sheetWidth, sheetHeight)) return;
+    const auto corners = CornersFromPose(pose, sheetWidth, sheetHeight, intrinsics_);
+    const float w = static_cast<float>(sheet.cols), h = static_cast<float>(sheet.rows);
+    const cv::Mat homography = cv::getPerspectiveTransform(
+        std::vector<cv::Point2f>{{0, 0}, {w, 0}, {w, h}, {0, h}}, corners);
+    roi = cv::boundingRect(corners);
+    roi.x -= 8;
+    roi.y -= 8;
+    roi.width += 16;
+    roi.height += 16;
+    roi &= cv::Rect(0, 0, canvas.cols, canvas.rows);
+    if (roi.area() == 0) return;
+    const cv::Mat toRoi =
+        (cv::Mat_<double>(3, 3) << 1, 0, -roi.x, 0, 1, -roi.y, 0, 0, 1) * homography;
+    cv::warpPerspective(sheet, layer, toRoi, roi.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT);
+    cv::warpPerspective(cv::Mat(sheet.size(), CV_8U, cv::Scalar(255)), alpha, toRoi, roi.size(),
+                        cv::INTER_LINEAR, cv::BORDER_CONSTANT);
+  }
 
   // Motion blur: the page's image motion over the exposure.
   if (scene_.motionBlur > 0) {
@@ -189,8 +245,17 @@ void SyntheticRenderer::DrawOcclusion(cv::Mat& canvas, const SyntheticPage& page
                                       int frame) const {
   if (page.occlusion <= 0 || !page.PresentAt(frame)) return;
   const Pose pose = page.PoseAt(frame);
-  if (!InFront(pose, page.width, page.Height())) return;
-  const auto corners = CornersFromPose(pose, page.width, page.Height(), intrinsics_);
+  std::vector<cv::Point2f> corners;
+  if (page.model) {
+    if (!ObjectInFront(page, pose)) return;
+    // The hand slides over the object's outline as over a page's.
+    cv::Point2f box[4];
+    cv::minAreaRect(ObjectOutline(page, pose, intrinsics_)).points(box);
+    corners.assign(box, box + 4);
+  } else {
+    if (!InFront(pose, page.width, page.Height())) return;
+    corners = CornersFromPose(pose, page.width, page.Height(), intrinsics_);
+  }
   const double area = std::abs(cv::contourArea(corners));
   // A hand that slides over the picture and back, entering from its lower edge.
   const double s = 0.5 + 0.4 * std::sin(frame * 0.05 + pageIndex);

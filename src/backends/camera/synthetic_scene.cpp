@@ -23,14 +23,15 @@ struct KeyRecord {
 
 struct PageRecord {
   std::string picture;
+  std::string model;
   std::string name;
   double width = 0.2;
   double occlusion = 0;
   std::vector<KeyRecord> path;
   static constexpr auto kJsonFields = std::make_tuple(
-      JsonField("picture", &PageRecord::picture), JsonField("name", &PageRecord::name),
-      JsonField("width", &PageRecord::width), JsonField("occlusion", &PageRecord::occlusion),
-      JsonField("path", &PageRecord::path));
+      JsonField("picture", &PageRecord::picture), JsonField("model", &PageRecord::model),
+      JsonField("name", &PageRecord::name), JsonField("width", &PageRecord::width),
+      JsonField("occlusion", &PageRecord::occlusion), JsonField("path", &PageRecord::path));
 };
 
 struct SceneRecord {
@@ -60,6 +61,24 @@ Result<cv::Mat> ReadPicture(const std::filesystem::path& file) {
   cv::Mat rgb;
   cv::cvtColor(bgr, rgb, cv::COLOR_BGR2RGB);
   return Result<cv::Mat>::Success(rgb);
+}
+
+// An OBJ model with its material file and texture beside it.
+Result<std::shared_ptr<const TexturedModel>> ReadModel(const std::filesystem::path& file) {
+  using R = Result<std::shared_ptr<const TexturedModel>>;
+  const auto readFile = [](const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Result<std::vector<std::uint8_t>>::Failure("cannot read " + path.string());
+    return Result<std::vector<std::uint8_t>>::Success(
+        {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+  };
+  auto obj = readFile(file);
+  if (!obj) return R::Failure(obj.Error());
+  auto model = TexturedModel::FromObj(obj.Value(), [&](std::string_view name) {
+    return readFile(file.parent_path() / std::string(name));
+  });
+  if (!model) return R::Failure("the model " + file.string() + ": " + model.Error());
+  return R::Success(std::make_shared<const TexturedModel>(std::move(model).Value()));
 }
 
 template <class T>
@@ -194,15 +213,23 @@ Result<SyntheticScene> SyntheticScene::FromJsonFile(const std::filesystem::path&
   }
   for (std::size_t i = 0; i < r.pages.size(); ++i) {
     const PageRecord& p = r.pages[i];
-    auto picture = ReadPicture(folder / p.picture);
-    if (!picture)
-      return Result<SyntheticScene>::Failure(file.string() + ": pages[" + std::to_string(i) +
-                                             "]: " + picture.Error());
+    const std::string where = file.string() + ": pages[" + std::to_string(i) + "]";
+    if (p.picture.empty() == p.model.empty())
+      return Result<SyntheticScene>::Failure(where + " needs either a picture or a model");
     SyntheticPage page{
-        .name = p.name.empty() ? std::filesystem::path(p.picture).stem().string() : p.name,
-        .picture = picture.Value(),
+        .name = std::filesystem::path(p.model.empty() ? p.picture : p.model).stem().string(),
         .width = p.width,
         .occlusion = p.occlusion};
+    if (!p.name.empty()) page.name = p.name;
+    if (p.model.empty()) {
+      auto picture = ReadPicture(folder / p.picture);
+      if (!picture) return Result<SyntheticScene>::Failure(where + ": " + picture.Error());
+      page.picture = picture.Value();
+    } else {
+      auto model = ReadModel(folder / p.model);
+      if (!model) return Result<SyntheticScene>::Failure(where + ": " + model.Error());
+      page.model = model.Value();
+    }
     for (const KeyRecord& k : p.path) page.path.push_back({k.frame, k.position, k.rotation});
     std::stable_sort(page.path.begin(), page.path.end(),
                      [](const PageKey& a, const PageKey& b) { return a.frame < b.frame; });

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "backends/backend_only.h"
+#include "backends/model/textured_model.h"
 #include "platform/result.h"
 #include "platform/tracking/pose.h"
 
@@ -22,13 +23,15 @@ struct PageKey {
   std::array<double, 3> rotation{0, 0, 0};
 };
 
-// One printed page: a picture on white paper, moving along its keys (linear in between). The
-// page is in the scene from its first key's frame to its last key's; a page moved outside the
-// view leaves it.
+// One printed page (a picture on white paper) or a 3D object (a textured model), moving along its
+// keys (linear in between). It is in the scene from its first key's frame to its last key's; one
+// moved outside the view leaves it.
 struct SyntheticPage {
   std::string name;
-  cv::Mat picture;     // 8-bit RGB
+  cv::Mat picture;     // 8-bit RGB; empty for an object
   double width = 0.2;  // of the picture; the paper adds a margin around it
+  // An object instead of a page: its model, whose units are multiplied by `width`.
+  std::shared_ptr<const TexturedModel> model;
   std::vector<PageKey> path;
   // Part of the picture's area a moving hand-like shape hides (0: none).
   double occlusion = 0;

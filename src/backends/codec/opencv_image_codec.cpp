@@ -73,11 +73,8 @@ Result<Image> OpenCvImageCodec::Decode(std::span<const std::uint8_t> file) const
   const Result<ImageSize> declared = ReadImageSize(file);
   if (!declared) return Result<Image>::Failure(declared.Error());
   const ImageSize size = declared.Value();
-  if (size.width > limits_.maxWidth || size.height > limits_.maxHeight)
-    return Result<Image>::Failure("The image is " + std::to_string(size.width) + "x" +
-                                  std::to_string(size.height) + " pixels, more than the limit of " +
-                                  std::to_string(limits_.maxWidth) + "x" +
-                                  std::to_string(limits_.maxHeight));
+  if (std::string refused = limits_.Refusal(size.width, size.height); !refused.empty())
+    return Result<Image>::Failure(std::move(refused));
   if (file.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
     return Result<Image>::Failure("The image file is too large");
   try {

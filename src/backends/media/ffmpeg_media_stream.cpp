@@ -1,5 +1,7 @@
 #include "backends/media/ffmpeg_media_stream.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -47,13 +49,14 @@ Result<AvCodecContextPtr> OpenDecoder(const AVStream& stream) {
 }  // namespace
 
 Result<std::unique_ptr<MediaStream>> FfmpegMediaStream::Open(const MediaInput& input,
-                                                             const MediaOpenOptions& options) {
+                                                             const MediaOpenOptions& options,
+                                                             const ImageLimits& frameLimits) {
   using R = Result<std::unique_ptr<MediaStream>>;
   auto opened = FfmpegInput::Open(input, options);
   if (!opened) return R::Failure("Cannot open " + input.location + ": " + opened.Error());
   std::unique_ptr<FfmpegMediaStream> stream(
       new FfmpegMediaStream(std::move(opened).Value(), input.location));
-  if (auto ready = stream->OpenDecoders(options); !ready)
+  if (auto ready = stream->OpenDecoders(options, frameLimits); !ready)
     return R::Failure("Cannot read " + input.location + ": " + ready.Error());
   return R::Success(std::move(stream));
 }
@@ -63,7 +66,8 @@ FfmpegMediaStream::FfmpegMediaStream(std::unique_ptr<FfmpegInput> input, std::st
 
 FfmpegMediaStream::~FfmpegMediaStream() = default;
 
-Result<bool> FfmpegMediaStream::OpenDecoders(const MediaOpenOptions& options) {
+Result<bool> FfmpegMediaStream::OpenDecoders(const MediaOpenOptions& options,
+                                             const ImageLimits& frameLimits) {
   using R = Result<bool>;
   AVFormatContext* format = input_->format();
   if (int status = avformat_find_stream_info(format, nullptr); status < 0)
@@ -78,6 +82,9 @@ Result<bool> FfmpegMediaStream::OpenDecoders(const MediaOpenOptions& options) {
   if (format->duration > 0) info_.duration = Seconds(format->duration, AVRational{1, AV_TIME_BASE});
   if (videoIndex_ >= 0) {
     const AVStream& stream = *format->streams[videoIndex_];
+    if (std::string refused = frameLimits.Refusal(stream.codecpar->width, stream.codecpar->height);
+        !refused.empty())
+      return R::Failure("its frames are too large: " + refused);
     auto decoder = OpenDecoder(stream);
     if (!decoder) return R::Failure(decoder.Error());
     video_ = std::move(decoder).Value();
@@ -124,6 +131,7 @@ Result<bool> FfmpegMediaStream::OpenDecoders(const MediaOpenOptions& options) {
   for (unsigned i = 0; i < format->nb_streams; ++i)
     if (static_cast<int>(i) != videoIndex_ && static_cast<int>(i) != audioIndex_)
       format->streams[i]->discard = AVDISCARD_ALL;
+  maxBytes_ = options.maxBytes;
   return R::Success(true);
 }
 
@@ -200,6 +208,10 @@ Result<bool> FfmpegMediaStream::Feed() {
     return R::Success(true);
   }
   if (status < 0) return R::Failure(Describe(status));
+  if (maxBytes_ > 0 && input_->transfer().received > maxBytes_) {
+    av_packet_unref(packet_.get());
+    return R::Failure(fmt::format("the source sent more than the {} bytes allowed", maxBytes_));
+  }
   int sent = 0;
   if (packet_->stream_index == videoIndex_)
     sent = avcodec_send_packet(video_.get(), packet_.get());

@@ -4,6 +4,7 @@
 
 #include "backends/backend_only.h"
 #include "backends/media/ffmpeg_handles.h"
+#include "platform/codec/image_limits.h"
 #include "platform/media/video_decoder.h"
 
 namespace platform {
@@ -16,8 +17,10 @@ class FfmpegFrameConverter;
 // (libswresample). Decoders run on the calling thread only, so a stream costs one core at most.
 class FfmpegMediaStream : public MediaStream {
  public:
+  // A video track whose frames are past `frameLimits` is refused.
   static Result<std::unique_ptr<MediaStream>> Open(const MediaInput& input,
-                                                   const MediaOpenOptions& options);
+                                                   const MediaOpenOptions& options,
+                                                   const ImageLimits& frameLimits = {});
   ~FfmpegMediaStream() override;
 
   const MediaInfo& info() const override { return info_; }
@@ -27,7 +30,7 @@ class FfmpegMediaStream : public MediaStream {
 
  private:
   FfmpegMediaStream(std::unique_ptr<FfmpegInput> input, std::string location);
-  Result<bool> OpenDecoders(const MediaOpenOptions& options);
+  Result<bool> OpenDecoders(const MediaOpenOptions& options, const ImageLimits& frameLimits);
   // A decoded frame or block when the decoders have one; false when they need more packets.
   Result<bool> Receive(MediaItem& item);
   Result<bool> Feed();
@@ -47,6 +50,7 @@ class FfmpegMediaStream : public MediaStream {
   AvFramePtr frame_{av_frame_alloc()};
   double origin_ = 0.0;  // the time stamp the stream starts at, in seconds
   bool flushed_ = false;
+  std::uint64_t maxBytes_ = 0;
   bool videoDone_ = true;
   bool audioDone_ = true;
 };

@@ -6,7 +6,7 @@ namespace platform {
 
 Result<std::unique_ptr<MediaStream>> FfmpegVideoDecoder::Open(
     const MediaInput& input, const MediaOpenOptions& options) const {
-  return FfmpegMediaStream::Open(input, options);
+  return FfmpegMediaStream::Open(input, options, frameLimits_);
 }
 
 }  // namespace platform

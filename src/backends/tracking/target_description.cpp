@@ -1,82 +1,28 @@
 #include "backends/tracking/target_description.h"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <optional>
 
-#include "platform/checksum.h"
+#include "backends/tracking/description_file.h"
 
 namespace platform {
 namespace {
 
-constexpr char kMagic[8] = {'O', 'R', 'V', 'T', 'D', 'E', 'S', 'C'};
-constexpr std::size_t kHeaderSize = 8 + 4 + 8 + 4;
+const DescriptionKind kKind{
+    .magic = "ORVTDESC",
+    .version = TargetDescription::kVersion,
+    .noun = "target description",
+    .foreign = "not a target description (written by `orvanta target compile`)"};
 constexpr int kDescriptorBytes = 32;
 // Bounds that no real target reaches; they keep a damaged count from asking for gigabytes.
 constexpr std::uint32_t kMaxSide = 16384;
 constexpr std::uint32_t kMaxLevels = 32;
 constexpr std::uint32_t kMaxKeypoints = 1 << 20;
-constexpr std::uint32_t kMaxText = 1 << 20;
 constexpr std::uint32_t kMaxTrackingPoints = 1 << 16;
 
-static_assert(std::endian::native == std::endian::little,
-              "the description format is written as the host lays it out");
-
-class ByteWriter {
- public:
-  template <class T>
-  void Put(T value) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&value);
-    out_.insert(out_.end(), bytes, bytes + sizeof(T));
-  }
-  void PutBytes(const std::uint8_t* data, std::size_t size) {
-    out_.insert(out_.end(), data, data + size);
-  }
-  void PutText(const std::string& text) {
-    Put(static_cast<std::uint32_t>(text.size()));
-    PutBytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-  }
-  std::vector<std::uint8_t>& bytes() { return out_; }
-
- private:
-  std::vector<std::uint8_t> out_;
-};
-
-class ByteReader {
- public:
-  explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-  template <class T>
-  std::optional<T> Get() {
-    if (bytes_.size() - offset_ < sizeof(T)) return std::nullopt;
-    T value;
-    std::memcpy(&value, bytes_.data() + offset_, sizeof(T));
-    offset_ += sizeof(T);
-    return value;
-  }
-  std::optional<std::span<const std::uint8_t>> GetBytes(std::size_t size) {
-    if (bytes_.size() - offset_ < size) return std::nullopt;
-    auto out = bytes_.subspan(offset_, size);
-    offset_ += size;
-    return out;
-  }
-  std::optional<std::string> GetText() {
-    auto size = Get<std::uint32_t>();
-    if (!size || *size > kMaxText) return std::nullopt;
-    auto bytes = GetBytes(*size);
-    if (!bytes) return std::nullopt;
-    return std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-  }
-  bool AtEnd() const { return offset_ == bytes_.size(); }
-
- private:
-  std::span<const std::uint8_t> bytes_;
-  std::size_t offset_ = 0;
-};
-
 Result<TargetDescription> Damaged(std::string what) {
-  return Result<TargetDescription>::Failure("the target description is damaged: " +
-                                            std::move(what));
+  return Result<TargetDescription>::Failure(DamagedDescription(kKind, what));
 }
 
 bool Finite(float value) { return std::isfinite(value); }
@@ -156,35 +102,13 @@ std::vector<std::uint8_t> TargetDescription::Write() const {
     payload.Put(p.y);
   }
 
-  ByteWriter file;
-  file.PutBytes(reinterpret_cast<const std::uint8_t*>(kMagic), sizeof kMagic);
-  file.Put(kVersion);
-  file.Put(static_cast<std::uint64_t>(payload.bytes().size()));
-  file.Put(platform::Crc32(payload.bytes()));
-  file.PutBytes(payload.bytes().data(), payload.bytes().size());
-  return std::move(file.bytes());
+  return SealDescription(kKind, payload.bytes());
 }
 
 Result<TargetDescription> TargetDescription::Read(std::span<const std::uint8_t> file) {
-  if (file.size() < sizeof kMagic || std::memcmp(file.data(), kMagic, sizeof kMagic) != 0)
-    return Result<TargetDescription>::Failure(
-        "not a target description (written by `orvanta target compile`)");
-  ByteReader header(file.subspan(sizeof kMagic));
-  auto version = header.Get<std::uint32_t>();
-  auto length = header.Get<std::uint64_t>();
-  auto crc = header.Get<std::uint32_t>();
-  if (!crc) return Damaged("its header is cut short");
-  if (*version != kVersion)
-    return Result<TargetDescription>::Failure(
-        "the target description has format version " + std::to_string(*version) +
-        "; this build reads version " + std::to_string(kVersion));
-  const auto payloadBytes = file.subspan(kHeaderSize);
-  if (*length != payloadBytes.size())
-    return Damaged("it should hold " + std::to_string(*length) + " bytes after its header, not " +
-                   std::to_string(payloadBytes.size()));
-  if (platform::Crc32(payloadBytes) != *crc) return Damaged("its checksum does not match");
-
-  ByteReader in(payloadBytes);
+  auto opened = OpenDescription(kKind, file);
+  if (!opened) return Result<TargetDescription>::Failure(opened.Error());
+  ByteReader in(opened.Value());
   TargetDescription out;
   auto name = in.GetText(), uid = in.GetText(), meta = in.GetText();
   auto scale = in.Get<float>();

@@ -1,9 +1,29 @@
 #include "backends/web/curl_transfer.h"
 
+#include <fmt/format.h>
+
 #include <string_view>
 
 namespace platform {
 namespace {
+
+// libcurl's timers may fire a little before the time set; a stall or a connection timeout
+// ends a transfer well before or after the deadline.
+constexpr std::chrono::milliseconds kTimerSlack{50};
+
+std::string_view PurposeName(WebPurpose purpose) {
+  switch (purpose) {
+    case WebPurpose::Picture:
+      return "a picture";
+    case WebPurpose::Media:
+      return "a video or sound";
+    case WebPurpose::Bundle:
+      return "a bundle";
+    case WebPurpose::Document:
+      break;
+  }
+  return "a document";
+}
 
 std::string_view Trim(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r\n");
@@ -15,7 +35,10 @@ std::string_view Trim(std::string_view text) {
 }  // namespace
 
 CurlTransfer::CurlTransfer(TransferId id, WebRequestInfo info, const WebSettings& settings)
-    : id_(id), info_(std::move(info)), easy_(curl_easy_init()) {
+    : id_(id),
+      info_(std::move(info)),
+      budget_(settings.BudgetFor(info_.purpose)),
+      easy_(curl_easy_init()) {
   if (!easy_) {
     startError_ = "Cannot create a transfer for " + info_.url;
     return;
@@ -47,6 +70,14 @@ void CurlTransfer::Configure(const WebSettings& settings) {
     curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME,
                      static_cast<long>(settings.stallTimeout.count()));
   }
+  if (budget_.deadline.count() > 0)
+    curl_easy_setopt(
+        easy_, CURLOPT_TIMEOUT_MS,
+        static_cast<long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(budget_.deadline).count()));
+  // A size request only reads the announced size, which may well be past the limit of a body.
+  if (info_.kind != WebRequestKind::Head && budget_.maxBytes > 0)
+    curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(budget_.maxBytes));
   curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlTransfer::OnHeader);
   curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
   curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::OnBody);
@@ -57,6 +88,12 @@ void CurlTransfer::Configure(const WebSettings& settings) {
 std::size_t CurlTransfer::OnBody(char* data, std::size_t, std::size_t size, void* self) {
   auto& transfer = *static_cast<CurlTransfer*>(self);
   const std::string_view chunk(data, size);
+  // libcurl refuses an announced size past the limit; this holds a body without one to it.
+  if (transfer.budget_.maxBytes > 0 && transfer.downloaded_ + size > transfer.budget_.maxBytes) {
+    transfer.tooLarge_ = true;
+    transfer.body_ = {};  // nothing of it is of use
+    return 0;
+  }
   if (transfer.file_) {
     if (!transfer.file_->Write(chunk)) return 0;  // libcurl stops with a write error
   } else {
@@ -133,6 +170,13 @@ std::string CurlTransfer::ShortfallError() const {
 }
 
 std::string CurlTransfer::TransferError(CURLcode result) const {
+  if (tooLarge_ || result == CURLE_FILESIZE_EXCEEDED)
+    return fmt::format("The body is larger than the {} bytes allowed for {}", budget_.maxBytes,
+                       PurposeName(info_.purpose));
+  if (result == CURLE_OPERATION_TIMEDOUT && budget_.deadline.count() > 0 &&
+      std::chrono::steady_clock::now() - created_ + kTimerSlack >= budget_.deadline)
+    return fmt::format("Not finished within the {} s allowed for {}", budget_.deadline.count(),
+                       PurposeName(info_.purpose));
   // A failed file write says more than libcurl's generic write error.
   if (result == CURLE_WRITE_ERROR && file_ && !file_->error().empty()) return file_->error();
   if (errorBuffer_[0] != '\0') return errorBuffer_;

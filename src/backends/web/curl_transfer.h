@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -50,6 +51,8 @@ class CurlTransfer {
 
   const TransferId id_;
   WebRequestInfo info_;
+  WebBudget budget_;
+  const std::chrono::steady_clock::time_point created_ = std::chrono::steady_clock::now();
   CURL* easy_ = nullptr;
   char errorBuffer_[CURL_ERROR_SIZE] = {};
   std::string startError_;
@@ -59,6 +62,7 @@ class CurlTransfer {
   WebHeaders headers_;
   std::uint64_t downloaded_ = 0;
   bool progressChanged_ = false;
+  bool tooLarge_ = false;
 };
 
 }  // namespace platform

@@ -207,7 +207,11 @@ engine::Routine ContentLoader::LoadCoroutine() {
   const engine::Ref<ContentVideo> preparing = video;
   StartCoroutine(MoveImage(&dynamic_cast<engine::Component&>(*video).transform(),
                            &parentEventListener->transform()));
-  while (preparing && !preparing->IsPrepared()) co_await engine::NextFrame();
+  while (preparing && !preparing->IsPrepared() && !preparing->HasFailed())
+    co_await engine::NextFrame();
+  if (preparing && preparing->HasFailed())
+    platform::Log::Error("The video of " + reference->bundleKey +
+                         " cannot play; the rest of its content is shown without it");
   if (loadingAnimation) loadingAnimation->SetBool(std::string(TRANSITION_ANIMATION_TRIGGER), false);
   while ((loadingAnimation && !FadeOutEnded()) || !doneMoving) co_await engine::NextFrame();
 

@@ -11,6 +11,7 @@ class ContentVideoAnchor : public engine::Component, public ContentVideo {
   ContentVideoAnchor() : Component(false) {}
 
   bool IsPrepared() const override { return started_; }
+  bool HasFailed() const override { return false; }
 
  protected:
   void Start() override { started_ = true; }

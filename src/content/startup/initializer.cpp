@@ -21,6 +21,7 @@
 #include "localization/localization_manager.h"
 #include "localization/localized_text.h"
 #include "platform/ascii_case.h"
+#include "platform/codec/image_codec.h"
 #include "platform/device/device.h"
 #include "platform/json/json_mapper.h"
 #include "platform/log.h"
@@ -254,6 +255,13 @@ void Initializer::DownloadDatasetContent(const DataSetInfo& data) {
 
 engine::Routine Initializer::DownloadImage(std::string imagePath, std::filesystem::path localPath) {
   FileLoader loader(engine().services().web);
+  // A server may answer with anything (a login page in place of the picture); what is not a
+  // picture is not kept, so the next start fetches it again.
+  loader.RequireThat([codec = engine().services().imageCodec](const platform::Bytes& bytes) {
+    if (!codec) return std::string("no image codec to check the picture");
+    const platform::Result<platform::Image> picture = codec->Decode(bytes);
+    return picture ? std::string() : "the answer is no picture (" + picture.Error() + ")";
+  });
   co_await engine::Run(
       loader.DownloadFileCoroutine(AssetBundleManager::serverPath, imagePath, localPath));
 }

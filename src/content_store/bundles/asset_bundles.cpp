@@ -58,7 +58,8 @@ std::shared_ptr<BundleRequest> AssetBundles::RequestCached(std::string address,
   if (!cache_.IsVersionCached(transfer.name, version)) {
     if (!engine_.services().web) return Failed(std::move(address), "no web service");
     transfer.staging = cache_.NewStagingFile(transfer.name, version);
-    transfer.web = engine_.services().web->GetToFile(std::move(address), transfer.staging);
+    transfer.web = engine_.services().web->GetToFile(std::move(address), transfer.staging,
+                                                     platform::WebPurpose::Bundle);
   }
   auto request = transfer.request;
   transfers_.push_back(std::move(transfer));
@@ -69,7 +70,7 @@ std::shared_ptr<BundleRequest> AssetBundles::Request(std::string address) {
   if (!engine_.services().web) return Failed(std::move(address), "no web service");
   Transfer transfer{.request = std::make_shared<BundleRequest>(address),
                     .name = BundleNameFromAddress(address)};
-  transfer.web = engine_.services().web->Get(std::move(address));
+  transfer.web = engine_.services().web->Get(std::move(address), platform::WebPurpose::Bundle);
   auto request = transfer.request;
   transfers_.push_back(std::move(transfer));
   return request;

@@ -1,5 +1,7 @@
 #include "content_store/bundles/object_decoding.h"
 
+#include <variant>
+
 #include "content_store/bundles/file_name_encoding.h"
 #include "content_store/bundles/sprite_data.h"
 #include "engine/assets/asset_decoding.h"
@@ -46,8 +48,30 @@ platform::Result<std::filesystem::path> WriteOut(std::span<const std::uint8_t> d
   return R::Success(path);
 }
 
+// Why the video does not play through; empty when every frame decodes.
+std::string VideoRefusal(std::span<const std::uint8_t> data, const std::string& name,
+                         const platform::VideoDecoder& decoder) {
+  const platform::MediaInput input{
+      .location = name,
+      .bytes = std::make_shared<const std::vector<std::uint8_t>>(data.begin(), data.end())};
+  auto stream = decoder.Open(input, {.audio = false, .sequential = true});
+  if (!stream) return stream.Error();
+  if (!stream.Value()->info().hasVideo) return "the video " + name + " has no video track";
+  for (bool pictures = false;;) {
+    auto item = stream.Value()->Read();
+    if (!item) return "the video " + name + " does not decode: " + item.Error();
+    if (std::holds_alternative<platform::EndOfMedia>(item.Value()))
+      return pictures ? std::string() : "the video " + name + " has no picture";
+    pictures =
+        pictures || std::holds_alternative<std::unique_ptr<platform::VideoFrame>>(item.Value());
+  }
+}
+
 ObjectResult MakeVideo(std::span<const std::uint8_t> data, const std::string& name,
                        const ObjectDecodingContext& context) {
+  if (context.videoDecoder)
+    if (std::string refused = VideoRefusal(data, name, *context.videoDecoder); !refused.empty())
+      return ObjectResult::Failure(std::move(refused));
   auto path = WriteOut(data, name, context);
   if (!path) return ObjectResult::Failure(path.Error());
   return From(engine::MakeVideoClip(name, data, std::move(path).Value()));

@@ -9,6 +9,7 @@
 #include "engine/assets/asset_source.h"
 #include "platform/codec/image_codec.h"
 #include "platform/media/audio_decoder.h"
+#include "platform/media/video_decoder.h"
 #include "platform/result.h"
 
 namespace engine {
@@ -29,6 +30,9 @@ struct ObjectDecodingContext {
   std::filesystem::path objectFolder;
   // Names the bundle in error texts.
   std::string bundleName;
+  // Decodes every frame of each video object, which fails when one does not decode (checking a
+  // bundle); none: videos are taken as they are, and a player reports what does not play.
+  const platform::VideoDecoder* videoDecoder = nullptr;
 };
 
 // The other objects of the same bundle, for the objects that name them (a material's

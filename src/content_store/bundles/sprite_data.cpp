@@ -20,6 +20,9 @@ bool Numbers(const ojson& value, std::size_t count) {
 
 platform::Result<SpriteData> ReadSpriteData(std::string_view text) {
   using R = platform::Result<SpriteData>;
+  if (text.size() > kMaxSpriteBytes)
+    return R::Failure("the sprite has " + std::to_string(text.size()) + " bytes, more than the " +
+                      std::to_string(kMaxSpriteBytes) + " allowed");
   const ojson json = ojson::parse(text, nullptr, false);
   if (json.is_discarded() || !json.is_object()) return R::Failure("the sprite is no JSON object");
   SpriteData sprite;

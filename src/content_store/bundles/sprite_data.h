@@ -24,6 +24,9 @@ struct SpriteData {
   float pixelsPerUnit = 100.0f;
 };
 
+// A sprite has four keys; a text past this many bytes is refused before it is parsed.
+inline constexpr std::size_t kMaxSpriteBytes = 4096;
+
 platform::Result<SpriteData> ReadSpriteData(std::string_view json);
 // Members in a fixed order, so the same sprite always gives the same bytes.
 std::string WriteSpriteData(const SpriteData& sprite);

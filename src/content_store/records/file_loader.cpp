@@ -44,7 +44,7 @@ engine::Routine FileLoader::DownloadFileCoroutine(std::string downloadPath,
     Fail(fileName, "no web service");
     co_return;
   }
-  std::shared_ptr<platform::WebRequest> request = web_->Get(downloadPath);
+  std::shared_ptr<platform::WebRequest> request = web_->Get(downloadPath, purpose_);
   SceneUtilities::LogDebug("Sending Web Download Request for file:" + fileName);
   co_await engine::Run(
       SceneUtilities::Progress("download_file_message", request, std::move(progressUpdater)));
@@ -55,6 +55,11 @@ engine::Routine FileLoader::DownloadFileCoroutine(std::string downloadPath,
   }
   const std::span<const std::uint8_t> bytes = request->bytes();
   file_.assign(bytes.begin(), bytes.end());
+  if (std::string refused = check_ ? check_(file_) : std::string(); !refused.empty()) {
+    file_.clear();
+    Fail(fileName, std::move(refused));
+    co_return;
+  }
   if (!localPath.empty() && !Store(localPath)) {
     file_.clear();
     Fail(fileName, "the file could not be written to " + localPath.string());

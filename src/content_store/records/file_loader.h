@@ -1,11 +1,13 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "content_store/records/progress_update.h"
 #include "engine/routines/routine.h"
 #include "platform/storage/file_system.h"
+#include "platform/web/web_request.h"
 
 namespace platform {
 class WebService;
@@ -18,8 +20,11 @@ namespace Orvanta::SceneManagement {
 // routine (the loader must outlive it), then read GetFile() or `error`.
 class FileLoader {
  public:
-  // Downloads go through `web`; without one a download fails with "no web service".
-  explicit FileLoader(platform::WebService* web) : web_(web) {}
+  // Downloads go through `web` under the limits of `purpose`; without a service a download fails
+  // with "no web service".
+  explicit FileLoader(platform::WebService* web,
+                      platform::WebPurpose purpose = platform::WebPurpose::Picture)
+      : web_(web), purpose_(purpose) {}
 
   // The transfer's error text when the download failed, or a text naming the local path when
   // the copy could not be written there; empty otherwise.
@@ -39,6 +44,11 @@ class FileLoader {
   engine::Routine DownloadFileCoroutine(std::string downloadPath, std::filesystem::path localPath,
                                         ProgressUpdate progressUpdater = {});
 
+  // Says why downloaded bytes are not the file asked for (empty when they are). Bytes it refuses
+  // are neither kept nor written, and become the loader's error; a local file is not checked.
+  using Check = std::function<std::string(const platform::Bytes&)>;
+  void RequireThat(Check check) { check_ = std::move(check); }
+
   // The file's bytes, or null while nothing is loaded.
   const platform::Bytes* GetFile() const { return isLoaded ? &file_ : nullptr; }
 
@@ -47,6 +57,8 @@ class FileLoader {
   bool Store(const std::filesystem::path& localPath) const;
 
   platform::WebService* web_;
+  platform::WebPurpose purpose_;
+  Check check_;
   platform::Bytes file_;
 };
 

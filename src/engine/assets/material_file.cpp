@@ -8,11 +8,16 @@ namespace engine {
 namespace {
 
 using ojson = nlohmann::ordered_json;
+// Read into sorted maps: an ordered object's insertion searches all keys it has so far.
+using SortedJson = nlohmann::json;
 
 // The file with its top level checked.
-platform::Result<ojson> Parse(std::string_view text) {
-  using R = platform::Result<ojson>;
-  ojson json = ojson::parse(text, nullptr, false);
+platform::Result<SortedJson> Parse(std::string_view text) {
+  using R = platform::Result<SortedJson>;
+  if (text.size() > kMaxMaterialBytes)
+    return R::Failure("the material file has " + std::to_string(text.size()) +
+                      " bytes, more than the " + std::to_string(kMaxMaterialBytes) + " allowed");
+  SortedJson json = SortedJson::parse(text, nullptr, false);
   if (json.is_discarded() || !json.is_object())
     return R::Failure("the material file is no JSON object");
   for (const auto& [key, value] : json.items())
@@ -24,12 +29,16 @@ platform::Result<ojson> Parse(std::string_view text) {
     return R::Failure("'renderQueue' expects an int");
   if (json.contains("properties") && !json["properties"].is_object())
     return R::Failure("'properties' expects an object");
+  if (json.contains("properties") && json["properties"].size() > kMaxMaterialProperties)
+    return R::Failure("the material has " + std::to_string(json["properties"].size()) +
+                      " properties, more than the " + std::to_string(kMaxMaterialProperties) +
+                      " allowed");
   return R::Success(std::move(json));
 }
 
 // Empty when every visit succeeds.
 template <class Visit>
-std::string VisitProperties(const ojson& json, Visit&& visit) {
+std::string VisitProperties(const SortedJson& json, Visit&& visit) {
   if (!json.contains("properties")) return {};
   for (const auto& [property, value] : json["properties"].items())
     if (std::string failure = visit(property, value); !failure.empty())
@@ -39,14 +48,14 @@ std::string VisitProperties(const ojson& json, Visit&& visit) {
 
 constexpr const char* kValueForm = "expects a number, a colour [r, g, b, a] or {\"texture\": NAME}";
 
-bool IsColour(const ojson& value) {
+bool IsColour(const SortedJson& value) {
   if (!value.is_array() || (value.size() != 3 && value.size() != 4)) return false;
   for (const auto& channel : value)
     if (!channel.is_number()) return false;
   return true;
 }
 
-std::string TextureName(const ojson& value) {
+std::string TextureName(const SortedJson& value) {
   if (!value.is_object() || value.size() != 1 || !value.contains("texture") ||
       !value["texture"].is_string())
     return {};
@@ -65,7 +74,7 @@ platform::Result<std::shared_ptr<Material>> ReadMaterialFile(
   if (json.Value().contains("renderQueue"))
     material->renderQueue = json.Value()["renderQueue"].get<int>();
   const std::string failure = VisitProperties(
-      json.Value(), [&](const std::string& property, const ojson& value) -> std::string {
+      json.Value(), [&](const std::string& property, const SortedJson& value) -> std::string {
         if (value.is_number()) {
           material->SetFloat(property, value.get<float>());
         } else if (IsColour(value)) {

@@ -14,8 +14,12 @@
 //    "properties": {"_Color": [1, 0.5, 0, 1], "_Glossiness": 0.3, "_MainTex": {"texture": "wood"}}}
 // Numbers are float properties, lists of three or four numbers colours, {"texture": NAME}
 // textures named in the same place as the material (a path in the assets folder, an object of
-// the bundle). Only "shader" is required.
+// the bundle). Only "shader" is required. A material is small: files past kMaxMaterialBytes or
+// with more than kMaxMaterialProperties properties are refused before they cost the frame loop.
 namespace engine {
+
+inline constexpr std::size_t kMaxMaterialBytes = 256 * 1024;
+inline constexpr std::size_t kMaxMaterialProperties = 256;
 
 using MaterialTextureLoader =
     std::function<platform::Result<std::shared_ptr<Texture>>(std::string_view name)>;

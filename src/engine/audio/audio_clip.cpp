@@ -41,7 +41,7 @@ AudioClip::AudioClip(std::string clipName, int samples, int channels, int freque
       samples_(samples),
       channels_(channels),
       frequency_(frequency),
-      data_(static_cast<std::size_t>(samples) * static_cast<std::size_t>(channels), 0.0f) {}
+      pieces_((static_cast<std::size_t>(samples) + kPieceFrames - 1) / kPieceFrames) {}
 
 bool AudioClip::CheckRange(std::size_t count, int offsetSamples, const char* operation) const {
   const std::size_t channels = static_cast<std::size_t>(channels_);
@@ -57,17 +57,55 @@ bool AudioClip::CheckRange(std::size_t count, int offsetSamples, const char* ope
   return fits;
 }
 
+namespace {
+
+// Visits the runs of `frames` whole frames from `offset` on, one per piece, as (piece index,
+// first frame inside the piece, frames, frames visited before).
+template <class Visit>
+void ForEachRun(std::size_t frames, int offset, Visit&& visit) {
+  std::size_t frame = static_cast<std::size_t>(offset);
+  for (std::size_t done = 0; done < frames;) {
+    const std::size_t within = frame % AudioClip::kPieceFrames;
+    const std::size_t run = std::min(frames - done, AudioClip::kPieceFrames - within);
+    visit(frame / AudioClip::kPieceFrames, within, run, done);
+    done += run;
+    frame += run;
+  }
+}
+
+}  // namespace
+
+std::size_t AudioClip::PieceFrames(std::size_t index) const {
+  return std::min(kPieceFrames, static_cast<std::size_t>(samples_) - index * kPieceFrames);
+}
+
 bool AudioClip::GetData(std::span<float> out, int offsetSamples) const {
   if (!CheckRange(out.size(), offsetSamples, "GetData")) return false;
-  const auto start = data_.begin() + static_cast<std::ptrdiff_t>(offsetSamples) * channels_;
-  std::copy(start, start + static_cast<std::ptrdiff_t>(out.size()), out.begin());
+  const std::size_t channels = static_cast<std::size_t>(channels_);
+  ForEachRun(out.size() / channels, offsetSamples,
+             [&](std::size_t index, std::size_t within, std::size_t run, std::size_t done) {
+               const std::vector<float>& piece = pieces_[index];
+               const auto into = out.subspan(done * channels, run * channels);
+               if (piece.empty())
+                 std::ranges::fill(into, 0.0f);
+               else
+                 std::copy_n(piece.begin() + static_cast<std::ptrdiff_t>(within * channels),
+                             into.size(), into.begin());
+             });
   return true;
 }
 
 bool AudioClip::SetData(std::span<const float> data, int offsetSamples) {
   if (!CheckRange(data.size(), offsetSamples, "SetData")) return false;
-  std::copy(data.begin(), data.end(),
-            data_.begin() + static_cast<std::ptrdiff_t>(offsetSamples) * channels_);
+  const std::size_t channels = static_cast<std::size_t>(channels_);
+  ForEachRun(data.size() / channels, offsetSamples,
+             [&](std::size_t index, std::size_t within, std::size_t run, std::size_t done) {
+               std::vector<float>& piece = pieces_[index];
+               if (piece.empty()) piece.assign(PieceFrames(index) * channels, 0.0f);
+               std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(done * channels),
+                           run * channels,
+                           piece.begin() + static_cast<std::ptrdiff_t>(within * channels));
+             });
   return true;
 }
 

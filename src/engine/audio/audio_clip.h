@@ -14,7 +14,9 @@ enum class AudioDataLoadState { Unloaded, Loading, Loaded, Failed };
 
 // Sound data: `samples` frames of `channels` interleaved float samples (-1..1), `frequency`
 // frames per second. A streamed clip is made at its full length and filled while its data
-// arrives (loadState Loading); what has not arrived yet is silence.
+// arrives (loadState Loading); what has not arrived yet is silence. The samples are held in
+// pieces made when data is first written into them, so a length (a file's claim) costs no memory
+// until its sound arrives.
 class AudioClip : public Object {
  public:
   // Null (and logged) for a negative length or a non-positive channel count or frequency.
@@ -38,16 +40,26 @@ class AudioClip : public Object {
   // clip; anything else is logged and refused.
   bool GetData(std::span<float> out, int offsetSamples) const;
   bool SetData(std::span<const float> data, int offsetSamples);
-  const std::vector<float>& data() const { return data_; }
+  // One sample; silence where nothing was written. Inside the clip only.
+  float Sample(int frame, int channel) const {
+    const auto& piece = pieces_[static_cast<std::size_t>(frame) / kPieceFrames];
+    if (piece.empty()) return 0.0f;
+    return piece[static_cast<std::size_t>(frame) % kPieceFrames * channels_ + channel];
+  }
+
+  // Frames a piece holds (about 1.5 s at 44.1 kHz).
+  static constexpr std::size_t kPieceFrames = 1 << 16;
 
  private:
   AudioClip(std::string clipName, int samples, int channels, int frequency);
   bool CheckRange(std::size_t count, int offsetSamples, const char* operation) const;
+  // Frames of the piece at `index` (the last one may be shorter).
+  std::size_t PieceFrames(std::size_t index) const;
 
   int samples_;
   int channels_;
   int frequency_;
-  std::vector<float> data_;
+  std::vector<std::vector<float>> pieces_;  // empty piece: not written yet
 };
 
 }  // namespace engine

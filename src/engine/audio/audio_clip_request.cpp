@@ -99,6 +99,7 @@ void AudioClipRequest::SendWebRequest() {
       .video = false,
       .sequential = true,
       .stallTimeout = std::chrono::milliseconds(static_cast<long long>(stallTimeoutSeconds * 1000)),
+      .maxBytes = maxBytes,
       .cancelled = stream_->cancelled};
   stream_->thread = std::thread(
       [stream = stream_.get(), decoder, input, options] { stream->Run(*decoder, input, options); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -18,7 +19,9 @@ enum class AudioType { UNKNOWN, WAV, MPEG, OGGVORBIS, AAC };
 // clip exists, at its full length, as soon as the file's header is read and can be played while
 // the rest arrives (what has not arrived yet is silence); otherwise it appears when the request
 // is done. Failures end the request with an error text (and a log line) and keep whatever clip
-// was made. Releasing the last owner cancels the download.
+// was made. Releasing the last owner cancels the download. A file past `maxBytes` fails the
+// request (a body without end); a length its header claims costs memory only as the sound
+// arrives (AudioClip holds it in pieces).
 class AudioClipRequest : public std::enable_shared_from_this<AudioClipRequest> {
  public:
   static std::shared_ptr<AudioClipRequest> GetAudioClip(std::string url, AudioType type);
@@ -27,6 +30,9 @@ class AudioClipRequest : public std::enable_shared_from_this<AudioClipRequest> {
   AudioClipRequest& operator=(const AudioClipRequest&) = delete;
 
   bool streamAudio = false;
+  // About 11 minutes of 16-bit stereo at 48 kHz (held as floats, twice that), hours of
+  // compressed sound.
+  std::uint64_t maxBytes = 128ull << 20;
   // A source that sends nothing for this long fails the request.
   double stallTimeoutSeconds = 15.0;
 

@@ -90,7 +90,6 @@ int AudioSource::ReadSamples(float* out, int frames, int channels, int outputRat
   const float gain = Clamp01(volume);
   const int clipChannels = clip->channels();
   const int total = clip->samples();
-  const std::vector<float>& data = clip->data();
   const double step = outputRate > 0 ? static_cast<double>(clip->frequency()) / outputRate : 1.0;
   const int start = timeSamples();
   // The clip frame `index`, wrapped when looping; -1 past the end.
@@ -109,8 +108,8 @@ int AudioSource::ReadSamples(float* out, int frames, int channels, int outputRat
     for (int channel = 0; channel < channels; ++channel) {
       const int from = clipChannels == 1 ? 0 : channel;
       if (from >= clipChannels) continue;
-      const float a = data[static_cast<std::size_t>(first) * clipChannels + from];
-      const float b = data[static_cast<std::size_t>(second) * clipChannels + from];
+      const float a = clip->Sample(static_cast<int>(first), from);
+      const float b = clip->Sample(static_cast<int>(second), from);
       out[static_cast<std::ptrdiff_t>(frame) * channels + channel] = (a + (b - a) * blend) * gain;
     }
   }

@@ -41,7 +41,10 @@ void AudioSystem::Mix(double seconds) {
   owedFrames_ += seconds * sampleRate_;
   const auto frames = static_cast<int>(std::floor(owedFrames_));
   owedFrames_ -= frames;
-  if (frames <= 0) return;
+  if (frames <= 0) {
+    mix_.clear();
+    return;
+  }
   const std::size_t count = static_cast<std::size_t>(frames) * channels_;
   mix_.assign(count, 0.0f);
   voice_.resize(count);

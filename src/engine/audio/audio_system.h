@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/engine_system.h"
@@ -25,6 +26,9 @@ class AudioSystem : public EngineSystem {
 
   int outputSampleRate() const { return sampleRate_; }
   int outputChannels() const { return channels_; }
+  // This frame's mix as the first enabled listener heard it (silence without one), interleaved
+  // at the output's rate and channels; empty in a frame too short for a sample.
+  std::span<const float> frameMix() const { return mix_; }
 
  private:
   friend class AudioSource;

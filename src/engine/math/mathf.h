@@ -45,7 +45,8 @@ float SmoothStep(float from, float to, float t);
 // 0.5.
 float PerlinNoise(float x, float y);
 
-// 3D improved gradient noise, roughly in [-1, 1], 0 at integer lattice points; deterministic.
+// 3D improved Perlin noise (the reference permutation and gradients), roughly in [-1, 1], 0 at
+// integer lattice points; deterministic.
 // Non-finite input gives 0.
 float PerlinNoise3(float x, float y, float z);
 

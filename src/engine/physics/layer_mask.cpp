@@ -16,6 +16,8 @@ LayerNames DefaultNames() {
   names[2] = "Ignore Raycast";
   names[4] = "Water";
   names[5] = "UI";
+  // The project's own layers: 3D buttons of content (they catch their rays alone).
+  names[8] = "ContentDownloadButton";
   return names;
 }
 

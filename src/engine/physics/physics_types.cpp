@@ -1,6 +1,7 @@
 #include "engine/physics/physics_types.h"
 
 #include "engine/physics/box_collider.h"
+#include "engine/physics/character_controller.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
@@ -21,6 +22,8 @@ void RegisterPhysicsTypes(TypeRegistry& r) {
   r.Register<Rigidbody>("Rigidbody", "engine.Rigidbody")
       .Field("isKinematic", &Rigidbody::isKinematic)
       .Field("useGravity", &Rigidbody::useGravity);
+  r.Register<CharacterController>("CharacterController", "engine.CharacterController")
+      .Field("height", &CharacterController::height);
 }
 
 }  // namespace engine

@@ -5,16 +5,10 @@
 #include <vector>
 
 #include "platform/codec/image.h"
+#include "platform/codec/image_limits.h"
 #include "platform/result.h"
 
 namespace platform {
-
-// The largest picture a decoder takes, checked against the file's header before any pixel is
-// decoded (a header may claim any size). Far above any target picture or texture.
-struct ImageLimits {
-  int maxWidth = 8192;
-  int maxHeight = 8192;
-};
 
 // Turns PNG and JPEG files into pixels and back.
 class ImageCodec {

@@ -29,6 +29,8 @@ struct MediaOpenOptions {
   bool sequential = false;
   // A source that delivers nothing for this long fails.
   std::chrono::milliseconds stallTimeout{10'000};
+  // A source that sends more than this many bytes fails (a body without end); zero: no limit.
+  std::uint64_t maxBytes = 0;
   // Set from any thread to make the open or a waiting read fail at once.
   std::shared_ptr<const std::atomic<bool>> cancelled;
 };

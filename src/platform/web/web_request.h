@@ -16,11 +16,21 @@ enum class WebRequestKind {
   Head,       // response headers only
 };
 
+// What a body is fetched for. Each purpose has its own size limit and deadline (`WebSettings`),
+// so a server that sends without end or trickles fails the request instead of the application.
+enum class WebPurpose {
+  Document,  // JSON documents, language and version files
+  Picture,   // target, module and news pictures
+  Media,     // videos and sounds fetched whole
+  Bundle,    // content bundles and the manifest bundle
+};
+
 // What the caller asked for.
 struct WebRequestInfo {
   WebRequestKind kind = WebRequestKind::Get;
   std::string url;
   std::filesystem::path destination;  // GetToFile only
+  WebPurpose purpose = WebPurpose::Document;
 };
 
 struct WebHeader {

@@ -18,15 +18,17 @@ class WebService {
   // Hands the results that arrived since the last call to their requests.
   virtual void Poll() = 0;
 
-  std::shared_ptr<WebRequest> Get(std::string url) {
-    return Send({.kind = WebRequestKind::Get, .url = std::move(url)});
+  std::shared_ptr<WebRequest> Get(std::string url, WebPurpose purpose = WebPurpose::Document) {
+    return Send({.kind = WebRequestKind::Get, .url = std::move(url), .purpose = purpose});
   }
   // The file appears at `destination` (folders created) only when the whole body arrived;
   // it replaces any file there.
-  std::shared_ptr<WebRequest> GetToFile(std::string url, std::filesystem::path destination) {
+  std::shared_ptr<WebRequest> GetToFile(std::string url, std::filesystem::path destination,
+                                        WebPurpose purpose = WebPurpose::Document) {
     return Send({.kind = WebRequestKind::GetToFile,
                  .url = std::move(url),
-                 .destination = std::move(destination)});
+                 .destination = std::move(destination),
+                 .purpose = purpose});
   }
   std::shared_ptr<WebRequest> Head(std::string url) {
     return Send({.kind = WebRequestKind::Head, .url = std::move(url)});

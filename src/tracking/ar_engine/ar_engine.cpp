@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/log.h"
+
 namespace tracking {
 
 ArEngine::ArEngine(engine::Engine& engine)
@@ -41,6 +43,15 @@ void ArEngine::OnFramePhase(engine::FramePhase phase) {
   else if (current_)
     frame.camera = current_->intrinsics;
   frameUpdated.Raise(frame);
+}
+
+void ArEngine::SwitchToOtherCamera() {
+  if (!otherCameraSwitch) {
+    platform::Log::Warning("Camera switch: there is no other camera to switch to");
+    return;
+  }
+  const std::string error = otherCameraSwitch();
+  if (!error.empty()) platform::Log::Warning("Camera switch: " + error);
 }
 
 }  // namespace tracking

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/engine.h"
@@ -29,6 +31,12 @@ class ArEngine : public engine::EngineSystem {
   // caller keeps the device alive while it is set, and opens and closes it; trackers keep their
   // targets and see the new camera's frames from the next engine frame.
   void SetCamera(platform::CameraDevice* camera) { camera_ = camera; }
+
+  // Switches to the device's other camera (a phone's front or back one): through the hook the
+  // run sets, which names where it switched to or why it could not. Without a hook the log says
+  // that there is no other camera.
+  std::function<std::string()> otherCameraSwitch;
+  void SwitchToOtherCamera();
 
   // While paused no frame is taken from the camera or handed to a tracker; trackers keep their
   // targets and state.

@@ -7,12 +7,17 @@
 #include "platform/tracking/camera_device.h"
 #include "tracking/ar_engine/ar_engine.h"
 #include "tracking/camera/camera_picture.h"
+#include "tracking/object_targets/object_tracker_behaviour.h"
 
 void ARSession::OnEnable() {
   if (!arCamera) arCamera = GetComponent<engine::Camera>();
   auto& ar = engine().system<tracking::ArEngine>();
-  frameListener_ =
-      ar.frameUpdated.Add([this](const tracking::ArFrame& frame) { ShowPicture(frame); });
+  frameListener_ = ar.frameUpdated.Add([this](const tracking::ArFrame& frame) {
+    ShowPicture(frame);
+    for (const auto& objectTracker : objectTrackers_)
+      if (objectTracker) objectTracker->UpdateFrame(frame);
+  });
+  StartObjectTrackers();
   platform::CameraDevice* camera = ar.camera();
   if (!camera) {
     platform::Log::Info("AR session without a camera: the trackers get frames without pictures");
@@ -32,6 +37,17 @@ void ARSession::OnDisable() {
   if (platform::CameraDevice* camera = ar.camera()) camera->Close();
 }
 
+void ARSession::StartObjectTrackers() {
+  auto& ar = engine().system<tracking::ArEngine>();
+  objectTrackers_.clear();
+  for (ObjectTrackerBehaviour* objectTracker :
+       engine().FindObjectsOfType<ObjectTrackerBehaviour>(true)) {
+    if (!objectTracker->tracker && !objectTracker->Init()) continue;
+    ar.Attach(*objectTracker->Input());
+    objectTrackers_.emplace_back(objectTracker);
+  }
+}
+
 bool ARSession::SetTorch(bool on) {
   platform::CameraDevice* camera = engine().system<tracking::ArEngine>().camera();
   return camera && camera->SetTorch(on);
@@ -49,3 +65,5 @@ void ARSession::ShowPicture(const tracking::ArFrame& frame) {
   tracking::CopyCameraPicture(input, *picture);
   arCamera->backgroundTexture = picture;
 }
+
+void ARSession::FlipCamera() { engine().system<tracking::ArEngine>().SwitchToOtherCamera(); }

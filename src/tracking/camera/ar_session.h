@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -11,13 +12,16 @@ namespace engine {
 class Camera;
 class Texture2D;
 }  // namespace engine
+class ObjectTrackerBehaviour;
 namespace tracking {
 struct ArFrame;
 }
 
 // The AR scene's camera session: opens the run's camera while the scene is shown and closes it
 // when the scene goes, shows each camera picture behind the content (the AR camera's background)
-// and switches the camera's torch.
+// and switches the camera's torch. It also drives the scene's object trackers: when it is
+// enabled it initialises each one that has no tracker yet and puts the tracker into the AR
+// engine's frame pipeline, and it hands every frame to their UpdateFrame.
 class ARSession : public engine::Component {
  public:
   ARSession() : Component(false) {}
@@ -27,6 +31,8 @@ class ARSession : public engine::Component {
 
   // False when the run has no camera or the camera has no torch.
   bool SetTorch(bool on);
+  // Asks for the device's other camera (the AR engine's switch).
+  void FlipCamera();
 
  protected:
   void OnEnable() override;
@@ -34,6 +40,9 @@ class ARSession : public engine::Component {
 
  private:
   void ShowPicture(const tracking::ArFrame& frame);
+  void StartObjectTrackers();
+
+  std::vector<engine::Ref<ObjectTrackerBehaviour>> objectTrackers_;
 
   std::array<std::shared_ptr<engine::Texture2D>, 2> pictures_;
   int next_ = 0;

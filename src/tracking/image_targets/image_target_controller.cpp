@@ -101,7 +101,7 @@ engine::Routine ImageTargetController::LoadImageTarget() {
                                      web ? "tracking library" : "web service"));
     co_return;
   }
-  std::shared_ptr<platform::WebRequest> request = web->Get(url);
+  std::shared_ptr<platform::WebRequest> request = web->Get(url, platform::WebPurpose::Picture);
   while (!request->isDone()) co_await engine::NextFrame();
   if (!request->error().empty()) {
     platform::Log::Error(request->error() + " Target Path: " + url);

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <numbers>
 #include <string>
 
+#include "app/script/sound_reading.h"
 #include "backends/codec/opencv_image_codec.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
@@ -106,6 +108,86 @@ TEST_F(ScriptPlayerTest, AHoldKeepsTheTouchDownForItsSecondsThenReleases) {
   EXPECT_NEAR(ended[0] - began[0], 0.5, 1e-6);
   EXPECT_NEAR(ended[1] - began[1], 0.25, 1e-6);
   EXPECT_EQ(clicks, 1);
+}
+
+// One finger or two go down at their starting points, move at an even pace to their end points
+// over the drag's seconds and are lifted in the frame after.
+TEST_F(ScriptPlayerTest, ADragMovesItsFingersEvenlyFromTheirStartsToTheirEnds) {
+  std::map<int, std::vector<std::pair<double, engine::Vector2>>> seen;
+  onFrame = [&] {
+    for (const engine::Touch& touch : engine->input().touches())
+      if (touch.phase == engine::TouchPhase::Began || seen.contains(touch.fingerId))
+        seen[touch.fingerId].emplace_back(engine->time().time(), touch.position);
+  };
+  const std::vector<engine::Vector2> ends{{90, 30}, {60, 110}, {120, 130}};
+  const auto strokes = [&](bool two) {
+    std::vector<std::pair<engine::Vector2, engine::Vector2>> made{{{30, 30}, ends[0]}};
+    if (two) made = {{{20, 80}, ends[1]}, {{80, 100}, ends[2]}};
+    return made;
+  };
+  for (const bool two : {false, true}) {
+    SCOPED_TRACE(two ? "two fingers" : "one finger");
+    seen.clear();
+    const std::string step =
+        two ? R"({"do": "drag", "fingers": [[[20, 80], [60, 110]], [[80, 100], [120, 130]]], "seconds": 0.5})"
+            : R"({"do": "drag", "from": [30, 30], "to": [90, 30], "seconds": 0.5})";
+    EXPECT_EQ(Play(step), "");
+    ASSERT_EQ(seen.size(), two ? 2u : 1u);
+    for (const auto& [finger, path] : seen) {
+      const auto [from, to] = strokes(two)[static_cast<std::size_t>(finger)];
+      ASSERT_GE(path.size(), 30u);
+      EXPECT_EQ(path.front().second, from);
+      EXPECT_EQ(path.back().second, to);
+      // Halfway in time, halfway along.
+      const double start = path.front().first;
+      for (const auto& [time, at] : path) {
+        if (std::abs(time - start - 0.25) > 1e-6) continue;
+        EXPECT_NEAR(at.x, (from.x + to.x) / 2, 1e-3);
+        EXPECT_NEAR(at.y, (from.y + to.y) / 2, 1e-3);
+      }
+      EXPECT_GE(path.back().first - start, 0.5 - 1e-6);
+      EXPECT_LE(path.back().first - start, 0.5 + 2.0 / 60 + 1e-6);
+    }
+    engine->Tick(1.0 / 60);
+    EXPECT_EQ(engine->input().touchCount(), 0);
+  }
+}
+
+TEST_F(ScriptPlayerTest, CheckTransformComparesRotationPositionAndWidth) {
+  engine::GameObject* button = engine->Find("Button");
+  button->transform().SetLocalEulerAngles({0, 30, 0});
+  button->transform().SetLocalPosition({1, 2, 3});
+  EXPECT_EQ(
+      Play(
+          R"({"do": "check-transform", "object": "Canvas/Button", "rotation": [0, 30.3, 0], "position": [1, 2, 3], "width": [70, 80]})"),
+      "");
+  const struct {
+    const char* step;
+    const char* failure;
+  } cases[] = {
+      {R"("rotation": [0, 32, 0])", "the rotation is (0.00, 30.00, 0.00), 2.00 degrees from"},
+      {R"("rotation": [0, 32, 0], "tolerance": 3)", ""},
+      {R"("position": [1, 2, 3.1])", "the position is (1.0000, 2.0000, 3.0000)"},
+      {R"("width": [90, 100])", "the width is 80.00, expected 90 to 100"},
+      {R"("width": [90, 100], "matches": false)", ""},
+      {R"("position": [1, 2, 3], "matches": false)",
+       "the rotation (0.00, 30.00, 0.00) and position (1.0000, 2.0000, 3.0000) match, expected a "
+       "difference"},
+  };
+  for (const auto& c : cases) {
+    const std::string failure = Play(
+        std::string(R"({"do": "check-transform", "object": "Canvas/Button", )") + c.step + "}");
+    if (*c.failure == 0)
+      EXPECT_EQ(failure, "") << c.step;
+    else
+      EXPECT_NE(failure.find(c.failure), std::string::npos) << c.step << ": " << failure;
+  }
+  EXPECT_NE(Play(R"({"do": "check-transform", "object": "Canvas/Label/Nothing", "width": [1, 2]})")
+                .find("no object has this path"),
+            std::string::npos);
+  EXPECT_NE(Play(R"({"do": "check-transform", "object": "Hidden", "width": [1, 2]})")
+                .find("the object has no rectangle"),
+            std::string::npos);
 }
 
 TEST_F(ScriptPlayerTest, TheBackKeyAndWaitsForSceneAndLogLines) {
@@ -283,6 +365,22 @@ TEST_F(ScriptPlayerTest, SoundChecksListenToTheMixForTheirSeconds) {
   EXPECT_NE(wrongTone.find("at 660 Hz, expected 440 Hz"), std::string::npos) << wrongTone;
   EXPECT_NE(Play(R"({"do": "check-sound", "heard": false})").find("expected silence"),
             std::string::npos);
+  // A tone is found among others: 660 Hz with 440 Hz, each at its own amplitude.
+  EXPECT_EQ(Play(R"({"do": "check-sound", "tone": 660})"), "");
+  EXPECT_NE(Play(R"({"do": "check-sound", "tone": 440})").find("expected it"), std::string::npos);
+  EXPECT_EQ(Play(R"({"do": "check-sound", "tone": 440, "heard": false})"), "");
+  auto* second = engine->CreateGameObject("Second").AddComponent<engine::AudioSource>();
+  auto low = engine::AudioClip::Create("low", rate, 1, rate);
+  for (int i = 0; i < rate; ++i)
+    tone[i] = 0.2f * static_cast<float>(std::sin(2 * std::numbers::pi * 440 * i / rate));
+  ASSERT_TRUE(low->SetData(tone, 0));
+  second->clip = low;
+  second->loop = true;
+  second->Play();
+  EXPECT_EQ(Play(R"({"do": "check-sound", "tone": 440})"), "");
+  EXPECT_NE(Play(R"({"do": "check-sound", "tone": 440, "heard": false})").find("expected none"),
+            std::string::npos);
+  EXPECT_NEAR(ToneAmplitude(std::vector<float>(tone.begin(), tone.end()), 1, rate, 440), 0.2, 0.01);
 }
 
 }  // namespace

@@ -52,6 +52,18 @@ TEST(ParseRunScript, EveryWrongLineIsReportedWithItsNumber) {
        "\"advanced\": [0, 1]}",
        "line 1: 'check-video-frame' takes \"since\" with \"advanced\", or \"equals\""},
       {"{\"do\": \"check-sound\", \"heard\": \"yes\"}", "line 1: \"heard\" is true or false"},
+      {"{\"do\": \"drag\", \"from\": [1, 2], \"seconds\": 1}",
+       "line 1: 'drag' needs either \"from\" with \"to\", or \"fingers\""},
+      {"{\"do\": \"drag\", \"from\": [1, 2], \"to\": [3, 4], \"fingers\": [[[1, 2], [3, 4]]], "
+       "\"seconds\": 1}",
+       "line 1: 'drag' needs either \"from\" with \"to\", or \"fingers\""},
+      {"{\"do\": \"drag\", \"fingers\": [[[1, 2]]], \"seconds\": 1}",
+       "line 1: \"fingers\" is one to five strokes"},
+      {"{\"do\": \"drag\", \"from\": [1, 2], \"to\": [3, 4]}", "line 1: 'drag' needs \"seconds\""},
+      {"{\"do\": \"check-transform\", \"object\": \"A\"}",
+       "line 1: 'check-transform' needs \"rotation\", \"position\" or \"width\""},
+      {"{\"do\": \"check-transform\", \"object\": \"A\", \"rotation\": [0, 1]}",
+       "line 1: \"rotation\" is a vector [x, y, z]"},
   };
   for (const Case& c : cases) {
     const auto steps = ParseRunScript(c.line);

@@ -159,10 +159,18 @@ TEST_F(OpenCvImageCodecTest, PicturesBeyondTheLimitAreRefusedBeforeDecoding) {
         << image.Error();
   }
 
-  const OpenCvImageCodec small({.maxWidth = 4, .maxHeight = 3});
+  // Within the sides, past the pixels: a square of the largest side would take 256 MB.
+  auto square = codec.Decode(ClaimingSize(png, 8192, 8192));
+  ASSERT_FALSE(square);
+  EXPECT_EQ(square.Error(),
+            "The image is 8192x8192 pixels, more than the limit of 33554432 pixels");
+
+  const OpenCvImageCodec small({.maxWidth = 4, .maxHeight = 3, .maxPixels = 12});
   EXPECT_TRUE(small.Decode(jpeg));
   EXPECT_FALSE(small.Decode(codec.EncodePng(Gradient(5, 3)).Value()));
   EXPECT_FALSE(small.Decode(codec.EncodePng(Gradient(4, 4)).Value()));
+  const OpenCvImageCodec fewPixels({.maxPixels = 11});
+  EXPECT_FALSE(fewPixels.Decode(jpeg));
 }
 
 TEST_F(OpenCvImageCodecTest, RefusesToEncodePixelsThatDoNotMatchTheSizeOrABadQuality) {

@@ -122,6 +122,35 @@ TEST(FfmpegVideoDecoderTest, ConvertsToAnyTextureSizeBottomRowFirst) {
   EXPECT_EQ(testing_support::ReadFrameNumber(pixels, 256, 192), 0);
 }
 
+// Each frame a player holds costs width x height x 4 bytes, and it holds several.
+TEST(FfmpegVideoDecoderTest, FramesPastThePictureLimitsAreRefusedWhenTheStreamOpens) {
+  const platform::MediaInput clip{.location = SampleClips::Video().string()};
+  auto probe = OpenVideo(clip);
+  ASSERT_TRUE(probe);
+  const int width = probe->info().width;
+  const int height = probe->info().height;
+  struct Case {
+    platform::ImageLimits limits;
+    bool opens;
+  };
+  const Case cases[] = {
+      {{.maxWidth = width, .maxHeight = height, .maxPixels = 1LL * width * height}, true},
+      {{.maxWidth = width - 1}, false},
+      {{.maxHeight = height - 1}, false},
+      {{.maxPixels = 1LL * width * height - 1}, false},
+  };
+  for (const auto& c : cases) {
+    auto stream = platform::FfmpegVideoDecoder(c.limits).Open(clip, {});
+    EXPECT_EQ(static_cast<bool>(stream), c.opens) << c.limits.maxWidth << " " << c.limits.maxHeight;
+    if (!stream) {
+      EXPECT_NE(stream.Error().find("its frames are too large"), std::string::npos);
+    }
+  }
+  // A sound file has no frames to limit.
+  EXPECT_TRUE(platform::FfmpegVideoDecoder({.maxPixels = 0})
+                  .Open({.location = SampleClips::Tone(".wav").string()}, {.video = false}));
+}
+
 TEST(FfmpegVideoDecoderTest, FailuresNameTheSource) {
   const struct {
     const char* name;

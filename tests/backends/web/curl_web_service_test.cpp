@@ -162,6 +162,51 @@ TEST_F(CurlWebServiceTest, TransferFailuresLeaveNoFile) {
   }
 }
 
+TEST_F(CurlWebServiceTest, ABodyPastItsPurposesLimitFailsAsTooLarge) {
+  CurlWebService limited{{.document = {.maxBytes = 1 << 20}, .bundle = {.maxBytes = 4 << 20}}};
+  struct Case {
+    const char* name;
+    std::optional<Fault> fault;
+    WebPurpose purpose;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"announced past the limit", std::nullopt, WebPurpose::Document,
+       "The body is larger than the 1048576 bytes allowed for a document"},
+      {"within another purpose's limit", std::nullopt, WebPurpose::Bundle, ""},
+      {"endless body", Fault::Endless(), WebPurpose::Bundle,
+       "The body is larger than the 4194304 bytes allowed for a bundle"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.fault) server.SetFault("/big.bin", *c.fault);
+    const auto destination = downloads / c.name / "big.bin";
+    const auto get = limited.Get(server.url("/big.bin"), c.purpose);
+    const auto file = limited.GetToFile(server.url("/big.bin"), destination, c.purpose);
+    ASSERT_TRUE(PollUntil(limited, [&] { return get->isDone() && file->isDone(); }));
+
+    for (const auto& request : {get, file}) EXPECT_EQ(request->error(), c.error);
+    EXPECT_EQ(get->text().size(), c.error.empty() ? big.size() : 0u);
+    EXPECT_EQ(std::filesystem::exists(destination), c.error.empty());
+    server.ClearFault("/big.bin");
+  }
+}
+
+TEST_F(CurlWebServiceTest, ATricklingBodyFailsAtItsPurposesDeadline) {
+  // Bytes keep coming, so the stall timeout never ends the transfer.
+  CurlWebService limited{{.stallTimeout = std::chrono::seconds(15),
+                          .document = {.maxBytes = 1 << 20, .deadline = std::chrono::seconds(1)}}};
+  server.SetFault("/a.json", Fault::Drip(std::chrono::milliseconds(100)));
+  const auto started = std::chrono::steady_clock::now();
+  const auto request = limited.Get(server.url("/a.json"));
+  ASSERT_TRUE(PollUntil(
+      limited, [&] { return request->isDone(); }, kShortWait));
+
+  EXPECT_EQ(request->error(), "Not finished within the 1 s allowed for a document");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+  EXPECT_GT(request->downloadedBytes(), 0u);
+}
+
 TEST_F(CurlWebServiceTest, HundredDownloadsSideBySide) {
   constexpr int kCount = 100;
   for (int i = 0; i < kCount; ++i) {

@@ -5,6 +5,7 @@
 #include "content_loader_world.h"
 #include "content_store/registry/serializer.h"
 #include "platform/ascii_case.h"
+#include "tracking/targets/content_video.h"
 
 namespace loader_test {
 namespace {
@@ -312,6 +313,33 @@ TEST_F(ContentLoaderTest, AFailedDownloadIsRetriedByTheNextLoaderOfTheTarget) {
   Found();
   ASSERT_TRUE(RunUntilShown());
   EXPECT_EQ(Gets(), 2u);
+}
+
+// A content video that was tried and cannot play.
+class BrokenContentVideo : public engine::Component, public ContentVideo {
+ public:
+  BrokenContentVideo() : Component(false) {}
+  bool IsPrepared() const override { return false; }
+  bool HasFailed() const override { return true; }
+};
+
+TEST_F(ContentLoaderTest, AVideoThatCannotPlayLeavesTheRestOfTheContentShownAndAnError) {
+  engine::TypeRegistry::Instance().Register<BrokenContentVideo>("BrokenContentVideo");
+  std::string json = R"({"name": "Content", "children": [{"name": "Video",
+      "components": [{"type": "BrokenContentVideo"}, {"type": "MeshFilter"}, {"type": "MeshRenderer"}]}]})";
+  const bundles::BundleEntry entry{
+      "Content", bundles::BundleObjectKind::Template, {json.begin(), json.end()}};
+  auto bundle = bundles::EncodeBundle(std::span(&entry, 1));
+  ASSERT_TRUE(bundle) << bundle.Error();
+  Publish(bundle.Value());
+  Start();
+  Found();
+  ASSERT_TRUE(RunUntilShown());
+  EXPECT_TRUE(ContentDrawn());
+  EXPECT_TRUE(loaders[0]->ContentLoaded());
+  EXPECT_TRUE(
+      Logged("The video of content/magazine/cover cannot play; the rest of its content is "
+             "shown without it"));
 }
 
 TEST_F(ContentLoaderTest, ABundleWithoutAVideoKeepsItsContentHidden) {

@@ -126,7 +126,7 @@ TEST_F(InitializerTest, OnlineEverythingIsFetchedStoredAndCountedBeforeTheMainSc
   for (const char* path :
        {"Images/Magazine/cover.jpg", "Images/Magazine/recipe.jpg", "Images/Poster/left.jpg"}) {
     EXPECT_TRUE(PictureOnDevice(path)) << path;
-    EXPECT_EQ(platform::ReadTextFile(storage / path).Value(), std::string("picture ") + path);
+    EXPECT_EQ(OnDevice(path), Picture(path));
   }
   EXPECT_EQ(AssetBundleManager::datasetKeys, (std::vector<std::string>{"Magazine", "Poster"}));
   EXPECT_EQ(Stored<DataSetInfo>("Poster")->title, "Poster title");
@@ -255,7 +255,7 @@ TEST_F(InitializerTest, ADatasetWhosePicturesAreAllStoredCountsItsTwoStepsOnly) 
 
 TEST_F(InitializerTest, ProgressShowsFinishedOverStartedWhileThePicturesDownload) {
   ServeContent({kMagazine});
-  Serve("Images/Magazine/recipe.jpg", "late picture", 200);
+  Serve("Images/Magazine/recipe.jpg", Picture("late picture"), 200);
   Start();
   ASSERT_TRUE(
       engine->RunUntil([&] { return PictureOnDevice("Images/Magazine/cover.jpg"); }, 300, kFrame));
@@ -348,22 +348,28 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InitializerTest, AFailedPictureIsCountedAsEndedAndFetchedAgainAtTheNextStart) {
+  // A refused answer, and a login page answered as if it were the picture.
   ServeContent({kMagazine});
   Answer("Images/Magazine/recipe.jpg", {.status = 404});
+  Serve("Images/Magazine/cover.jpg", "<html>Please log in to the Wi-Fi</html>");
   Start();
   ASSERT_TRUE(RunUntilMainScene());
   EXPECT_EQ(initializer->DownloadingTotal(), 5);
   EXPECT_FALSE(PictureOnDevice("Images/Magazine/recipe.jpg"));
-  EXPECT_TRUE(log->Contains(platform::LogLevel::Error,
-                            "Encountered an error while downloading filerecipe.jpg"));
+  EXPECT_FALSE(PictureOnDevice("Images/Magazine/cover.jpg"));
+  for (const char* name : {"recipe.jpg", "cover.jpg"})
+    EXPECT_TRUE(log->Contains(platform::LogLevel::Error,
+                              std::string("Encountered an error while downloading file") + name))
+        << name;
+  EXPECT_TRUE(log->Contains(platform::LogLevel::Error, "the answer is no picture"));
 
   Restart();
-  Serve("Images/Magazine/recipe.jpg", "picture now");
   ServeContent({kMagazine});
   ASSERT_TRUE(RunUntilMainScene());
-  EXPECT_EQ(Requests("Images/Magazine/cover.jpg"), 0u);
-  EXPECT_EQ(Requests("Images/Magazine/recipe.jpg"), 1u);
-  EXPECT_TRUE(PictureOnDevice("Images/Magazine/recipe.jpg"));
+  for (const char* path : {"Images/Magazine/cover.jpg", "Images/Magazine/recipe.jpg"}) {
+    EXPECT_EQ(Requests(path), 1u) << path;
+    EXPECT_EQ(OnDevice(path), Picture(path)) << path;
+  }
 }
 
 TEST_F(InitializerTest, PicturePathsThatLeaveTheStorageFolderAreNeitherFetchedNorWritten) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/codec/opencv_image_codec.h"
 #include "content/startup/initializer.h"
 #include "content_store/bundles/asset_bundle_manifest.h"
 #include "content_store/bundles/bundle_format.h"
@@ -135,10 +136,24 @@ class StartupWorld : public ::testing::Test {
       init.pathsToAllDatasets.push_back(dataset.datasetName);
       Serve("Datasets/" + dataset.datasetName + ".json", platform::ToJson(dataset));
       for (const auto& target : dataset.dataset.targets)
-        for (const auto& image : target.images) Serve(image.path, "picture " + image.path);
+        for (const auto& image : target.images) Serve(image.path, Picture(image.path));
     }
     init.pathsToLoadedDatasets = init.pathsToAllDatasets;
     Serve("InitFile.json", platform::ToJson(init));
+  }
+  // A PNG told apart by `seed`: its width and its colour come from it.
+  std::string Picture(const std::string& seed) const {
+    platform::Image image{.width = 1 + static_cast<int>(seed.size() % 7), .height = 1};
+    image.rgba.assign(static_cast<std::size_t>(image.width) * 4, 0xff);
+    for (std::size_t i = 0; i < seed.size(); ++i)
+      image.rgba[i % image.rgba.size()] ^= static_cast<std::uint8_t>(seed[i]);
+    auto png = codec.EncodePng(image);
+    EXPECT_TRUE(png) << png.Error();
+    return png ? std::string(png.Value().begin(), png.Value().end()) : std::string();
+  }
+  std::string OnDevice(const std::string& path) const {
+    const auto bytes = platform::ReadFileBytes(storage / path);
+    return bytes ? std::string(bytes.Value().begin(), bytes.Value().end()) : std::string();
   }
   std::size_t Requests(const std::string& path) const {
     return web->RequestCount(std::string(kServer) + "/" + path);
@@ -173,6 +188,7 @@ class StartupWorld : public ::testing::Test {
         std::make_unique<engine::Engine>(platform::Services{.web = web.get(),
                                                             .settings = &store,
                                                             .device = &device,
+                                                            .imageCodec = &codec,
                                                             .persistentDataPath = storage.path()});
     engine->scenes().Register("Startup",
                               [this, configure](engine::Engine& e, engine::Scene& scene) {
@@ -211,6 +227,7 @@ class StartupWorld : public ::testing::Test {
   std::unique_ptr<platform::FakeWebService> web = std::make_unique<platform::FakeWebService>();
   platform::MemorySettingsStore store;
   platform::FakeDevice device;
+  platform::OpenCvImageCodec codec;
   EventCounts events;
   std::unique_ptr<engine::Engine> engine;
   Initializer* initializer = nullptr;

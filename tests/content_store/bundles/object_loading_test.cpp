@@ -100,8 +100,8 @@ TEST_F(ObjectLoadingTest, AudioVideoFontAndTextObjects) {
   EXPECT_EQ(clip->channels(), 2);
   EXPECT_EQ(clip->samples(), 2);
   EXPECT_EQ(clip->frequency(), 8000);
-  EXPECT_FLOAT_EQ(clip->data()[1], 0.5f);
-  EXPECT_FLOAT_EQ(clip->data()[2], -0.5f);
+  EXPECT_FLOAT_EQ(clip->Sample(0, 1), 0.5f);
+  EXPECT_FLOAT_EQ(clip->Sample(1, 0), -0.5f);
 
   auto video = Load("clip.mp4")->Get<engine::VideoClip>();
   ASSERT_NE(video, nullptr);

@@ -83,6 +83,32 @@ TEST(MaterialFileTest, WrittenMaterialsReadBack) {
   EXPECT_NE(file.find("0.9,"), std::string::npos) << "floats written short: " << file;
 }
 
+// Ten thousand keys made an ordered parse take seconds on the frame loop.
+std::string MaterialWithProperties(std::size_t count, std::size_t padding = 0) {
+  std::string json = R"({"shader": "S", "properties": {)";
+  for (std::size_t i = 0; i < count; ++i)
+    json += (i ? ", " : "") + ("\"_P" + std::to_string(i) + std::string(padding, 'x') + "\": 1");
+  return json + "}}";
+}
+
+TEST(MaterialFileTest, MaterialsPastTheirBoundsAreRefused) {
+  EXPECT_TRUE(ReadMaterialFile("m", MaterialWithProperties(kMaxMaterialProperties), NoTexture));
+  struct Case {
+    std::string json;
+    const char* error;
+  };
+  const Case cases[] = {
+      {MaterialWithProperties(10'000),
+       "the material has 10000 properties, more than the 256 allowed"},
+      {MaterialWithProperties(100, 3000), "more than the 262144 allowed"},
+  };
+  for (const Case& c : cases) {
+    auto material = ReadMaterialFile("m", c.json, NoTexture);
+    ASSERT_FALSE(material);
+    EXPECT_NE(material.Error().find(c.error), std::string::npos) << material.Error();
+  }
+}
+
 TEST(MaterialFileTest, MistakesAreRefusedWithTheReason) {
   struct Case {
     const char* json;

@@ -85,7 +85,7 @@ TEST_F(ShippedAssetsTest, EachKindOfAssetIsMadeFromItsFile) {
          EXPECT_EQ(s.clip->channels(), 2);
          EXPECT_EQ(s.clip->samples(), 2);
          EXPECT_EQ(s.clip->frequency(), 8000);
-         EXPECT_FLOAT_EQ(s.clip->data()[1], 0.5f);
+         EXPECT_FLOAT_EQ(s.clip->Sample(0, 1), 0.5f);
        }},
       {"video",
        [&](const Showcase& s) {

@@ -13,7 +13,9 @@
 #include "platform/capture_log_sink.h"
 #include "platform/storage/file_system.h"
 #include "support/sample_clips.h"
+#include "support/temporary_folder.h"
 #include "support/test_web_server.h"
+#include "support/wave_file.h"
 
 namespace {
 
@@ -143,6 +145,42 @@ TEST_F(AudioClipRequestTest, FailuresEndTheRequestWithTheirReason) {
     ASSERT_TRUE(Settle([&] { return request->isDone(); }));
     EXPECT_NE(request->error().find(c.message), std::string::npos) << request->error();
     EXPECT_TRUE(log_->Contains(platform::LogLevel::Error, request->url()));
+  }
+}
+
+// A WAVE header may claim two gigabytes of samples, and a server may send bytes without end.
+TEST_F(AudioClipRequestTest, AClaimPastItsFileIsNotBelievedAndSoundWithoutEndFails) {
+  testing_support::TemporaryFolder folder;
+  auto claiming = testing_support::WaveFile(std::vector<std::int16_t>(2 * 4800), 2, 48'000);
+  for (int i = 0; i < 4; ++i) {
+    claiming[4 + i] = static_cast<std::uint8_t>(0x80000014u >> (8 * i));
+    claiming[40 + i] = static_cast<std::uint8_t>(0x7ffffff0u >> (8 * i));
+  }
+  ASSERT_TRUE(platform::WriteFileBytes(folder / "claims.wav", claiming));
+  testing_support::TestWebServer server(folder.path());
+  const struct {
+    const char* name;
+    std::optional<Fault> fault;
+    const char* error;
+    int frames;  // of the clip; -1: none
+  } cases[] = {
+      {"claims past its announced file", std::nullopt, "", 4800},
+      {"sends without end", Fault::Endless(), "the source sent more than the 1048576 bytes allowed",
+       -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.fault) server.SetFault("/claims.wav", *c.fault);
+    auto request = AudioClipRequest::GetAudioClip(server.url("/claims.wav"), AudioType::WAV);
+    request->streamAudio = true;
+    request->maxBytes = 1 << 20;
+    request->SendWebRequest();
+    ASSERT_TRUE(Settle([&] { return request->isDone(); }));
+    EXPECT_NE(request->error().find(c.error), std::string::npos) << request->error();
+    if (c.frames >= 0) {
+      ASSERT_TRUE(request->clip());
+      EXPECT_EQ(request->clip()->samples(), c.frames);
+    }
   }
 }
 

@@ -187,18 +187,38 @@ TEST_F(AudioReadSamples, AMonoClipFillsEveryChannel) {
   EXPECT_EQ(Read(2, 2), (std::vector<float>{1, 1, -1, -1}));
 }
 
+// A length (a file's claim) costs memory only where sound is written; runs cross the pieces.
+TEST(AudioClip, AClaimedHourCostsNothingUntilItsSoundArrivesAndReadsAcrossPieces) {
+  const int hour = 3600 * 48'000;
+  auto clip = AudioClip::Create("long", hour, 2, 48'000);
+  ASSERT_NE(clip, nullptr);
+  const int edge = static_cast<int>(AudioClip::kPieceFrames) - 2;
+  std::vector<float> written(8);
+  for (std::size_t i = 0; i < written.size(); ++i) written[i] = 0.1f * static_cast<float>(i + 1);
+  EXPECT_TRUE(clip->SetData(written, edge));
+  std::vector<float> read(8);
+  EXPECT_TRUE(clip->GetData(read, edge));
+  EXPECT_EQ(read, written);
+  EXPECT_FLOAT_EQ(clip->Sample(edge + 2, 1), 0.6f);
+  EXPECT_EQ(clip->Sample(hour - 1, 1), 0.0f);
+  EXPECT_TRUE(clip->SetData(std::vector<float>{1, -1}, hour - 1));
+  EXPECT_EQ(clip->Sample(hour - 1, 1), -1.0f);
+}
+
 TEST(AudioClip, HoldsInterleavedFramesInsideItsLength) {
   auto log = std::make_shared<platform::CaptureLogSink>();
   platform::ScopedLogSink scope(log);
   auto clip = AudioClip::Create("voice", 8, 2, 4);
   ASSERT_NE(clip, nullptr);
   EXPECT_FLOAT_EQ(clip->length(), 2.0f);
-  EXPECT_EQ(clip->data().size(), 16u);
   EXPECT_EQ(clip->loadState, engine::AudioDataLoadState::Loaded);
   EXPECT_TRUE(clip->SetData(std::vector<float>{0.5f, 0.25f}, 7));
   std::vector<float> frame(2);
   EXPECT_TRUE(clip->GetData(frame, 7));
   EXPECT_EQ(frame, (std::vector<float>{0.5f, 0.25f}));
+  std::vector<float> all(16, 1.0f);
+  EXPECT_TRUE(clip->GetData(all, 0));
+  EXPECT_EQ(all, (std::vector<float>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.5f, 0.25f}));
 
   EXPECT_FALSE(clip->SetData(std::vector<float>{1, 1, 1, 1}, 7));  // runs past the end
   EXPECT_FALSE(clip->SetData(std::vector<float>{1}, 0));           // half a frame

@@ -49,7 +49,9 @@ TEST(PerlinNoiseTest, ThreeDimensionalNoiseStaysRoughlyInSignedUnitRange) {
 }
 
 // Pinned samples: effects read this field every frame and must look the same on every build
-// and platform, so the permutation and gradient choice may not drift.
+// and platform, so the permutation and gradient choice may not drift. The 3D values are those
+// of the reference improved noise function at the same (single-precision) points; the last one
+// is the value commonly quoted for it, 0.136919958784 at (3.14, 42, 7).
 struct PinnedSample {
   float x, y, z;
   float noise2;
@@ -59,15 +61,16 @@ struct PinnedSample {
 TEST(PerlinNoiseTest, SameInputGivesTheSameValueOnEveryBuild) {
   const PinnedSample samples[] = {
       {0.5f, 0.5f, 0.5f, 0.5625000f, -0.2500000f},
-      {1.25f, -3.75f, 2.1f, 0.4964366f, -0.2137492f},
-      {-7.3f, 12.9f, -0.4f, 0.3459427f, -0.0963317f},
-      {100.01f, 0.33f, -55.5f, 0.3031062f, -0.0755847f},
-      {3.7f, 8.2f, 1.1f, 0.3472897f, -0.1838922f},
+      {1.25f, -3.75f, 2.1f, 0.4964366f, 0.2131329f},
+      {-7.3f, 12.9f, -0.4f, 0.3459427f, -0.0331498f},
+      {100.01f, 0.33f, -55.5f, 0.3031062f, 0.2777392f},
+      {3.7f, 8.2f, 1.1f, 0.3472897f, 0.0956050f},
   };
   for (const auto& s : samples) {
     EXPECT_NEAR(PerlinNoise(s.x, s.y), s.noise2, 1e-5f) << s.x << ", " << s.y;
     EXPECT_NEAR(PerlinNoise3(s.x, s.y, s.z), s.noise3, 1e-5f) << s.x << ", " << s.y << ", " << s.z;
   }
+  EXPECT_NEAR(PerlinNoise3(3.14f, 42.0f, 7.0f), 0.1369201f, 1e-5f);
 }
 
 TEST(PerlinNoiseTest, ThreeDimensionalNoiseIsZeroOnLatticePoints) {

@@ -54,13 +54,16 @@ TEST_F(LayerMaskTest, MasksCombineTheNamedLayers) {
 }
 
 TEST_F(LayerMaskTest, NamesCanBeChangedAndReset) {
-  LayerMask::SetLayerName(8, "ContentDownloadButton");
+  // The project's own layer, named from the start.
   EXPECT_EQ(LayerMask::NameToLayer("ContentDownloadButton"), 8);
+  LayerMask::SetLayerName(9, "Portal");
+  EXPECT_EQ(LayerMask::NameToLayer("Portal"), 9);
   LayerMask::SetLayerName(4, "");
   EXPECT_EQ(LayerMask::NameToLayer("Water"), -1);
   LayerMask::ResetLayerNames();
-  EXPECT_EQ(LayerMask::NameToLayer("ContentDownloadButton"), -1);
+  EXPECT_EQ(LayerMask::NameToLayer("Portal"), -1);
   EXPECT_EQ(LayerMask::NameToLayer("Water"), 4);
+  EXPECT_EQ(LayerMask::NameToLayer("ContentDownloadButton"), 8);
 }
 
 TEST_F(LayerMaskTest, LayersOutsideTheRangeAreLogged) {
