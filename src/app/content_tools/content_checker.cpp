@@ -123,7 +123,7 @@ class Checker {
     if (!Orvanta::SceneManagement::IsTargetDescriptionPath(path))
       return CheckPicture(where, "picture", path);
     if (!CheckPath(where, "target description", path)) return;
-    const auto bytes = Fetch(where, path, "target description");
+    const auto bytes = Fetch(where, path, "target description", platform::WebPurpose::Picture);
     if (!bytes) return;
     if (auto description = platform::TargetDescription::Read(*bytes); !description)
       Problem(where, fmt::format("target description \"{}\": {}", path, description.Error()));
