@@ -114,6 +114,7 @@ TEST_F(PackTest, EachTargetBundleHoldsItsTemplateFirstAndItsVideoAndAssets) {
         {"cube#mesh/0", Kind::Mesh},
         {"cube#material/0", Kind::Material},
         {"cube#texture/0", Kind::Texture},
+        {"cube", Kind::Model},
         {"white#texture", Kind::Texture},
         {"white", Kind::Sprite},
         {"tone", Kind::Audio}}},
