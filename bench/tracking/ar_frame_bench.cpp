@@ -1,11 +1,12 @@
 // A whole frame of the AR scene at 720×1280: a camera frame in, recognition and tracking by the
-// OpenCV image tracker, the scene's update with ten targets loaded and one tracked, and the
+// OpenCV image tracker, the scene's update with a hundred targets loaded and one tracked, and the
 // drawing when the run has a graphics device. The tracker runs as the application runs it (on its
 // worker threads: the frame loop never waits for it) or inline, so that the frame pays for all of
 // its work. Reported in milliseconds: the frame and its parts on the main thread (camera, the AR
 // engine's hand-over and poll, the AR frame's handlers: the background picture and the target
 // poses, scene update, rendering), the share of frames with the page tracked and the share of
-// frames the tracker reported on (threaded, it drops the frames that came while it was busy).
+// frames the tracker reported on (threaded, it drops the frames that came while it was busy), and
+// the frame's median and 95th percentile. Run it under `taskset -c 0,1` for a two-core machine.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -20,6 +21,7 @@
 #include "backends/codec/opencv_image_codec.h"
 #include "backends/graphics/headless_graphics.h"
 #include "backends/tracking/opencv_tracking_library.h"
+#include "backends/tracking/tracking_figures.h"
 #include "content_store/registry/asset_bundle_manager.h"
 #include "engine/engine.h"
 #include "engine/reflection/type_registry.h"
@@ -49,7 +51,7 @@ using Clock = std::chrono::steady_clock;
 using namespace Orvanta::SceneManagement;
 constexpr int kWidth = 720;
 constexpr int kHeight = 1280;
-constexpr int kTargets = 10;
+constexpr int kTargets = 100;
 
 double Since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -234,6 +236,7 @@ void BM_WholeArFrame(benchmark::State& state) {
     return;
   }
   double poll = 0, handlers = 0, update = 0, render = 0, cameraSeconds = 0;
+  std::vector<double> frames;
   int tracked = 0;
   const int reportsBefore = world.reports;
   for (auto _ : state) {
@@ -241,7 +244,9 @@ void BM_WholeArFrame(benchmark::State& state) {
     world.times.handlersStart = world.times.handlersEnd = {};
     const auto frameStart = Clock::now();
     world.engine->Tick(1.0 / 60);
-    state.SetIterationTime(Since(frameStart));
+    const double frame = Since(frameStart);
+    state.SetIterationTime(frame);
+    frames.push_back(frame);
     if (paced) std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16667));
     const PhaseTimes& t = world.times;
     const auto seconds = [](Clock::time_point from, Clock::time_point to) {
@@ -255,6 +260,8 @@ void BM_WholeArFrame(benchmark::State& state) {
     tracked += world.Tracked();
   }
   const double n = static_cast<double>(state.iterations());
+  state.counters["frame_median_ms"] = 1e3 * platform::Percentile(frames, 0.5);
+  state.counters["frame_p95_ms"] = 1e3 * platform::Percentile(frames, 0.95);
   state.counters["camera_ms"] = 1e3 * cameraSeconds / n;
   // The AR engine's hand-over to the tracker and its poll, without the camera and the handlers.
   state.counters["tracker_ms"] = 1e3 * (poll - cameraSeconds - handlers) / n;

@@ -4,6 +4,7 @@
 
 #include "capture/capture_types.h"
 #include "content/loader/loader_types.h"
+#include "content/module_display/module_display_types.h"
 #include "content/startup/startup_types.h"
 #include "content_store/registry/content_store_types.h"
 #include "effects/interaction/interaction_types.h"
@@ -20,6 +21,7 @@
 #include "localization/localization_types.h"
 #include "media/media_types.h"
 #include "navigation/navigation_types.h"
+#include "orientation/orientation_types.h"
 #include "tracking/tracking_types.h"
 
 namespace app {
@@ -40,7 +42,9 @@ void RegisterAllTypes() {
     RegisterContentStoreTypes(registry);
     RegisterStartupTypes(registry);
     RegisterLoaderTypes(registry);
+    RegisterModuleDisplayTypes(registry);
     RegisterNavigationTypes(registry);
+    RegisterOrientationTypes(registry);
     RegisterTrackingTypes(registry);
     RegisterCaptureTypes(registry);
     RegisterMediaTypes(registry);

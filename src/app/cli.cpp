@@ -16,6 +16,8 @@
 #include "app/shipped_files.h"
 #include "app/store_commands.h"
 #include "app/target_commands.h"
+#include "app/target_rate_command.h"
+#include "app/target_test_command.h"
 #include "backends/capture/desktop_permissions.h"
 #include "backends/device/user_folders.h"
 
@@ -274,6 +276,32 @@ int RunCli(int argc, char** argv) {
   compile->add_option("--uid", compileOptions.uid, "Target uid");
   compile->add_option("--meta", compileOptions.meta, "Target meta text");
 
+  std::vector<std::filesystem::path> ratePictures;
+  std::filesystem::path rateOverlay;
+  auto* rate = target->add_subcommand(
+      "rate", "Rate how well pictures will track (0 to 5), with the reasons, from their features");
+  rate->add_option("PICTURE", ratePictures, "Pictures (PNG or JPEG)")->required();
+  rate->add_option("--overlay", rateOverlay,
+                   "Draw the features over the picture into this PNG (several: FILE-NAME.png)");
+
+  TargetTestOptions testOptions;
+  auto* test = target->add_subcommand(
+      "test", "Run the image tracker on a camera source and print what it reports, frame by frame");
+  test->add_option("TARGET", testOptions.targets, "Pictures or target descriptions (.target)")
+      ->required();
+  test->add_option("--camera", testOptions.camera,
+                   "Camera source, as for `orvanta run` (webcam, file:, images:, synthetic:)")
+      ->required();
+  test->add_option("--truth", testOptions.truth,
+                   "The pages' true corners per frame (JSON lines, as --camera-truth writes them)");
+  test->add_flag("--threaded", testOptions.threaded,
+                 "Tracker on its own threads, frames handed over at 30 a second");
+  test->add_option("--frames", testOptions.frames, "Frames to test (default: all)");
+  test->add_option("--camera-fov", testOptions.cameraFov,
+                   "Vertical field of view of the camera in degrees (default 60)");
+  test->add_option("--scale", testOptions.scale,
+                   "Physical width of the pictures in scene units (default 0.2)");
+
   // A first word that names no command would only be reported as a missing command.
   if (argc > 1 && argv[1][0] != '-') {
     std::string names;
@@ -318,6 +346,8 @@ int RunCli(int argc, char** argv) {
                                    .meta = compileOptions.meta});
     return TargetCompileCommand(compileOptions);
   }
+  if (test->parsed()) return TargetTestCommand(testOptions);
+  if (rate->parsed()) return TargetRateCommand(ratePictures, rateOverlay);
   return exit_status::kOk;
 }
 

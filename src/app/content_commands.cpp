@@ -61,8 +61,10 @@ int ServeCommand(const std::filesystem::path& dir, int port) {
 int CheckCommand(const std::string& url, const std::filesystem::path& shippedAssets) {
   RegisterAllTypes();
   HttpContentSource source(url);
-  std::vector<std::string> warnings;
-  const auto problems = CheckContent(source, EngineBundleValidator(shippedAssets), &warnings);
+  std::vector<std::string> warnings, ratings;
+  const auto problems =
+      CheckContent(source, EngineBundleValidator(shippedAssets), &warnings, &ratings);
+  for (const std::string& rating : ratings) std::cout << rating << "\n";
   for (const std::string& warning : warnings) std::cout << "warning: " << warning << "\n";
   for (const std::string& problem : problems) std::cout << problem << "\n";
   if (problems.empty())

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content_store/records/scene_utilities.h"
 #include "content_store/registry/serializer.h"
 #include "engine/engine.h"
 #include "guide/guide_element.h"
@@ -28,6 +29,12 @@ GuideManager::~GuideManager() {
   if (_instance.get() == this) _instance.Reset(nullptr);
   TriggerElements().clear();
   triggerElementsPopulated = false;
+}
+
+bool GuideManager::DebugEventsOn() {
+  const GuideManager* manager = Instance();
+  return manager &&
+         (manager->debugEvents || Orvanta::SceneManagement::SceneUtilities::debugEnabled);
 }
 
 GuideManager* GuideManager::Instance() {
@@ -81,7 +88,7 @@ void GuideManager::TriggerEvent(const std::string& eventName) {
   if (!manager) return;
   auto container = manager->eventDictionary.find(eventName);
   if (container == manager->eventDictionary.end()) return;
-  if (manager->debugEvents) platform::Log::Info(eventName + " Triggered");
+  if (DebugEventsOn()) platform::Log::Info(eventName + " Triggered");
   container->second.CallEvent();
 }
 

@@ -81,11 +81,9 @@ class GuideManager : public engine::Component {
   void PopulateGuideElementsList();
 
   bool DebugEvents() const { return debugEvents; }
-  // Whether the guide's diagnostic lines are on: a manager exists and has debugEvents set.
-  static bool DebugEventsOn() {
-    const GuideManager* manager = Instance();
-    return manager && manager->debugEvents;
-  }
+  // Whether the guide's diagnostic lines are on: a manager exists and has debugEvents set, or
+  // the run's diagnostic lines are on.
+  static bool DebugEventsOn();
   void SetDebugEvents(bool value) { debugEvents = value; }
 
   // The registry as a scene file names it; setting adds the names.

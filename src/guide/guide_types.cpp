@@ -2,11 +2,15 @@
 
 #include "engine/reflection/type_registry.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 #include "guide/active_state_trigger.h"
 #include "guide/call_from_code_trigger.h"
 #include "guide/guide_element.h"
 #include "guide/guide_manager.h"
 #include "guide/helper_timed_trigger.h"
+#include "guide/pulse_text.h"
+#include "guide/temp_toast_generator.h"
+#include "guide/temp_toast_guide_element.h"
 #include "guide/time_delay_trigger.h"
 #include "guide/trigger_types.h"
 
@@ -60,6 +64,22 @@ void RegisterElement(engine::TypeRegistry& r) {
       .Operation("HideWithoutAnimation", &GuideElement::HideWithoutAnimation)
       .Operation("CountGuideElementAsShown", &GuideElement::CountGuideElementAsShown)
       .Operation("ValidateEvents", &GuideElement::ValidateEvents);
+  r.Register<ToastGuideElement, GuideElement>("ToastGuideElement")
+      .Operation("CanHideLowerPriorityElements", &ToastGuideElement::CanHideLowerPriorityElements);
+  using Temp = TempToastGuideElement;
+  r.Register<Temp, ToastGuideElement>("TempToastGuideElement")
+      .Field("toastColor", &Temp::toastColor)
+      .Field("toastText", &Temp::toastText)
+      .Field("showTrigger", &Temp::showTrigger)
+      .Field("hideTrigger", &Temp::hideTrigger);
+  r.Register<TempToastGenerator>("TempToastGenerator")
+      .Operation("SpawnTempToast", &TempToastGenerator::SpawnTempToast);
+  r.Register<PulseText>("PulseText")
+      .Field("pulseDuration", &PulseText::pulseDuration)
+      .Field("pulseTransition", &PulseText::pulseTransition)
+      .Field("debug", &PulseText::debug)
+      .Field("parentImage", &PulseText::parentImage)
+      .Property("textColor", &PulseText::TextColor, &PulseText::SetTextColor);
 }
 
 void RegisterTriggers(engine::TypeRegistry& r) {

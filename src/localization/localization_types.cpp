@@ -5,6 +5,7 @@
 
 #include "engine/reflection/type_registry.h"
 #include "engine/ui/rect_transform.h"
+#include "localization/app_version_text.h"
 #include "localization/language_buttons_behaviour.h"
 #include "localization/language_buttons_manager.h"
 #include "localization/localization_manager.h"
@@ -60,6 +61,7 @@ void RegisterLocalizationTypes(engine::TypeRegistry& registry) {
       .Field("selectionMarker", &LanguageButtonsManager::selectionMarker)
       .Operation("SelectButton", &LanguageButtonsManager::SelectButton);
 
+  registry.Register<AppVersionText>("AppVersionText");
   registry.Register<LocalizationSceneLink>("LocalizationSceneLink")
       .Operation("ChangeLanguage", &LocalizationSceneLink::ChangeLanguage);
 }

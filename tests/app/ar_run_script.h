@@ -9,7 +9,7 @@ namespace app::testing_cli {
 inline std::string IntoArAndBack(const std::string& steps) {
   return R"({"do": "wait-scene", "scene": "Main", "timeout": 60}
 {"do": "wait", "frames": 2}
-{"do": "tap", "object": "Canvas/OpenAR"}
+{"do": "tap", "object": "Canvas/Layout/OpenAR"}
 {"do": "wait-scene", "scene": "AR", "timeout": 5}
 )" + steps +
          R"({"do": "key", "key": "back"}

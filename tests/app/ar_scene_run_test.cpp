@@ -36,7 +36,8 @@ class ArSceneRunTest : public testing_content::PackedSample {
   }
   ProcessResult Run(const std::string& script) {
     EXPECT_TRUE(platform::WriteTextFile(folder / "script.jsonl", script));
-    return RunOrvanta({"run", "--unpaced", "--server", server->url(), "--data",
+    // The target loading and the camera-less session are diagnostic lines.
+    return RunOrvanta({"run", "--unpaced", "--debug", "--server", server->url(), "--data",
                        (folder / "data").string(), "--fps", "30", "--tracker",
                        "scripted:" + (folder / "timeline.json").string(), "--script",
                        (folder / "script.jsonl").string()});
@@ -50,7 +51,7 @@ TEST_F(ArSceneRunTest, TheCoverSwitchesItsSlotOnWhileSeenAndTheBackKeyReturnsToM
   const ProcessResult run = Run(R"(// Main, then AR through its control.
 {"do": "wait-scene", "scene": "Main", "timeout": 60}
 {"do": "wait", "frames": 2}
-{"do": "tap", "object": "Canvas/OpenAR"}
+{"do": "tap", "object": "Canvas/Layout/OpenAR"}
 {"do": "wait-scene", "scene": "AR", "timeout": 5}
 {"do": "wait-log", "contains": "Load target: Cover", "timeout": 5}
 {"do": "check-enabled", "object": ")" +
@@ -98,7 +99,7 @@ TEST_F(ArSceneRunTest, TheRealTrackerFindsThePrintedCoverInTheSyntheticCamerasVi
     "path": [{"frame": 180, "position": [0, 0, 0.45]}, {"frame": 270, "position": [0.005, 0, 0.44], "rotation": [0, 5, 0]}]}]})"));
   ASSERT_TRUE(platform::WriteTextFile(
       folder / "script.jsonl", std::string(R"({"do": "wait-scene", "scene": "Main", "timeout": 60}
-{"do": "tap", "object": "Canvas/OpenAR"}
+{"do": "tap", "object": "Canvas/Layout/OpenAR"}
 {"do": "wait-scene", "scene": "AR", "timeout": 5}
 {"do": "check-enabled", "object": ")") +
                                    kSlot + R"(", "component": "Canvas", "enabled": false}
@@ -117,11 +118,12 @@ TEST_F(ArSceneRunTest, TheRealTrackerFindsThePrintedCoverInTheSyntheticCamerasVi
 {"do": "key", "key": "back"}
 {"do": "wait-scene", "scene": "Main", "timeout": 5}
 )"));
-  const ProcessResult run = RunOrvanta(
-      {"run", "--unpaced", "--server", server->url(), "--data", (folder / "data").string(), "--fps",
-       "30", "--size", "360x640", "--camera", "synthetic:" + (folder / "scene.json").string(),
-       "--script", (folder / "script.jsonl").string()},
-      std::chrono::seconds(120));
+  const ProcessResult run =
+      RunOrvanta({"run", "--unpaced", "--debug", "--server", server->url(), "--data",
+                  (folder / "data").string(), "--fps", "30", "--size", "360x640", "--camera",
+                  "synthetic:" + (folder / "scene.json").string(), "--script",
+                  (folder / "script.jsonl").string()},
+                 std::chrono::seconds(120));
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("active scene: Main"), std::string::npos) << run.out;
   EXPECT_TRUE(platform::FileExists(folder / "found.png"));
@@ -140,7 +142,7 @@ TEST_F(ArSceneRunTest, ACameraSwitchedToMidRunShowsThePageTheTrackerThenFinds) {
     "path": [{"frame": 0, "position": [0, 0, 0.45]}, {"frame": 400, "position": [0, 0, 0.45]}]}]})"));
   ASSERT_TRUE(platform::WriteTextFile(
       folder / "script.jsonl", std::string(R"({"do": "wait-scene", "scene": "Main", "timeout": 60}
-{"do": "tap", "object": "Canvas/OpenAR"}
+{"do": "tap", "object": "Canvas/Layout/OpenAR"}
 {"do": "wait-scene", "scene": "AR", "timeout": 5}
 {"do": "wait", "frames": 1, "time": 5}
 {"do": "check-log", "contains": "AR session without a camera"}
@@ -157,7 +159,7 @@ TEST_F(ArSceneRunTest, ACameraSwitchedToMidRunShowsThePageTheTrackerThenFinds) {
 {"do": "wait-scene", "scene": "Main", "timeout": 5}
 )"));
   const ProcessResult run =
-      RunOrvanta({"run", "--unpaced", "--server", server->url(), "--data",
+      RunOrvanta({"run", "--unpaced", "--debug", "--server", server->url(), "--data",
                   (folder / "data").string(), "--fps", "30", "--size", "360x640", "--camera",
                   "none", "--script", (folder / "script.jsonl").string()},
                  std::chrono::seconds(120));
@@ -178,7 +180,7 @@ TEST_F(ArSceneRunTest, ACameraThatCannotOpenFailsTheSwitchNamingTheSource) {
 
 TEST_F(ArSceneRunTest, AFailedCheckFailsTheRunNamingItsLine) {
   const ProcessResult run = Run(R"({"do": "wait-scene", "scene": "Main", "timeout": 60}
-{"do": "tap", "object": "Canvas/OpenAR"}
+{"do": "tap", "object": "Canvas/Layout/OpenAR"}
 {"do": "wait-scene", "scene": "AR", "timeout": 5}
 {"do": "wait", "frames": 5}
 {"do": "check-enabled", "object": "TrackingOverlay", "component": "Canvas"}

@@ -27,7 +27,7 @@ constexpr const char* kTimeline =
 constexpr const char* kScript = R"(// Into the AR scene; the cover is found at 6 s.
 {"do": "wait-scene", "scene": "Main", "timeout": 60}
 {"do": "wait", "frames": 2}
-{"do": "tap", "object": "Canvas/OpenAR"}
+{"do": "tap", "object": "Canvas/Layout/OpenAR"}
 {"do": "wait-scene", "scene": "AR", "timeout": 5}
 {"do": "check-enabled", "object": "AfterCapture", "component": "Canvas", "enabled": false}
 {"do": "check-enabled", "object": "CaptureControls/Timer", "component": "RichText", "enabled": false}

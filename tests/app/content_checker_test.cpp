@@ -32,6 +32,20 @@ TEST_F(CheckTest, ThePackedSamplePasses) {
   for (const auto& problem : problems) ADD_FAILURE() << problem;
 }
 
+TEST_F(CheckTest, EveryTargetPictureIsRatedForHowWellItWillTrack) {
+  ContentServer server(tree(), 0);
+  HttpContentSource source(server.url());
+  std::vector<std::string> ratings;
+  const auto problems = CheckContent(source, validator, nullptr, &ratings);
+  EXPECT_TRUE(problems.empty());
+  // Magazine's three targets and Poster's one of three pictures; module pictures are no targets.
+  ASSERT_EQ(ratings.size(), 6u);
+  for (const std::string& rating : ratings) {
+    EXPECT_NE(rating.find("target \""), std::string::npos) << rating;
+    EXPECT_NE(rating.find("tracks 5/5 ("), std::string::npos) << rating;
+  }
+}
+
 TEST_F(CheckTest, AnUnreachableServerIsOneProblem) {
   HttpContentSource source("http://127.0.0.1:1");
   const auto problems = CheckContent(source, validator);

@@ -121,14 +121,22 @@ class ContentOnTargetRunTest : public testing_content::PackedSample {
     EXPECT_TRUE(platform::WriteTextFile(folder / "timeline.json", timeline));
     EXPECT_TRUE(platform::WriteTextFile(folder / "script.jsonl", script));
     // Unpaced: nothing here keeps real time but the bundle downloads, which frames wait for.
-    std::vector<std::string> args{
-        "run",       "--unpaced",
-        "--server",  server->url(),
-        "--data",    (folder / "data").string(),
-        "--fps",     "30",
-        "--size",    std::to_string(kWidth) + "x" + std::to_string(kHeight),
-        "--tracker", "scripted:" + (folder / "timeline.json").string(),
-        "--script",  (folder / "script.jsonl").string()};
+    // With --debug: the scripts wait for the guide's lines.
+    std::vector<std::string> args{"run",
+                                  "--unpaced",
+                                  "--debug",
+                                  "--server",
+                                  server->url(),
+                                  "--data",
+                                  (folder / "data").string(),
+                                  "--fps",
+                                  "30",
+                                  "--size",
+                                  std::to_string(kWidth) + "x" + std::to_string(kHeight),
+                                  "--tracker",
+                                  "scripted:" + (folder / "timeline.json").string(),
+                                  "--script",
+                                  (folder / "script.jsonl").string()};
     if (offline) args.push_back("--offline");
     return RunOrvanta(args, std::chrono::seconds(120));
   }

@@ -35,7 +35,7 @@ TEST_F(ObjectTargetRunTest, TheObjectTrackerFindsTheSampleBoxAndItsLabelFollowsI
              {"frame": 400, "position": [0, -0.02, 0.35], "rotation": [0, 20, 0]}]}]})"));
   ASSERT_TRUE(platform::WriteTextFile(folder / "script.jsonl",
                                       R"({"do": "wait-scene", "scene": "Main", "timeout": 60}
-{"do": "tap", "object": "Canvas/OpenAR"}
+{"do": "tap", "object": "Canvas/Layout/OpenAR"}
 {"do": "wait-scene", "scene": "AR", "timeout": 5}
 {"do": "wait-log", "contains": "Load target: GiftBox", "timeout": 10}
 {"do": "check-pixel", "at": [128, 385], "color": "#FFD21F", "tolerance": 24, "matches": false}
@@ -49,9 +49,10 @@ TEST_F(ObjectTargetRunTest, TheObjectTrackerFindsTheSampleBoxAndItsLabelFollowsI
 {"do": "wait-scene", "scene": "Main", "timeout": 5}
 )"));
   const ProcessResult run = RunOrvanta(
-      {"run", "--server", server->url(), "--data", (folder / "data").string(), "--fps", "30",
-       "--size", "360x640", "--camera", "synthetic:" + (folder / "scene.json").string(), "--script",
-       (folder / "script.jsonl").string()},
+      // --debug: the script waits for the target's loading line.
+      {"run", "--debug", "--server", server->url(), "--data", (folder / "data").string(), "--fps",
+       "30", "--size", "360x640", "--camera", "synthetic:" + (folder / "scene.json").string(),
+       "--script", (folder / "script.jsonl").string()},
       std::chrono::seconds(120));
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(platform::FileExists(folder / "found.png"));

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
+#include "ar_run_script.h"
 #include "content_tree_fixture.h"
 #include "orvanta_process.h"
 #include "platform/storage/file_system.h"
@@ -66,6 +68,35 @@ class OrvantaRunTest : public testing_content::PackedSample {
   std::vector<std::string> messages;
 };
 
+// Without --debug the terminal says where the content is served from, which scenes load, and what
+// went wrong; components keep their chatter to themselves. Lines that are not ours (a sound
+// library's) do not start with a level.
+TEST_F(OrvantaRunTest, TheTerminalStaysQuietWithoutDebug) {
+  ASSERT_TRUE(platform::WriteTextFile(folder / "script.jsonl",
+                                      IntoArAndBack("{\"do\": \"wait\", \"seconds\": 1}\n")));
+  const ProcessResult run = RunOrvanta({"run", "--server", server->url(), "--data", data().string(),
+                                        "--script", (folder / "script.jsonl").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> allowed = {"[info] SceneUtilities serverPath set to ",
+                                            "[info] Renderer: ",
+                                            "[info] Starting scene marked by name: ",
+                                            "[info] Scene loaded: ",
+                                            "[info] Start-up downloads ended: ",
+                                            "[info] Script step line ",
+                                            "[warning] ",
+                                            "[error] "};
+  std::istringstream lines(run.err);
+  int ours = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("[")) continue;
+    ++ours;
+    EXPECT_TRUE(std::ranges::any_of(allowed, [&](const std::string& kind) {
+      return line.starts_with(kind);
+    })) << line;
+  }
+  EXPECT_GT(ours, 3) << run.err;
+}
+
 TEST_F(OrvantaRunTest, AFirstOnlineRunFetchesEverythingIntoTheMainScene) {
   const ProcessResult run = Run({"--until-scene", "Main", "--language", "German"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -81,7 +112,8 @@ TEST_F(OrvantaRunTest, AFirstOnlineRunFetchesEverythingIntoTheMainScene) {
   EXPECT_EQ(dump["DatasetManager"], nlohmann::json::parse(R"(["Magazine", "Poster"])"));
   EXPECT_EQ(dump["InitFile"]["minVersion"], "1.0");
   EXPECT_EQ(dump["Magazine"]["title"], "Magazine");
-  EXPECT_EQ(dump["NewsFile"]["shown"], false);
+  // The home screen showed it.
+  EXPECT_EQ(dump["NewsFile"]["shown"], true);
 }
 
 TEST_F(OrvantaRunTest, OfflineFirstRunShowsTheNoContentSplashAndNeverReachesTheMainScene) {

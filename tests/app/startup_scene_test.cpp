@@ -7,6 +7,7 @@
 
 #include "app/all_types.h"
 #include "app/scene_catalog.h"
+#include "backends/codec/opencv_image_codec.h"
 #include "content/startup/initializer.h"
 #include "content_store/records/scene_utilities.h"
 #include "content_store/registry/asset_bundle_manager.h"
@@ -54,6 +55,8 @@ class StartupSceneTest : public ::testing::Test {
         platform::Services{.web = &web,
                            .settings = &store,
                            .device = &device,
+                           // The main screen's pictures are decoded as the scene loads.
+                           .imageCodec = &codec,
                            .persistentDataPath = storage.path(),
                            .streamingAssetsPath = testing_content::SourceDir() / "assets"});
     catalog.RegisterWith(*engine, scenes);
@@ -74,6 +77,7 @@ class StartupSceneTest : public ::testing::Test {
   platform::FakeWebService web;
   platform::MemorySettingsStore store;
   platform::FakeDevice device;
+  platform::OpenCvImageCodec codec;
   std::unique_ptr<engine::Engine> engine;
 };
 
@@ -102,15 +106,8 @@ TEST_F(StartupSceneTest, TheOfflineSplashesShowAndTheirButtonLoadsTheMainScene) 
     EXPECT_EQ(Splash(shown), ElementStatus::Hidden);
     ASSERT_TRUE(engine->RunUntil([&] { return InMainScene(); }, 120));
     engine->Tick(1.0 / 60);
-    const engine::Text* overview = engine->Find("Canvas")
-                                       ->transform()
-                                       .Find("Registry")
-                                       ->gameObject()
-                                       .GetComponent<engine::Text>();
-    EXPECT_NE(overview->text().find(stored ? "Start-up document: minimum version none"
-                                           : "Start-up document: none stored"),
-              std::string::npos)
-        << overview->text();
+    // The main scene starts from what was stored, or from nothing.
+    EXPECT_EQ(AssetBundleManager::initFile.has_value(), stored);
   }
 }
 
@@ -148,6 +145,8 @@ TEST(ShippedSceneTextsTest, EveryTextIsLocalizedInEveryLanguage) {
       ++texts;
       SCOPED_TRACE(std::string(scene) + ": " + object.at("name").get<std::string>());
       ASSERT_FALSE(key.empty()) << "the text is not localized";
+      // A module card's title and description are filled from its dataset at run time.
+      if (key == "^") continue;
       for (const auto& keys : languages) EXPECT_TRUE(keys.contains(key)) << key;
     }
   }
@@ -171,11 +170,15 @@ TEST_F(StartupSceneTest, GermanTextsAndTheLanguageButtonsSwitchThem) {
   Object("NoContentSplash/ContinueButton").GetComponent<engine::Button>()->Click();
   ASSERT_TRUE(engine->RunUntil([&] { return InMainScene(); }, 120));
   engine->RunFrames(5);
-  EXPECT_EQ(textOf("Languages/Prompt"), "Wähle deine Sprache");
-  EXPECT_EQ(textOf("Languages/GermanButton/TextOf GermanButton"), "Deutsch");
-  EXPECT_NE(engine->Find("Canvas")->transform().Find("Languages/GermanButton/SelectionMarker"),
+  EXPECT_EQ(textOf("SidePanel/Drawer/LanguageHeading"), "Wähle deine Sprache");
+  EXPECT_EQ(textOf("SidePanel/Drawer/Languages/GermanButton/TextOf GermanButton"), "Deutsch");
+  EXPECT_NE(engine->Find("Canvas")->transform().Find(
+                "SidePanel/Drawer/Languages/GermanButton/SelectionMarker"),
             nullptr);
 
+  // The language buttons are in the side panel, which answers once it is open.
+  Object("Header/MenuButton").GetComponent<engine::Button>()->Click();
+  engine->RunFrames(30);
   const struct {
     const char* button;
     const char* prompt;
@@ -184,11 +187,13 @@ TEST_F(StartupSceneTest, GermanTextsAndTheLanguageButtonsSwitchThem) {
                   {"GermanButton", "Wähle deine Sprache"}};
   for (const auto& [button, prompt] : switches) {
     SCOPED_TRACE(button);
-    Object(std::string("Languages/") + button).GetComponent<engine::Button>()->Click();
+    Object(std::string("SidePanel/Drawer/Languages/") + button)
+        .GetComponent<engine::Button>()
+        ->Click();
     engine->RunFrames(10);
-    EXPECT_EQ(textOf("Languages/Prompt"), prompt);
-    EXPECT_NE(engine->Find("Canvas")->transform().Find("Languages/" + std::string(button) +
-                                                       "/SelectionMarker"),
+    EXPECT_EQ(textOf("SidePanel/Drawer/LanguageHeading"), prompt);
+    EXPECT_NE(engine->Find("Canvas")->transform().Find("SidePanel/Drawer/Languages/" +
+                                                       std::string(button) + "/SelectionMarker"),
               nullptr);
   }
 }

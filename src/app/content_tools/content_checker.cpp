@@ -9,8 +9,10 @@
 #include <set>
 
 #include "app/content_tools/content_paths.h"
+#include "app/target_rate_command.h"
 #include "backends/codec/opencv_image_codec.h"
 #include "backends/tracking/target_description.h"
+#include "backends/tracking/target_rating.h"
 #include "content_store/bundles/asset_bundle_manifest.h"
 #include "content_store/bundles/bundle_format.h"
 #include "content_store/records/address_path.h"
@@ -42,8 +44,8 @@ constexpr std::array<std::string_view, 4> kRegistryKeys = {"AssetBundlesManager"
 class Checker {
  public:
   Checker(ContentSource& source, const BundleValidator& validateBundle,
-          std::vector<std::string>* warnings)
-      : source_(source), validateBundle_(validateBundle), warnings_(warnings) {}
+          std::vector<std::string>* warnings, std::vector<std::string>* ratings)
+      : source_(source), validateBundle_(validateBundle), warnings_(warnings), ratings_(ratings) {}
 
   std::vector<std::string> Run() {
     const auto init = Document<InitFile>(std::string(paths::kInitFile));
@@ -110,18 +112,29 @@ class Checker {
     return false;
   }
 
-  void CheckPicture(std::string_view where, std::string_view what, const std::string& path) {
+  // A target's picture is also rated for how well it will track, when ratings are asked for.
+  void CheckPicture(std::string_view where, std::string_view what, const std::string& path,
+                    bool target = false) {
     if (path.empty()) return Problem(where, fmt::format("{} has no path", what));
     if (!CheckPath(where, what, path)) return;
     const auto bytes = Fetch(where, path, what, platform::WebPurpose::Picture);
-    if (bytes && !codec_.Decode(*bytes))
-      Problem(where, fmt::format("{} \"{}\" is no PNG or JPEG picture", what, path));
+    if (!bytes) return;
+    const auto picture = codec_.Decode(*bytes);
+    if (!picture)
+      return Problem(where, fmt::format("{} \"{}\" is no PNG or JPEG picture", what, path));
+    if (!target || !ratings_) return;
+    const platform::Image& image = picture.Value();
+    const cv::Mat rgba(image.height, image.width, CV_8UC4,
+                       const_cast<std::uint8_t*>(image.rgba.data()));
+    ratings_->push_back(
+        fmt::format("{}: {} \"{}\" tracks {}", where, what, path,
+                    DescribeRating(platform::RateTarget(platform::TargetFeatures::Compute(rgba)))));
   }
 
   // A picture, or a target description compiled from one.
   void CheckTargetImage(std::string_view where, const std::string& path) {
     if (!Orvanta::SceneManagement::IsTargetDescriptionPath(path))
-      return CheckPicture(where, "picture", path);
+      return CheckPicture(where, "picture", path, true);
     if (!CheckPath(where, "target description", path)) return;
     const auto bytes = Fetch(where, path, "target description", platform::WebPurpose::Picture);
     if (!bytes) return;
@@ -250,6 +263,7 @@ class Checker {
   ContentSource& source_;
   const BundleValidator& validateBundle_;
   std::vector<std::string>* warnings_;
+  std::vector<std::string>* ratings_;
   platform::OpenCvImageCodec codec_;
   std::optional<bundles::AssetBundleManifest> manifest_;
   std::vector<std::string> problems_;
@@ -258,8 +272,9 @@ class Checker {
 }  // namespace
 
 std::vector<std::string> CheckContent(ContentSource& source, const BundleValidator& validateBundle,
-                                      std::vector<std::string>* warnings) {
-  return Checker(source, validateBundle, warnings).Run();
+                                      std::vector<std::string>* warnings,
+                                      std::vector<std::string>* ratings) {
+  return Checker(source, validateBundle, warnings, ratings).Run();
 }
 
 }  // namespace app

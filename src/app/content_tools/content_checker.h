@@ -19,8 +19,11 @@ namespace app {
 // - every path taken from a document stays inside the server tree and would stay inside the
 //   device folder it is stored under, and module titles hold no folder separator.
 // Paths that work but need percent-encoding in addresses (spaces, "#", non-ASCII letters) are
-// added to `warnings` when given: other tools that fetch them unencoded fail.
+// added to `warnings` when given: other tools that fetch them unencoded fail. When `ratings` is
+// given, it receives a line for every target picture: how well it will track (0 to 5) and why
+// (`orvanta target rate`).
 std::vector<std::string> CheckContent(ContentSource& source, const BundleValidator& validateBundle,
-                                      std::vector<std::string>* warnings = nullptr);
+                                      std::vector<std::string>* warnings = nullptr,
+                                      std::vector<std::string>* ratings = nullptr);
 
 }  // namespace app

@@ -116,10 +116,17 @@ ScriptPlayer::Outcome ScriptPlayer::Run(const ScriptStep& step) {
     const std::string error = hooks_.switchCamera(a["source"].get<std::string>());
     return error.empty() ? Outcome::Done : Fail(error);
   }
+  if (action == "rotate") {
+    // The screen follows when it may show that orientation, as a turned phone's does.
+    engine_.screen().SetDeviceOrientation(
+        *DeviceOrientationNamed(a["orientation"].get<std::string>()));
+    return Outcome::Done;
+  }
   if (action == "screenshot") return Screenshot(step);
   if (action == "check-active") return CheckActive(step);
   if (action == "check-log") return CheckLog(step);
   if (action == "check-text") return CheckText(step);
+  if (action == "check-place") return CheckPlace(step);
   if (action == "check-enabled") return CheckEnabled(step);
   if (action == "check-video-frame") return CheckVideoFrame(step);
   if (action == "check-transform") return CheckTransform(step);
@@ -200,7 +207,10 @@ ScriptPlayer::Outcome ScriptPlayer::Drag(const ScriptStep& step) {
 std::optional<engine::Vector2> ScriptPlayer::ScreenPointOf(const ScriptStep& step) {
   const nlohmann::json& a = step.arguments;
   if (a.contains("at")) return engine::Vector2(a["at"][0].get<float>(), a["at"][1].get<float>());
-  const std::string path = a["object"].get<std::string>();
+  return ScreenPointOfObject(a["object"].get<std::string>());
+}
+
+std::optional<engine::Vector2> ScriptPlayer::ScreenPointOfObject(const std::string& path) {
   engine::GameObject* object = FindObjectByPath(engine_, path);
   if (!object) {
     Fail("no object has this path");
@@ -312,6 +322,19 @@ ScriptPlayer::Outcome ScriptPlayer::CheckText(const ScriptStep& step) {
   const std::string expected = step.arguments["equals"].get<std::string>();
   if (text->text() == expected) return Outcome::Done;
   return Fail(fmt::format("shows \"{}\", expected \"{}\"", text->text(), expected));
+}
+
+ScriptPlayer::Outcome ScriptPlayer::CheckPlace(const ScriptStep& step) {
+  const auto centre = ScreenPointOfObject(step.arguments["object"].get<std::string>());
+  if (!centre) return Outcome::Failed;
+  const engine::Vector2 expected(step.arguments["at"][0].get<float>(),
+                                 step.arguments["at"][1].get<float>());
+  const double tolerance = step.arguments.value("tolerance", 2.0);
+  if (std::abs(centre->x - expected.x) <= tolerance &&
+      std::abs(centre->y - expected.y) <= tolerance)
+    return Outcome::Done;
+  return Fail(fmt::format("its centre is at [{:.1f}, {:.1f}], expected [{}, {}]", centre->x,
+                          centre->y, expected.x, expected.y));
 }
 
 ScriptPlayer::Outcome ScriptPlayer::CheckEnabled(const ScriptStep& step) {

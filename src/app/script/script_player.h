@@ -59,6 +59,7 @@ class ScriptPlayer {
   Outcome CheckActive(const ScriptStep& step);
   Outcome CheckLog(const ScriptStep& step);
   Outcome CheckText(const ScriptStep& step);
+  Outcome CheckPlace(const ScriptStep& step);
   Outcome CheckEnabled(const ScriptStep& step);
   Outcome CheckPixel(const ScriptStep& step);
   Outcome CheckTransform(const ScriptStep& step);
@@ -68,6 +69,7 @@ class ScriptPlayer {
   Outcome CheckSound(const ScriptStep& step);
   void StopHearing();
   std::optional<engine::Vector2> ScreenPointOf(const ScriptStep& step);
+  std::optional<engine::Vector2> ScreenPointOfObject(const std::string& path);
   std::optional<std::size_t> FindLogLine(const std::string& fragment, std::size_t from) const;
   // The next drawn frame: asks for it on the step's first try, then waits until it arrives.
   Outcome AwaitFrame(std::optional<platform::Image>& frame);

@@ -34,6 +34,7 @@ const std::map<std::string, std::vector<Argument>, std::less<>>& Actions() {
         {"seconds", Kind::Number, true}}},
       {"key", {{"key", Kind::Text, true}}},
       {"camera", {{"source", Kind::Text, true}}},
+      {"rotate", {{"orientation", Kind::Text, true}}},
       {"wait", {{"frames", Kind::Number, false}, {"seconds", Kind::Number, false}}},
       {"wait-scene", {{"scene", Kind::Text, true}, {"timeout", Kind::Number, false}}},
       {"wait-log", {{"contains", Kind::Text, true}, {"timeout", Kind::Number, false}}},
@@ -41,6 +42,10 @@ const std::map<std::string, std::vector<Argument>, std::less<>>& Actions() {
       {"check-active", {{"object", Kind::Text, true}, {"active", Kind::Bool, false}}},
       {"check-log", {{"contains", Kind::Text, true}, {"present", Kind::Bool, false}}},
       {"check-text", {{"object", Kind::Text, true}, {"equals", Kind::Text, true}}},
+      {"check-place",
+       {{"object", Kind::Text, true},
+        {"at", Kind::Point, true},
+        {"tolerance", Kind::Number, false}}},
       {"check-enabled",
        {{"object", Kind::Text, true},
         {"component", Kind::Text, true},
@@ -166,6 +171,10 @@ platform::Result<ScriptStep> ParseStep(const json& object, int line) {
       (object.contains("since") != object.contains("advanced") ||
        (object.contains("since") && object.contains("equals"))))
     return failure("'check-video-frame' takes \"since\" with \"advanced\", or \"equals\"");
+  if (step.action == "rotate" && !DeviceOrientationNamed(object["orientation"].get<std::string>()))
+    return failure(
+        "\"orientation\" is portrait, portraitUpsideDown, landscapeLeft, landscapeRight, faceUp "
+        "or faceDown");
   if (step.action == "wait" && object.contains("frames") == object.contains("seconds"))
     return failure("'wait' needs either \"frames\" or \"seconds\"");
   return platform::Result<ScriptStep>::Success(std::move(step));
@@ -173,9 +182,23 @@ platform::Result<ScriptStep> ParseStep(const json& object, int line) {
 
 }  // namespace
 
+std::optional<engine::DeviceOrientation> DeviceOrientationNamed(std::string_view name) {
+  using D = engine::DeviceOrientation;
+  static const std::map<std::string, D, std::less<>> names = {
+      {"portrait", D::Portrait},
+      {"portraitUpsideDown", D::PortraitUpsideDown},
+      {"landscapeLeft", D::LandscapeLeft},
+      {"landscapeRight", D::LandscapeRight},
+      {"faceUp", D::FaceUp},
+      {"faceDown", D::FaceDown}};
+  const auto found = names.find(name);
+  if (found == names.end()) return std::nullopt;
+  return found->second;
+}
+
 std::string ScriptStep::Describe() const {
   std::string subject;
-  for (const char* key : {"object", "scene", "contains", "key", "source", "file"})
+  for (const char* key : {"object", "scene", "contains", "key", "source", "file", "orientation"})
     if (arguments.contains(key)) subject = arguments[key].get<std::string>();
   for (const char* key : {"at", "from", "fingers"})
     if (subject.empty() && arguments.contains(key)) subject = arguments[key].dump();

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/screen/screen.h"
 #include "platform/result.h"
 
 namespace app {
@@ -26,5 +27,8 @@ struct ScriptStep {
 // Reads a script: one JSON object a line; empty lines and lines starting with "//" or "#" are
 // skipped. Every unknown action, missing or mistyped argument is reported with its line.
 platform::Result<std::vector<ScriptStep>> ParseRunScript(std::string_view text);
+
+// The device orientation a "rotate" step names ("landscapeLeft"), or none for another name.
+std::optional<engine::DeviceOrientation> DeviceOrientationNamed(std::string_view name);
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <unordered_map>
 
 namespace platform {
 
@@ -18,11 +19,12 @@ FeatureIndex::FeatureIndex(std::vector<std::shared_ptr<const FeatureImageTarget>
   if (sets.empty()) return;
   cv::Mat descriptors;
   cv::vconcat(sets, descriptors);
-  // Eight tables with four to eight times as many buckets as descriptors: at a hundred targets
-  // (18-bit keys) a frame's descriptor is compared with a few dozen of the index's. Fewer
-  // descriptors take shorter keys, which find more near neighbours and keep the tables small.
+  // Eight tables with four to eight times as many buckets as descriptors, but keys of at most 14
+  // bits: longer keys lost true neighbours as targets were added (recognition fell with their
+  // number); at a hundred targets 14 bits compare a frame's descriptor with about a thousand of
+  // the index's, still far fewer than all. Fewer descriptors take shorter keys.
   const int keyBits = std::clamp(
-      static_cast<int>(std::bit_width(static_cast<unsigned>(descriptors.rows))) + 2, 10, 18);
+      static_cast<int>(std::bit_width(static_cast<unsigned>(descriptors.rows))) + 2, 10, 14);
   index_ = HammingHashIndex(descriptors, 8, keyBits);
 }
 
@@ -31,19 +33,34 @@ std::vector<FeatureIndex::Match> FeatureIndex::MatchFrame(
     int maxHamming) const {
   std::vector<Match> out;
   if (index_.empty() || descriptors.empty()) return out;
+  // One match per target feature, the closest: a repeated pattern in the frame (a tablecloth, a
+  // tiled floor) matches the same few features many times over, all turned alike, and would
+  // outvote the page's true matches.
+  std::unordered_map<int, std::pair<std::size_t, int>> byRow;  // row -> (match, distance)
+  const auto add = [&](int row, int distance, const cv::KeyPoint& seen) {
+    const cv::KeyPoint& reference = rowKeypoint_[row];
+    const Match match{rowTarget_[row], reference.pt, seen.pt, seen.angle - reference.angle};
+    if (auto [it, fresh] = byRow.try_emplace(row, out.size(), distance); fresh) {
+      out.push_back(match);
+    } else if (distance < it->second.second) {
+      out[it->second.first] = match;
+      it->second.second = distance;
+    }
+  };
   for (int q = 0; q < descriptors.rows; ++q) {
     const HammingHashIndex::Neighbours near = index_.Nearest(descriptors.ptr(q));
     const int best = near.best;
     if (best < 0 || near.bestDistance > maxHamming) continue;
-    // A second neighbour in the same target at a similar distance is the same feature seen at
-    // another level, not an ambiguity.
+    add(best, near.bestDistance, keypoints[q]);
+    // A second neighbour in another target at a similar distance makes the match ambiguous: it
+    // votes for both, and the geometry of each target's votes tells which holds (many pictures
+    // share features, such as the letters of one typeface, and with a hundred targets dropping
+    // ambiguous matches dropped many true ones). One in the same target is the same feature seen
+    // at another level.
     const int second = near.second;
     if (second >= 0 && rowTarget_[second] != rowTarget_[best] &&
-        near.bestDistance > ratio * near.secondDistance)
-      continue;
-    const cv::KeyPoint& reference = rowKeypoint_[best];
-    const cv::KeyPoint& seen = keypoints[q];
-    out.push_back({rowTarget_[best], reference.pt, seen.pt, seen.angle - reference.angle});
+        near.bestDistance > ratio * near.secondDistance && near.secondDistance <= maxHamming)
+      add(second, near.secondDistance, keypoints[q]);
   }
   return out;
 }

@@ -11,8 +11,12 @@ struct ImageTrackerSettings {
   bool threaded = true;
 
   // Recognition.
-  int frameFeatures = 500;      // ORB keypoints detected in a camera frame
-  int frameFastThreshold = 16;  // FAST threshold of those keypoints
+  // ORB keypoints detected in a camera frame, spread over a grid of cells about this many pixels
+  // on a side (of the frame scaled for recognition), each cell's strongest by Harris score found
+  // with a low FAST threshold.
+  int frameFeatures = 1000;
+  int frameCellSide = 80;
+  int frameFastThreshold = 8;
   // Larger frames are scaled down until their shorter side has this many pixels before detection:
   // the targets' features are detected at the reference size and below, and a page seen larger
   // than that matches poorly. The shorter side, so that a portrait frame is scaled as much as the
@@ -42,7 +46,7 @@ struct ImageTrackerSettings {
 
   // Pose smoothing (One-Euro filter on the image corners, in pixels and seconds).
   double smoothingMinCutoff = 0.3;  // Hz at rest: lower removes more jitter
-  double smoothingBeta = 1.0;  // how fast the cut-off rises with speed (px/s): higher lags less
+  double smoothingBeta = 4.0;  // how fast the cut-off rises with speed (px/s): higher lags less
   double smoothingDerivativeCutoff = 1.0;
 };
 

@@ -54,9 +54,12 @@ void ImageTrackingCore::Smooth(FollowedTarget& track, const std::vector<cv::Poin
     track.pose = *pose;
 }
 
-TrackerResult ImageTrackingCore::Track(const CameraFrame& frame, const cv::Mat& grey) {
-  TrackerResult result{
-      .kind = TrackerKind::Image, .frameIndex = frame.index, .timestamp = frame.timestamp};
+TrackerResult ImageTrackingCore::Track(const std::shared_ptr<const CameraFrame>& frame,
+                                       const cv::Mat& grey) {
+  TrackerResult result{.kind = TrackerKind::Image,
+                       .frameIndex = frame->index,
+                       .timestamp = frame->timestamp,
+                       .frame = frame};
   result.lost = std::exchange(pendingLost_, {});
   for (auto it = tracks_.begin(); it != tracks_.end();) {
     FollowedTarget& track = *it;
@@ -71,7 +74,7 @@ TrackerResult ImageTrackingCore::Track(const CameraFrame& frame, const cv::Mat& 
         track.filters.clear();
         result.found.push_back(Shared(track.target));
       }
-      if (track.found) Smooth(track, CornersOf(*track.target, track.homography), frame);
+      if (track.found) Smooth(track, CornersOf(*track.target, track.homography), *frame);
     } else {
       ++track.misses;
       track.previousCorners.clear();
@@ -146,9 +149,11 @@ void ImageTrackingCore::ForgetAll() {
   tracks_.clear();
 }
 
-TrackerResult ImageTrackingCore::TakeLosses(long long frameIndex, double timestamp) {
-  TrackerResult result{
-      .kind = TrackerKind::Image, .frameIndex = frameIndex, .timestamp = timestamp};
+TrackerResult ImageTrackingCore::TakeLosses(const std::shared_ptr<const CameraFrame>& lastFrame) {
+  TrackerResult result{.kind = TrackerKind::Image,
+                       .frameIndex = lastFrame ? lastFrame->index : -1,
+                       .timestamp = lastFrame ? lastFrame->timestamp : 0,
+                       .frame = lastFrame};
   for (const FollowedTarget& track : tracks_)
     if (track.found)
       result.instances.push_back({TargetStatus::Tracked, Shared(track.target), track.pose});

@@ -28,7 +28,7 @@ class ImageTrackingCore {
 
   void SetSimultaneousNum(int count) { simultaneous_ = count; }
 
-  TrackerResult Track(const CameraFrame& frame, const cv::Mat& grey);
+  TrackerResult Track(const std::shared_ptr<const CameraFrame>& frame, const cv::Mat& grey);
   void Adopt(const std::vector<Detection>& detections);
 
   // Whether a recognition would be of use: fewer targets followed than may be tracked at once, or
@@ -45,7 +45,7 @@ class ImageTrackingCore {
   void ForgetAll();
   // A report on the last frame again, with the losses of Forget and ForgetAll that no frame has
   // reported yet.
-  TrackerResult TakeLosses(long long frameIndex, double timestamp);
+  TrackerResult TakeLosses(const std::shared_ptr<const CameraFrame>& lastFrame);
   bool HasPendingLosses() const { return !pendingLost_.empty(); }
 
  private:

@@ -78,7 +78,7 @@ void OpenCvImageTracker::Command(std::function<void(ImageTrackingCore&)> command
     command(core_);
     if (core_.HasPendingLosses()) {
       std::lock_guard lock(mutex_);
-      report_.Replace(core_.TakeLosses(lastIndex_, lastTime_));
+      report_.Replace(core_.TakeLosses(lastFrame_));
     }
     return;
   }
@@ -101,7 +101,7 @@ void OpenCvImageTracker::ApplyCommands() {
 void OpenCvImageTracker::SubmitFrame(std::shared_ptr<const CameraFrame> frame) {
   if (!running_ || !frame || !frame->HasPixels()) return;
   if (!settings_.threaded) {
-    Process(*frame);
+    Process(frame);
     return;
   }
   {
@@ -117,9 +117,9 @@ std::optional<TrackerResult> OpenCvImageTracker::Poll() {
   return report_.Take();
 }
 
-void OpenCvImageTracker::Process(const CameraFrame& frame) {
-  const cv::Mat rgb(frame.height, frame.width, CV_8UC3,
-                    const_cast<std::uint8_t*>(frame.rgb.data()));
+void OpenCvImageTracker::Process(const std::shared_ptr<const CameraFrame>& frame) {
+  const cv::Mat rgb(frame->height, frame->width, CV_8UC3,
+                    const_cast<std::uint8_t*>(frame->rgb.data()));
   cv::Mat grey;
   cv::cvtColor(rgb, grey, cv::COLOR_RGB2GRAY);
 
@@ -138,8 +138,7 @@ void OpenCvImageTracker::Process(const CameraFrame& frame) {
   {
     std::lock_guard lock(mutex_);
     report_.Replace(std::move(result));
-    lastIndex_ = frame.index;
-    lastTime_ = frame.timestamp;
+    lastFrame_ = frame;
   }
   if (!core_.WantsRecognition()) return;
   RecognitionJob job{
@@ -184,10 +183,10 @@ void OpenCvImageTracker::TrackingLoop() {
     }
     ApplyCommands();
     if (frame && running_) {
-      Process(*frame);
+      Process(frame);
     } else if (core_.HasPendingLosses()) {
       std::lock_guard lock(mutex_);
-      report_.Replace(core_.TakeLosses(lastIndex_, lastTime_));
+      report_.Replace(core_.TakeLosses(lastFrame_));
     }
   }
 }

@@ -51,7 +51,7 @@ class OpenCvImageTracker : public ImageTracker {
   };
 
   // Runs on the tracking thread (or inline): commands, adoption, following, recognition hand-off.
-  void Process(const CameraFrame& frame);
+  void Process(const std::shared_ptr<const CameraFrame>& frame);
   void ApplyCommands();
   void Command(std::function<void(ImageTrackingCore&)> command);
   std::vector<Detection> RunRecognition(const RecognitionJob& job);
@@ -74,8 +74,7 @@ class OpenCvImageTracker : public ImageTracker {
   bool recognising_ = false;
   std::vector<Detection> detections_;
   UnpolledReport report_;
-  long long lastIndex_ = -1;
-  double lastTime_ = 0;
+  std::shared_ptr<const CameraFrame> lastFrame_;
 
   // Used by the recognition side only (the recognition thread, or inline).
   std::shared_ptr<const FeatureIndex> index_;

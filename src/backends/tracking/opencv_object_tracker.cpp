@@ -101,7 +101,7 @@ void OpenCvObjectTracker::ApplyCommands() {
 void OpenCvObjectTracker::SubmitFrame(std::shared_ptr<const CameraFrame> frame) {
   if (!running_ || !frame || !frame->HasPixels()) return;
   if (!settings_.threaded) {
-    Process(*frame);
+    Process(frame);
     return;
   }
   {
@@ -117,7 +117,8 @@ std::optional<TrackerResult> OpenCvObjectTracker::Poll() {
   return report_.Take();
 }
 
-void OpenCvObjectTracker::Process(const CameraFrame& frame) {
+void OpenCvObjectTracker::Process(const std::shared_ptr<const CameraFrame>& picture) {
+  const CameraFrame& frame = *picture;
   const cv::Mat rgb(frame.height, frame.width, CV_8UC3,
                     const_cast<std::uint8_t*>(frame.rgb.data()));
   cv::Mat grey;
@@ -141,6 +142,7 @@ void OpenCvObjectTracker::Process(const CameraFrame& frame) {
     core_.Adopt(RunRecognition(
         {.grey = grey, .camera = frame.intrinsics, .skip = core_.NotDueForRecognition()}));
   TrackerResult result = core_.Track(frame, grey);
+  result.frame = picture;  // the picture to draw behind the content placed from this report
   {
     std::lock_guard lock(mutex_);
     report_.Replace(std::move(result));
@@ -186,7 +188,7 @@ void OpenCvObjectTracker::TrackingLoop() {
     }
     ApplyCommands();
     if (frame && running_) {
-      Process(*frame);
+      Process(frame);
     } else if (core_.HasPendingLosses()) {
       std::lock_guard lock(mutex_);
       report_.Replace(core_.TakeLosses(lastIndex_, lastTime_));

@@ -51,7 +51,7 @@ class OpenCvObjectTracker : public ObjectTracker {
     std::set<int> skip;
   };
 
-  void Process(const CameraFrame& frame);
+  void Process(const std::shared_ptr<const CameraFrame>& picture);
   void ApplyCommands();
   void Command(std::function<void(ObjectTrackingCore&)> command);
   ObjectRecognition RunRecognition(const RecognitionJob& job);

@@ -7,8 +7,6 @@
 #include <opencv2/calib3d.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include "backends/tracking/target_features.h"
-
 namespace platform {
 
 bool PlausibleOutline(const std::vector<cv::Point2f>& corners, const cv::Size& frame,
@@ -59,7 +57,8 @@ long long FourSubsets(long long n) { return n < 4 ? 0 : n * (n - 1) * (n - 2) * 
 }  // namespace
 
 Recogniser::Recogniser(const ImageTrackerSettings& settings)
-    : settings_(settings), orb_(MakeOrb(settings.frameFeatures, settings.frameFastThreshold)) {}
+    : settings_(settings),
+      detector_(settings.frameFeatures, settings.frameCellSide, settings.frameFastThreshold) {}
 
 std::vector<Detection> Recogniser::Recognise(const FeatureIndex& index, const cv::Mat& grey,
                                              const cv::Mat& mask, const std::set<int>& skip) const {
@@ -74,8 +73,7 @@ std::vector<Detection> Recogniser::Recognise(const FeatureIndex& index, const cv
   }
   std::vector<cv::KeyPoint> keypoints;
   cv::Mat descriptors;
-  orb_->detectAndCompute(image, imageMask.empty() ? cv::noArray() : cv::InputArray(imageMask),
-                         keypoints, descriptors);
+  detector_.DetectAndCompute(image, imageMask, keypoints, descriptors);
   if (scale < 1.0)
     for (cv::KeyPoint& k : keypoints) k.pt *= static_cast<float>(1.0 / scale);
 

@@ -8,6 +8,7 @@
 #include "backends/backend_only.h"
 #include "backends/tracking/feature_index.h"
 #include "backends/tracking/image_tracker_settings.h"
+#include "backends/tracking/spread_features.h"
 
 namespace platform {
 
@@ -32,7 +33,7 @@ class Recogniser {
 
  private:
   ImageTrackerSettings settings_;
-  cv::Ptr<cv::ORB> orb_;
+  SpreadFeatureDetector detector_;
 };
 
 // Whether the page outline a homography gives is a plausible view of a flat page: convex, in

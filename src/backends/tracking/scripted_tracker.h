@@ -51,7 +51,7 @@ class ScriptedTracker : public Base {
     running_ = false;
     for (auto& target : tracked_) pendingLost_.push_back(target);
     tracked_.clear();
-    if (!pendingLost_.empty()) report_.Replace(Report(lastIndex_, lastTime_, {}));
+    if (!pendingLost_.empty()) report_.Replace(Report(lastFrame_, {}));
   }
   bool IsRunning() const override { return running_; }
 
@@ -60,8 +60,7 @@ class ScriptedTracker : public Base {
 
   void SubmitFrame(std::shared_ptr<const CameraFrame> frame) override {
     if (!running_ || !frame) return;
-    lastIndex_ = frame->index;
-    lastTime_ = frame->timestamp;
+    lastFrame_ = frame;
     std::vector<TargetInstance> instances;
     // Targets already tracked keep their place within the limit; new ones fill what is left.
     std::vector<std::shared_ptr<Target>> order = tracked_;
@@ -82,7 +81,7 @@ class ScriptedTracker : public Base {
       if (std::find(tracked_.begin(), tracked_.end(), target) == tracked_.end())
         pendingFound_.push_back(target);
     tracked_ = std::move(now);
-    report_.Replace(Report(frame->index, frame->timestamp, std::move(instances)));
+    report_.Replace(Report(frame, std::move(instances)));
   }
 
   std::optional<TrackerResult> Poll() override {
@@ -100,10 +99,12 @@ class ScriptedTracker : public Base {
       callbacks_.Push(
           [target = std::move(target), ok, done = std::move(done)] { done(target, ok); });
   }
-  TrackerResult Report(long long index, double time, std::vector<TargetInstance> instances) {
+  TrackerResult Report(const std::shared_ptr<const CameraFrame>& frame,
+                       std::vector<TargetInstance> instances) {
     TrackerResult result{.kind = this->kind(),
-                         .frameIndex = index,
-                         .timestamp = time,
+                         .frameIndex = frame ? frame->index : -1,
+                         .timestamp = frame ? frame->timestamp : 0,
+                         .frame = frame,
                          .instances = std::move(instances)};
     result.found = std::exchange(pendingFound_, {});
     result.lost = std::exchange(pendingLost_, {});
@@ -119,8 +120,7 @@ class ScriptedTracker : public Base {
   CallbackQueue callbacks_;
   bool running_ = false;
   int simultaneous_ = 1;
-  long long lastIndex_ = -1;
-  double lastTime_ = 0;
+  std::shared_ptr<const CameraFrame> lastFrame_;
 };
 
 }  // namespace platform

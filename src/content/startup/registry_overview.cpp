@@ -3,12 +3,14 @@
 #include <fmt/format.h>
 
 #include "content/startup/initializer.h"
+#include "content_store/records/scene_utilities.h"
 #include "content_store/registry/asset_bundle_manager.h"
 #include "engine/ui/text.h"
 #include "platform/log.h"
 
 using Orvanta::SceneManagement::AssetBundleManager;
 using Orvanta::SceneManagement::DataSetInfo;
+using Orvanta::SceneManagement::SceneUtilities;
 
 namespace {
 
@@ -48,7 +50,7 @@ void RegistryOverview::Refresh() {
   const std::vector<std::string> lines = Lines();
   std::string text;
   for (const std::string& line : lines) {
-    platform::Log::Info("Registry: " + line);
+    SceneUtilities::LogDebug("Registry: " + line);
     text += (text.empty() ? "" : "\n") + line;
   }
   if (overviewText) overviewText->SetText(text);

@@ -30,7 +30,7 @@ bool SceneUtilities::InitializeOnLoad(const std::filesystem::path& assetsFolder)
   instance = std::move(settings).Value();
   debugEnabled = instance->enableDebug;
   serverPath = instance->setServerURL;
-  Log::Info("static variables assigned for SceneUtilities");
+  LogDebug("static variables assigned for SceneUtilities");
   return true;
 }
 

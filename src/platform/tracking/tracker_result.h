@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/tracking/camera_frame.h"
 #include "platform/tracking/pose.h"
 #include "platform/tracking/target.h"
 
@@ -27,6 +28,9 @@ struct TrackerResult {
   TrackerKind kind = TrackerKind::Image;
   long long frameIndex = -1;
   double timestamp = 0;
+  // The camera frame the report was computed on (null when the tracker saw none): content placed
+  // from this report sits on this picture, so it is the picture to draw behind it.
+  std::shared_ptr<const CameraFrame> frame;
   std::vector<TargetInstance> instances;
   std::vector<std::shared_ptr<Target>> found;
   std::vector<std::shared_ptr<Target>> lost;

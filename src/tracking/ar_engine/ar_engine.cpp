@@ -9,6 +9,12 @@ namespace tracking {
 ArEngine::ArEngine(engine::Engine& engine)
     : engine_(engine), library_(engine.services().tracking), camera_(engine.services().camera) {}
 
+void ArEngine::SetCamera(platform::CameraDevice* camera) {
+  camera_ = camera;
+  // Frame indices are the source's own: the next source's pictures are not older than the last.
+  shown_ = nullptr;
+}
+
 void ArEngine::Attach(platform::Tracker& tracker) {
   if (std::find(trackers_.begin(), trackers_.end(), &tracker) == trackers_.end())
     trackers_.push_back(&tracker);
@@ -38,6 +44,8 @@ void ArEngine::OnFramePhase(engine::FramePhase phase) {
   for (platform::Tracker* tracker : std::vector(trackers_))
     if (auto result = tracker->Poll()) frame.results.push_back({tracker, std::move(*result)});
   if (!frame.input && frame.results.empty()) return;
+  ChooseShown(frame);
+  frame.shown = shown_;
   if (camera_)
     frame.camera = camera_->Intrinsics();
   else if (current_)
@@ -52,6 +60,23 @@ void ArEngine::SwitchToOtherCamera() {
   }
   const std::string error = otherCameraSwitch();
   if (!error.empty()) platform::Log::Warning("Camera switch: " + error);
+}
+
+void ArEngine::ChooseShown(const ArFrame& frame) {
+  const bool picture = frame.input && frame.input->HasPixels();
+  if (picture) ++inputsSinceShown_;
+  for (const ArTrackerReport& report : frame.results)
+    if (const auto& reported = report.result.frame; reported && reported->HasPixels()) {
+      // A late report on a frame older than the one shown would step the picture back.
+      if (shown_ && reported->index < shown_->index) continue;
+      shown_ = reported;
+      inputsSinceShown_ = 0;
+      return;
+    }
+  if (!picture) return;
+  const bool waiting = std::any_of(trackers_.begin(), trackers_.end(),
+                                   [](const platform::Tracker* t) { return t->IsRunning(); });
+  if (!shown_ || !waiting || inputsSinceShown_ > kMaxShownLag) shown_ = frame.input;
 }
 
 }  // namespace tracking

@@ -30,7 +30,7 @@ class ArEngine : public engine::EngineSystem {
   // The camera frames come from from now on (null: none, frames that carry only time). The
   // caller keeps the device alive while it is set, and opens and closes it; trackers keep their
   // targets and see the new camera's frames from the next engine frame.
-  void SetCamera(platform::CameraDevice* camera) { camera_ = camera; }
+  void SetCamera(platform::CameraDevice* camera);
 
   // Switches to the device's other camera (a phone's front or back one): through the hook the
   // run sets, which names where it switched to or why it could not. Without a hook the log says
@@ -51,6 +51,12 @@ class ArEngine : public engine::EngineSystem {
 
   // The newest camera frame handed on (null before the first).
   const std::shared_ptr<const platform::CameraFrame>& currentFrame() const { return current_; }
+  // The camera frame drawn behind the content (see ArFrame::shown; null before the first).
+  const std::shared_ptr<const platform::CameraFrame>& shownFrame() const { return shown_; }
+
+  // Camera frames the shown picture may trail the newest one by while waiting for a report on it;
+  // a tracker further behind (stalled, or far too slow) no longer holds the picture back.
+  static constexpr long long kMaxShownLag = 3;
 
   // Raised in every poll phase in which a camera frame was handed on or a tracker reported.
   engine::Event<const ArFrame&> frameUpdated;
@@ -59,6 +65,7 @@ class ArEngine : public engine::EngineSystem {
 
  private:
   std::shared_ptr<const platform::CameraFrame> NextFrame();
+  void ChooseShown(const ArFrame& frame);
 
   engine::Engine& engine_;
   platform::TrackingLibrary* library_;
@@ -66,6 +73,8 @@ class ArEngine : public engine::EngineSystem {
   bool paused_ = false;
   std::vector<platform::Tracker*> trackers_;
   std::shared_ptr<const platform::CameraFrame> current_;
+  std::shared_ptr<const platform::CameraFrame> shown_;
+  long long inputsSinceShown_ = 0;  // camera frames handed on since shown_ was a report's
   long long timeOnlyFrames_ = 0;
 };
 

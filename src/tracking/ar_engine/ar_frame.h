@@ -21,6 +21,12 @@ struct ArTrackerReport {
 struct ArFrame {
   // The camera frame handed to the trackers in this engine frame (null when none arrived).
   std::shared_ptr<const platform::CameraFrame> input;
+  // The camera frame to draw behind the content in this engine frame: the picture of the newest
+  // report that came with one, so content placed from a report sits on the picture the report was
+  // computed on (a tracker on its own threads reports a frame or so after it was taken). The
+  // newest camera frame before the first report, when no tracker is running, or when the trackers
+  // fell behind by more than `ArEngine::kMaxShownLag` frames. Null while there is no picture.
+  std::shared_ptr<const platform::CameraFrame> shown;
   // Reports of the attached trackers that finished a camera frame since the last engine frame,
   // in attach order. A tracker without a report here has nothing new: its targets keep the state
   // of its last report (trackers that work on their own threads report in a later frame).

@@ -1,5 +1,6 @@
 #include "tracking/camera/ar_session.h"
 
+#include "content_store/records/scene_utilities.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/texture2d.h"
@@ -20,7 +21,8 @@ void ARSession::OnEnable() {
   StartObjectTrackers();
   platform::CameraDevice* camera = ar.camera();
   if (!camera) {
-    platform::Log::Info("AR session without a camera: the trackers get frames without pictures");
+    Orvanta::SceneManagement::SceneUtilities::LogDebug(
+        "AR session without a camera: the trackers get frames without pictures");
     return;
   }
   if (camera->IsOpen()) return;
@@ -54,8 +56,10 @@ bool ARSession::SetTorch(bool on) {
 }
 
 void ARSession::ShowPicture(const tracking::ArFrame& frame) {
-  if (!arCamera || !frame.input || !frame.input->HasPixels()) return;
-  const platform::CameraFrame& input = *frame.input;
+  // The report's own picture, not the newest: content placed from a report sits on its picture.
+  if (!arCamera || !frame.shown || frame.shown == shownPicture_) return;
+  shownPicture_ = frame.shown;
+  const platform::CameraFrame& input = *frame.shown;
   // Two pictures in turn: the renderer may still be drawing the last one while the next is
   // written, and an upload into a texture being drawn from waits for that drawing.
   next_ = 1 - next_;

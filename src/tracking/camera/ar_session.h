@@ -12,6 +12,9 @@ namespace engine {
 class Camera;
 class Texture2D;
 }  // namespace engine
+namespace platform {
+struct CameraFrame;
+}
 class ObjectTrackerBehaviour;
 namespace tracking {
 struct ArFrame;
@@ -46,5 +49,6 @@ class ARSession : public engine::Component {
 
   std::array<std::shared_ptr<engine::Texture2D>, 2> pictures_;
   int next_ = 0;
+  std::shared_ptr<const platform::CameraFrame> shownPicture_;  // the frame the background shows
   engine::Event<const tracking::ArFrame&>::ListenerId frameListener_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "content_store/records/scene_utilities.h"
 #include "engine/engine.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/texture2d.h"
@@ -93,7 +94,7 @@ std::string ImageTargetController::TargetUrl() {
 
 engine::Routine ImageTargetController::LoadImageTarget() {
   const std::string url = TargetUrl();
-  platform::Log::Info(url);
+  Orvanta::SceneManagement::SceneUtilities::LogDebug(url);
   platform::WebService* web = engine().services().web;
   platform::TrackingLibrary* library = engine().system<tracking::ArEngine>().library();
   if (!web || !library) {
@@ -136,12 +137,13 @@ engine::Routine ImageTargetController::LoadImageTarget() {
   ImageTracker->LoadTarget(*this, [](ImageTargetController& controller, bool success) {
     const auto& images = controller.target->images();
     controller.targetImage = images.empty() ? nullptr : images.front();
-    platform::Log::Info(fmt::format("Load target: {} ({}) -> {}", controller.target->name(),
-                                    controller.target->runtimeId(), success));
+    Orvanta::SceneManagement::SceneUtilities::LogDebug(
+        fmt::format("Load target: {} ({}) -> {}", controller.target->name(),
+                    controller.target->runtimeId(), success));
     if (controller.targetImage)
-      platform::Log::Info(fmt::format("    Target image size: {} x {}",
-                                      controller.targetImage->width,
-                                      controller.targetImage->height));
+      Orvanta::SceneManagement::SceneUtilities::LogDebug(
+          fmt::format("    Target image size: {} x {}", controller.targetImage->width,
+                      controller.targetImage->height));
   });
   // Registered at once: the tracker's answer is only logged.
   TargetRegistered.Raise(target);

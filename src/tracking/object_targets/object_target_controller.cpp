@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "content_store/records/scene_utilities.h"
 #include "engine/engine.h"
 #include "platform/log.h"
 #include "platform/tracking/tracking_library.h"
@@ -83,8 +84,9 @@ engine::Routine ObjectTargetController::LoadObjTarget(
   }
   Tracker->LoadObjectTarget(*this, [](ObjectTargetController& controller, bool success) {
     controller.gameObject().SetActive(false);
-    platform::Log::Info(fmt::format("Load target: {} ({}) -> {}", controller.objTarget->name(),
-                                    controller.objTarget->runtimeId(), success));
+    Orvanta::SceneManagement::SceneUtilities::LogDebug(
+        fmt::format("Load target: {} ({}) -> {}", controller.objTarget->name(),
+                    controller.objTarget->runtimeId(), success));
   });
 }
 

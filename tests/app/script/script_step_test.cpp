@@ -11,14 +11,14 @@ TEST(ParseRunScript, ReadsStepsWithTheirLinesAndTiming) {
       "{\"do\": \"wait-scene\", \"scene\": \"Main\", \"timeout\": 20}\n"
       "\n"
       "# then tap\n"
-      "{\"do\": \"tap\", \"object\": \"Canvas/OpenAR\", \"frame\": 120}\n"
+      "{\"do\": \"tap\", \"object\": \"Canvas/Layout/OpenAR\", \"frame\": 120}\n"
       "{\"do\": \"key\", \"key\": \"back\", \"time\": 2.5}\n");
   ASSERT_TRUE(steps) << steps.Error();
   ASSERT_EQ(steps.Value().size(), 3u);
   EXPECT_EQ(steps.Value()[0].line, 2);
   EXPECT_EQ(steps.Value()[0].Describe(), "line 2: wait-scene Main");
   EXPECT_EQ(steps.Value()[1].frame, 120);
-  EXPECT_EQ(steps.Value()[1].Describe(), "line 5: tap Canvas/OpenAR");
+  EXPECT_EQ(steps.Value()[1].Describe(), "line 5: tap Canvas/Layout/OpenAR");
   EXPECT_EQ(steps.Value()[2].time, 2.5);
 }
 

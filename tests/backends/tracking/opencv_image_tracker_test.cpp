@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "backends/tracking/opencv_tracking_library.h"
+#include "backends/tracking/pose_from_corners.h"
 #include "support/tracking_sequences.h"
 
 namespace platform {
@@ -148,6 +149,35 @@ TEST_F(OpenCvImageTrackerTest, TellsTheRightPageAmongMany) {
   EXPECT_EQ(run.misplacedFrames, 0);
 }
 
+TEST_F(OpenCvImageTrackerTest, RecognisesAWeakPageOnABusySurface) {
+  // A soft photograph among the other targets, on surfaces whose corners outshine its own: a
+  // repeated pattern at an eighth of the view, grass at a sixteenth (160 px wide).
+  auto weak = MakeTargets(*library_, {{"photo", WeakPicture(1)}});
+  ASSERT_EQ(weak.size(), 1u);
+  const struct {
+    Surface surface;
+    double distance;
+  } cases[] = {{Surface::Tablecloth, 0.37}, {Surface::Grass, 0.52}};
+  for (const auto& c : cases) {
+    auto tracker = Tracker();
+    tracker->LoadTarget(weak[0], nullptr);
+    SyntheticScene scene = Scene(8,
+                                 {Page("photo", WeakPicture(1),
+                                       {{0, {-0.01, 0.0, c.distance}, {-10, 8, 0}},
+                                        {7, {0.01, 0.0, c.distance}, {8, -10, 4}}})},
+                                 640, 480);
+    scene.background = SurfacePicture(c.surface, 1);
+    const SequenceRun run = RunSequence(SyntheticRenderer(scene), *tracker);
+    const int found = FirstFound(run, "photo");
+    EXPECT_GE(found, 0) << SurfaceName(c.surface);
+    EXPECT_LE(found, 5) << SurfaceName(c.surface);
+    if (found >= 0) {
+      EXPECT_LT(CornerError(run.frames.back()[0]), 3.0) << SurfaceName(c.surface);
+    }
+    EXPECT_EQ(run.falseFounds, 0);
+  }
+}
+
 TEST_F(OpenCvImageTrackerTest, NeverFindsPicturesThatAreNotTargets) {
   auto tracker = Tracker(3);
   std::vector<SyntheticPage> pages;
@@ -235,6 +265,11 @@ TEST_F(OpenCvImageTrackerTest, TracksNoMoreTargetsAtOnceThanAllowedAndFindsMoreW
           most, std::count_if(frame.begin(), frame.end(), [](auto& p) { return p.tracked; }));
     EXPECT_EQ(most, static_cast<std::size_t>(limit)) << limit;
     EXPECT_TRUE(run.frames.back()[0].tracked) << "the first page keeps its place, limit " << limit;
+    if (limit >= 2) {
+      const int shown = 4;  // gen1's first frame, while the middle page is tracked
+      EXPECT_GE(FirstFound(run, "gen1"), shown) << limit;
+      EXPECT_LE(FirstFound(run, "gen1"), shown + 3) << "found within three frames, limit " << limit;
+    }
   }
 }
 
@@ -279,8 +314,10 @@ TEST_F(OpenCvImageTrackerTest, ThreadedTrackerReportsFromItsOwnThreads) {
   ASSERT_TRUE(tracker->Start());
   SyntheticRenderer renderer(Scene(400, {Page("cover", Picture("cover"), Sway(0, 400))}));
   bool found = false;
+  std::vector<std::vector<cv::Point2f>> truth;  // [frame] the page's true corners
   for (int f = 0; f < 400 && !found; ++f) {
     const RenderedFrame rendered = renderer.Render(f);
+    truth.push_back(rendered.truth[0].corners);
     auto frame = std::make_shared<CameraFrame>();
     frame->index = f;
     frame->timestamp = f / 30.0;
@@ -290,7 +327,20 @@ TEST_F(OpenCvImageTrackerTest, ThreadedTrackerReportsFromItsOwnThreads) {
     frame->rgb.assign(rendered.rgb.data, rendered.rgb.data + rendered.rgb.total() * 3);
     tracker->SubmitFrame(frame);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    if (auto result = tracker->Poll()) found = !result->found.empty();
+    auto result = tracker->Poll();
+    if (!result) continue;
+    // The report keeps the frame it was computed on, and its pose fits that frame, which is not
+    // the newest one submitted when the tracker runs behind.
+    ASSERT_TRUE(result->frame);
+    ASSERT_EQ(result->frame->index, result->frameIndex);
+    if (const TargetInstance* page = result->Find(target[0]->runtimeId())) {
+      found = true;
+      const PageObservation seen{
+          .truth = {.corners = truth[result->frameIndex]},
+          .corners = CornersFromPose(page->pose, 0.2, 0.2 * target[0]->aspectRatio(),
+                                     renderer.intrinsics())};
+      EXPECT_LT(CornerError(seen), 3.0) << "frame " << result->frameIndex;
+    }
   }
   ASSERT_TRUE(loadedOn) << "the load is reported by a poll";
   EXPECT_EQ(*loadedOn, std::this_thread::get_id()) << "callbacks run on the polling thread";

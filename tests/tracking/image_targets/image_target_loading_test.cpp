@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "content_store/records/scene_utilities.h"
 #include "engine/render/texture2d.h"
 #include "platform/tracking/tracking_library.h"
 #include "tracking/tracking_world.h"
@@ -25,7 +26,10 @@ TEST_F(ImageTargetLoadingTest, APictureIsLoadedRegisteredOnceAndItsImageKept) {
     ++registered;
     EXPECT_EQ(t, cover.target);
   });
+  // The loaded picture's size is a diagnostic line.
+  Orvanta::SceneManagement::SceneUtilities::debugEnabled = true;
   engine->RunFrames(10, kFrame);
+  Orvanta::SceneManagement::SceneUtilities::debugEnabled = false;
   EXPECT_EQ(registered, 1);
   ASSERT_TRUE(cover.target);
   EXPECT_EQ(cover.target->name(), "cover");

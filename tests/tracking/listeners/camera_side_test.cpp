@@ -3,6 +3,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
 #include "support/fake_camera_device.h"
+#include "tracking/ar_engine/ar_engine.h"
 #include "tracking/camera/ar_session.h"
 #include "tracking/image_targets/make_image_target.h"
 #include "tracking/listeners/camera_torch.h"
@@ -75,6 +76,78 @@ TEST_F(CameraSideTest, TheBackgroundShowsTheNewestPictureUprightAndOpaque) {
   }
   ar.GetComponent<ARSession>()->SetEnabled(false);
   EXPECT_FALSE(view->backgroundTexture) << "the session takes its picture along";
+}
+
+// An image tracker on its own threads, as seen from the frame loop: the report on a frame comes
+// at the next frame's poll, or never while stalled.
+class LateTracker : public platform::ImageTracker {
+ public:
+  void LoadTarget(std::shared_ptr<platform::Target>, platform::TargetCallback) override {}
+  void UnloadTarget(std::shared_ptr<platform::Target>, platform::TargetCallback) override {}
+  std::vector<std::shared_ptr<platform::Target>> Targets() const override { return {}; }
+  bool Start() override { return running = true; }
+  void Stop() override { running = false; }
+  bool IsRunning() const override { return running; }
+  int SimultaneousNum() const override { return 1; }
+  void SetSimultaneousNum(int) override {}
+  void SubmitFrame(std::shared_ptr<const platform::CameraFrame> frame) override {
+    if (!running) return;
+    if (!stalled && working) done = working;
+    working = std::move(frame);
+  }
+  std::optional<platform::TrackerResult> Poll() override {
+    if (!done) return std::nullopt;
+    platform::TrackerResult result{.frameIndex = done->index, .frame = done};
+    done = nullptr;
+    return result;
+  }
+
+  bool running = true;
+  bool stalled = false;
+  std::shared_ptr<const platform::CameraFrame> working, done;
+};
+
+TEST_F(CameraSideTest, TheBackgroundShowsThePictureOfTheReportDrawnOverIt) {
+  camera = &device;
+  MakeEngine();
+  engine::GameObject& ar = engine->CreateGameObject("ARCamera");
+  auto* view = ar.AddComponent<engine::Camera>();
+  ar.AddComponent<ARSession>();
+  auto& arEngine = engine->system<tracking::ArEngine>();
+  LateTracker tracker;
+  arEngine.Attach(tracker);
+  long long reported = -1, shown = -1;
+  const auto listener = arEngine.frameUpdated.Add([&](const tracking::ArFrame& frame) {
+    if (const auto* result = frame.ResultOf(tracker)) reported = result->frameIndex;
+    shown = frame.shown ? frame.shown->index : -1;
+  });
+  const auto backgroundShade = [&] {
+    return view->backgroundTexture ? view->backgroundTexture->GetPixels32()[5].r : -1;
+  };
+  struct Step {
+    bool stalled, running;
+    long long wantReported, wantShown;
+  };
+  // Before the first report the newest picture shows; then each report's own picture; a tracker
+  // that stalls holds the picture back for at most kMaxShownLag (3) frames; a stopped one not at
+  // all. Engine frame i takes camera frame i.
+  static_assert(tracking::ArEngine::kMaxShownLag == 3);
+  const std::vector<Step> steps{{false, true, -1, 0}, {false, true, 0, 0}, {false, true, 1, 1},
+                                {false, true, 2, 2},  {true, true, 2, 2},  {true, true, 2, 2},
+                                {true, true, 2, 2},   {true, true, 2, 7},  {false, false, 2, 8}};
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    tracker.stalled = steps[i].stalled;
+    tracker.running = steps[i].running;
+    const int index = static_cast<int>(i);
+    device.frames.push_back(Picture(index, index));
+    engine->Tick(kFrame);
+    EXPECT_EQ(reported, steps[i].wantReported) << "engine frame " << i;
+    EXPECT_EQ(shown, steps[i].wantShown) << "engine frame " << i;
+    EXPECT_EQ(backgroundShade(), steps[i].wantShown)
+        << "the background shows the frame shown, " << i;
+  }
+  arEngine.frameUpdated.Remove(listener);
+  arEngine.Detach(tracker);
 }
 
 TEST_F(CameraSideTest, ACameraThatCannotOpenIsLogged) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "backends/tracking/buffered_object_target.h"
+#include "content_store/records/scene_utilities.h"
 #include "engine/render/camera.h"
 #include "tracking/ar_engine/pose_to_transform.h"
 #include "tracking/camera/ar_session.h"
@@ -14,6 +15,9 @@ using Centre = ObjectTrackerBehaviour::CenterMode;
 
 class ObjectTargetsTest : public tracking_test::TrackingWorld {
  protected:
+  // The loading lines the runs wait for are diagnostic ones.
+  ObjectTargetsTest() { Orvanta::SceneManagement::SceneUtilities::debugEnabled = true; }
+  ~ObjectTargetsTest() override { Orvanta::SceneManagement::SceneUtilities::debugEnabled = false; }
   // The behaviour first, then the AR session that initialises it and feeds it frames.
   ObjectTrackerBehaviour& ObjectTracker(int simultaneous = 1) {
     if (!objectTracker) {
