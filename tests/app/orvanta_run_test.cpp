@@ -88,7 +88,9 @@ TEST_F(OrvantaRunTest, TheTerminalStaysQuietWithoutDebug) {
   std::istringstream lines(run.err);
   int ours = 0;
   for (std::string line; std::getline(lines, line);) {
-    if (!line.starts_with("[")) continue;
+    // Log lines start with their time of day, "HH:MM:SS.mmm ".
+    if (line.size() < 14 || line[2] != ':' || line[12] != ' ' || line[13] != '[') continue;
+    line.erase(0, 13);
     ++ours;
     EXPECT_TRUE(std::ranges::any_of(allowed, [&](const std::string& kind) {
       return line.starts_with(kind);
