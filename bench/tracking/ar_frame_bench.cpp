@@ -1,12 +1,14 @@
 // A whole frame of the AR scene at 720×1280: a camera frame in, recognition and tracking by the
 // OpenCV image tracker, the scene's update with a hundred targets loaded and one tracked, and the
-// drawing when the run has a graphics device. The tracker runs as the application runs it (on its
-// worker threads: the frame loop never waits for it) or inline, so that the frame pays for all of
-// its work. Reported in milliseconds: the frame and its parts on the main thread (camera, the AR
-// engine's hand-over and poll, the AR frame's handlers: the background picture and the target
-// poses, scene update, rendering), the share of frames with the page tracked and the share of
-// frames the tracker reported on (threaded, it drops the frames that came while it was busy), and
-// the frame's median and 95th percentile. Run it under `taskset -c 0,1` for a two-core machine.
+// drawing when the run has a graphics device; optionally with a scene effect on the tracked page
+// (a doorway into a room, or the chroma-key overlay over the whole view). The tracker runs as the
+// application runs it (on its worker threads: the frame loop never waits for it) or inline, so that
+// the frame pays for all of its work. Reported in milliseconds: the frame and its parts on the main
+// thread (camera, the AR engine's hand-over and poll, the AR frame's handlers: the background
+// picture and the target poses, scene update, rendering), the share of frames with the page tracked
+// and the share of frames the tracker reported on (threaded, it drops the frames that came while it
+// was busy), and the frame's median and 95th percentile. Run it under `taskset -c 0,1` for a
+// two-core machine.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -23,10 +25,19 @@
 #include "backends/tracking/opencv_tracking_library.h"
 #include "backends/tracking/tracking_figures.h"
 #include "content_store/registry/asset_bundle_manager.h"
+#include "effects/chroma/chroma_feed_overlay.h"
+#include "effects/portals/portal_manager.h"
 #include "engine/engine.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/reflection/type_registry.h"
+#include "engine/render/builtin_shaders.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/primitive_mesh.h"
 #include "engine/render/render_types.h"
+#include "engine/render/texture2d.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -52,6 +63,8 @@ using namespace Orvanta::SceneManagement;
 constexpr int kWidth = 720;
 constexpr int kHeight = 1280;
 constexpr int kTargets = 100;
+
+enum class Effect { None = 0, Portal = 1, ChromaOverlay = 2 };
 
 double Since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -113,7 +126,7 @@ class PhaseClock : public engine::EngineSystem {
 // 300 pixels wide in the frame).
 class ArWorld {
  public:
-  explicit ArWorld(bool threaded) {
+  ArWorld(bool threaded, Effect effect) {
     engine::RegisterRenderTypes(engine::TypeRegistry::Instance());
     engine::RegisterUiTypes(engine::TypeRegistry::Instance());
     RegisterTrackingTypes(engine::TypeRegistry::Instance());
@@ -171,6 +184,9 @@ class ArWorld {
     engine->system<PhaseClock<false>>().times = &times;
     // Loaded, started, found.
     engine->RunUntil([&] { return Tracked() == 1; }, 600);
+    if (effect == Effect::Portal) AddPortal();
+    if (effect == Effect::ChromaOverlay) AddChromaOverlay();
+    engine->RunFrames(2);
   }
   ~ArWorld() {
     engine.reset();
@@ -215,6 +231,77 @@ class ArWorld {
     listener->startPaused = false;
   }
 
+  engine::GameObject& TrackedPage() const {
+    for (auto* c : engine->FindObjectsOfType<ImageTargetController>())
+      if (c->Tracked) return c->gameObject();
+    return *engine->Find("ImageTracker");
+  }
+
+  // A doorway on the page (marking the stencil) into a box of five walls behind it drawn where
+  // the doorway marked, with the trigger ball on the camera and the doorway's volume.
+  void AddPortal() {
+    engine::GameObject& probe = engine->CreateGameObject("PortalSwitcher");
+    probe.SetTag("PortalSwitcher");
+    probe.transform().SetParent(&engine->Find("ARCamera")->transform(), false);
+    auto* ball = probe.AddComponent<engine::SphereCollider>();
+    ball->radius = 0.01f;
+    ball->isTrigger = true;
+    engine::GameObject& page = TrackedPage();
+    auto wall = std::make_shared<engine::Material>("Unlit/Texture");
+    wall->SetMainTexture(std::make_shared<engine::Texture2D>(256, 256));
+    wall->SetInt("_StencilRef", 1);
+    wall->SetInt("_CullMode", 0);
+    engine::GameObject& room = engine->CreateGameObject("Room");
+    room.transform().SetParent(&page.transform(), false);
+    const std::pair<engine::Vector3, engine::Vector3> walls[] = {{{0, 0, 1}, {0, 0, 0}},
+                                                                 {{-0.35f, 0, 0.5f}, {0, 90, 0}},
+                                                                 {{0.35f, 0, 0.5f}, {0, 90, 0}},
+                                                                 {{0, -0.45f, 0.5f}, {90, 0, 0}},
+                                                                 {{0, 0.45f, 0.5f}, {90, 0, 0}}};
+    for (const auto& [position, euler] : walls) {
+      engine::GameObject& quad = engine->CreateGameObject("Wall");
+      quad.transform().SetParent(&room.transform(), false);
+      quad.transform().SetLocalPosition(position);
+      quad.transform().SetLocalEulerAngles(euler);
+      quad.AddComponent<engine::MeshFilter>()->sharedMesh =
+          engine::PrimitiveMeshOf(engine::PrimitiveShape::Quad);
+      quad.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(wall);
+    }
+    auto mask = std::make_shared<engine::Material>("Unlit/Color");
+    mask->renderQueue = engine::Material::kGeometryQueue - 10;
+    for (const auto& [name, value] : {std::pair{"_StencilComp", 8},
+                                      {"_StencilRef", 1},
+                                      {"_StencilWrite", 1},
+                                      {"_ColorMask", 0},
+                                      {"_ZWrite", 0}})
+      mask->SetInt(name, value);
+    engine::GameObject& doorway = engine->CreateGameObject("Doorway");
+    doorway.SetActive(false);
+    doorway.transform().SetParent(&page.transform(), false);
+    doorway.transform().SetLocalEulerAngles({-90, 0, 0});
+    doorway.transform().SetLocalScale({0.07f, 1, 0.09f});
+    doorway.AddComponent<engine::MeshFilter>()->sharedMesh =
+        engine::PrimitiveMeshOf(engine::PrimitiveShape::Plane);
+    doorway.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(mask);
+    auto* volume = doorway.AddComponent<engine::BoxCollider>();
+    volume->isTrigger = true;
+    volume->size = {10, 0.5f, 10};
+    auto* portal = doorway.AddComponent<PortalManager>();
+    portal->PortalContent = &room;
+    portal->selfPatterns = true;
+    doorway.SetActive(true);
+  }
+
+  // The camera picture drawn again over the whole frame through the keying material.
+  void AddChromaOverlay() {
+    auto* overlay = engine->Find("ARCamera")->AddComponent<ChromaFeedOverlay>();
+    auto keying = std::make_shared<engine::Material>(std::string(engine::kChromaKeyShader));
+    keying->SetColor("_KeyColor", engine::Color(0.12f, 0.72f, 0.23f, 1.f));
+    keying->SetFloat("_Threshold", 0.12f);
+    keying->SetFloat("_Softness", 0.06f);
+    overlay->ChromaKeyOn(keying);
+  }
+
   testing_support::TemporaryFolder storage;
   // Null when EGL cannot start here: the frame is then measured without drawing.
   platform::HeadlessGraphics graphics;
@@ -224,13 +311,14 @@ class ArWorld {
   std::unique_ptr<platform::OpenCvTrackingLibrary> library;
 };
 
-// Arguments: threaded (1: the tracker on its worker threads, 0: inside the frame) and paced (1:
+// Arguments: threaded (1: the tracker on its worker threads, 0: inside the frame), paced (1:
 // each frame starts 1/60 s after the one before, as the application's frame loop runs, so the
-// tracker's threads and the renderer's work in the time between; the time is the frame's own).
+// tracker's threads and the renderer's work in the time between; the time is the frame's own)
+// and effect (0: none, 1: a portal into a room on the page, 2: the chroma-key overlay).
 void BM_WholeArFrame(benchmark::State& state) {
   const bool threaded = state.range(0) != 0;
   const bool paced = state.range(1) != 0;
-  ArWorld world(threaded);
+  ArWorld world(threaded, static_cast<Effect>(state.range(2)));
   if (world.Tracked() != 1 || world.Loaded() != kTargets) {
     state.SkipWithError("the page was not found with every target loaded");
     return;
@@ -274,10 +362,12 @@ void BM_WholeArFrame(benchmark::State& state) {
   state.counters["drawing"] = world.engine->services().graphics ? 1 : 0;
 }
 BENCHMARK(BM_WholeArFrame)
-    ->ArgNames({"threaded", "paced"})
-    ->Args({1, 0})
-    ->Args({0, 0})
-    ->Args({1, 1})
+    ->ArgNames({"threaded", "paced", "effect"})
+    ->Args({1, 0, 0})
+    ->Args({0, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({1, 1, 1})
+    ->Args({1, 1, 2})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);

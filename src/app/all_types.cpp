@@ -7,6 +7,7 @@
 #include "content/module_display/module_display_types.h"
 #include "content/startup/startup_types.h"
 #include "content_store/registry/content_store_types.h"
+#include "effects/effects_types.h"
 #include "effects/interaction/interaction_types.h"
 #include "effects/motion/motion_types.h"
 #include "engine/animation/animation_types.h"
@@ -50,6 +51,7 @@ void RegisterAllTypes() {
     RegisterMediaTypes(registry);
     RegisterMotionTypes(registry);
     RegisterInteractionTypes(registry);
+    RegisterEffectsTypes(registry);
   });
 }
 

@@ -212,6 +212,9 @@ int RunCli(int argc, char** argv) {
   std::string checkUrl;
   auto* check = cli.add_subcommand("check", "Check a content server as the application uses it");
   check->add_option("URL", checkUrl, "Content server root")->type_name("URL")->required();
+  bool checkEdge = false;
+  check->add_flag("--edge", checkEdge,
+                  "Also check how each file is served: type, caching, validators, encoding");
   check->add_option("--assets", shippedAssets, "Folder of the shipped files templates may name")
       ->type_name("DIR");
 
@@ -325,7 +328,7 @@ int RunCli(int argc, char** argv) {
   if (runCommand->parsed()) return RunApplication(run.Parsed());
   if (pack->parsed()) return PackCommand(packSource, packOut, shippedAssets);
   if (serve->parsed()) return ServeCommand(serveDir, port);
-  if (check->parsed()) return CheckCommand(checkUrl, shippedAssets);
+  if (check->parsed()) return CheckCommand(checkUrl, shippedAssets, checkEdge);
   if (sampleMedia->parsed()) return SampleMediaCommand(mediaFolder);
   if (printPages->parsed()) return PrintPagesCommand(pagesSource, pagesOut);
   if (dump->parsed()) return StoreDumpCommand(storeData);

@@ -9,6 +9,7 @@
 #include "app/content_tools/content_checker.h"
 #include "app/content_tools/content_packer.h"
 #include "app/content_tools/content_server.h"
+#include "app/content_tools/edge_check.h"
 #include "app/content_tools/print_pages.h"
 #include "app/content_tools/sample_media.h"
 #include "app/exit_status.h"
@@ -58,12 +59,14 @@ int ServeCommand(const std::filesystem::path& dir, int port) {
   return exit_status::kOk;
 }
 
-int CheckCommand(const std::string& url, const std::filesystem::path& shippedAssets) {
+int CheckCommand(const std::string& url, const std::filesystem::path& shippedAssets, bool edge) {
   RegisterAllTypes();
   HttpContentSource source(url);
   std::vector<std::string> warnings, ratings;
-  const auto problems =
-      CheckContent(source, EngineBundleValidator(shippedAssets), &warnings, &ratings);
+  auto problems = CheckContent(source, EngineBundleValidator(shippedAssets), &warnings, &ratings);
+  if (edge)
+    for (std::string& mistake : CheckEdge(url, source.foundPaths()))
+      problems.push_back(std::move(mistake));
   for (const std::string& rating : ratings) std::cout << rating << "\n";
   for (const std::string& warning : warnings) std::cout << "warning: " << warning << "\n";
   for (const std::string& problem : problems) std::cout << problem << "\n";

@@ -38,8 +38,9 @@ TEST_F(CheckTest, EveryTargetPictureIsRatedForHowWellItWillTrack) {
   std::vector<std::string> ratings;
   const auto problems = CheckContent(source, validator, nullptr, &ratings);
   EXPECT_TRUE(problems.empty());
-  // Magazine's three targets and Poster's one of three pictures; module pictures are no targets.
-  ASSERT_EQ(ratings.size(), 6u);
+  // Magazine's three targets, Poster's one of three pictures and Effects' three targets (the
+  // window page with its flat area too); module pictures are no targets.
+  ASSERT_EQ(ratings.size(), 9u);
   for (const std::string& rating : ratings) {
     EXPECT_NE(rating.find("target \""), std::string::npos) << rating;
     EXPECT_NE(rating.find("tracks 5/5 ("), std::string::npos) << rating;

@@ -25,15 +25,23 @@ TEST_F(PackTest, TheServerTreeHasTheLayoutTheApplicationFetches) {
   EXPECT_EQ(names, (std::vector<std::string>{
                        ".packed-files",  // what this pack wrote, so that a later one may replace it
                        "Android/AssetBundles/AssetBundles",
+                       "Android/AssetBundles/content/effects/panorama",
+                       "Android/AssetBundles/content/effects/portal",
+                       "Android/AssetBundles/content/effects/window",
                        "Android/AssetBundles/content/magazine/back",
                        "Android/AssetBundles/content/magazine/cover",
                        "Android/AssetBundles/content/magazine/recipe",
                        "Android/AssetBundles/content/poster/triptych",
+                       "Datasets/Effects.json",
                        "Datasets/Magazine.json",
                        "Datasets/Poster.json",
+                       "Images/Modules/effects.jpg",
                        "Images/Modules/magazine.jpg",
                        "Images/Modules/poster.jpg",
                        "Images/News/welcome.jpg",
+                       "Images/Targets/Effects/panorama.jpg",
+                       "Images/Targets/Effects/portal.jpg",
+                       "Images/Targets/Effects/window.jpg",
                        "Images/Targets/Magazine/back.jpg",
                        "Images/Targets/Magazine/cover.jpg",
                        "Images/Targets/Magazine/recipe.jpg",
@@ -48,6 +56,8 @@ TEST_F(PackTest, TheServerTreeHasTheLayoutTheApplicationFetches) {
                        "News/news.json",
                        "Streams/back.mp4",
                        "Streams/poster-theme.wav",
+                       "hosting/headers.json",  // how to host the tree, for the publisher
+                       "hosting/nginx.conf",
                    }));
   // Documents and pictures are the authored files, unchanged.
   const auto authored = TreeFiles(SampleAuthoringFolder());
@@ -69,7 +79,9 @@ TEST_F(PackTest, EachTargetBundleHoldsItsTemplateFirstAndItsVideoAndAssets) {
   ASSERT_TRUE(manifest) << manifest.Error();
   EXPECT_EQ(manifest.Value().GetAllAssetBundles(),
             (std::vector<std::string>{"content/magazine/cover", "content/magazine/back",
-                                      "content/magazine/recipe", "content/poster/triptych"}));
+                                      "content/magazine/recipe", "content/poster/triptych",
+                                      "content/effects/portal", "content/effects/panorama",
+                                      "content/effects/window"}));
 
   using Kind = bundles::BundleObjectKind;
   using Objects = std::vector<std::pair<std::string, Kind>>;
@@ -118,6 +130,35 @@ TEST_F(PackTest, EachTargetBundleHoldsItsTemplateFirstAndItsVideoAndAssets) {
         {"white#texture", Kind::Texture},
         {"white", Kind::Sprite},
         {"tone", Kind::Audio}}},
+      {"content/effects/portal",
+       {{"Content", Kind::Template},
+        {"room-wall", Kind::Texture},
+        {"cube#mesh/0", Kind::Mesh},
+        {"cube#material/0", Kind::Material},
+        {"cube#texture/0", Kind::Texture},
+        {"doorway", Kind::Material},
+        {"room-wall-material", Kind::Material},
+        {"room-cube", Kind::Material},
+        {"white#texture", Kind::Texture},
+        {"white", Kind::Sprite}}},
+      {"content/effects/panorama",
+       {{"Content", Kind::Template},
+        {"panorama-lake", Kind::Texture},
+        {"panorama-dunes", Kind::Texture},
+        {"doorway-360", Kind::Material},
+        {"panorama", Kind::Material},
+        {"badge#texture", Kind::Texture},
+        {"badge", Kind::Sprite},
+        {"white#texture", Kind::Texture},
+        {"white", Kind::Sprite}}},
+      {"content/effects/window",
+       {{"Content", Kind::Template},
+        {"cube#mesh/0", Kind::Mesh},
+        {"cube#material/0", Kind::Material},
+        {"cube#texture/0", Kind::Texture},
+        {"chroma-key", Kind::Material},
+        {"white#texture", Kind::Texture},
+        {"white", Kind::Sprite}}},
   };
   for (const std::string& key : manifest.Value().GetAllAssetBundles()) {
     const auto& bytes = files.at(content_paths::BundlePath(key));
@@ -322,7 +363,7 @@ TEST(PackProblemsTest, AnOutputHoldingFilesPackDidNotWriteIsNotReplaced) {
   const std::vector<Case> cases = {
       {"another authoring folder",
        [](const auto& out) { fs::copy(SampleAuthoringFolder(), out, fs::copy_options::recursive); },
-       "Bundles/Magazine/Back/bundle.json"},
+       "Bundles/Effects/Panorama/bundle.json"},
       {"a packed tree with a file added by hand",
        [&](const auto& out) {
          ASSERT_TRUE(PackContent(SampleAuthoringFolder(), out, validator).empty());

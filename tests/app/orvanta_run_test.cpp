@@ -103,15 +103,15 @@ TEST_F(OrvantaRunTest, AFirstOnlineRunFetchesEverythingIntoTheMainScene) {
   const ProcessResult run = Run({"--until-scene", "Main", "--language", "German"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("active scene: Main"), std::string::npos) << run.out;
-  // 1 refresh + 2 datasets x (description + content step) + 6 pictures.
-  EXPECT_TRUE(Logged("Start-up downloads ended: 11 of 11; loading scene Main"));
+  // 1 refresh + 3 datasets x (description + content step) + 9 pictures.
+  EXPECT_TRUE(Logged("Start-up downloads ended: 16 of 16; loading scene Main"));
   EXPECT_TRUE(Logged("Registry: Dataset Poster: \"Poster\", 1 target, 3 pictures"));
   EXPECT_TRUE(Logged("german.json"));
   EXPECT_TRUE(platform::FileExists(data() / "Images/Targets/Poster/right.jpg"));
 
   const nlohmann::json dump = StoreDump();
   ASSERT_TRUE(dump.is_object()) << dump;
-  EXPECT_EQ(dump["DatasetManager"], nlohmann::json::parse(R"(["Magazine", "Poster"])"));
+  EXPECT_EQ(dump["DatasetManager"], nlohmann::json::parse(R"(["Magazine", "Poster", "Effects"])"));
   EXPECT_EQ(dump["InitFile"]["minVersion"], "1.0");
   EXPECT_EQ(dump["Magazine"]["title"], "Magazine");
   // The home screen showed it.
@@ -190,12 +190,12 @@ TEST_F(OrvantaRunTest, ADatasetWithAllItsPicturesStoredCountsTwoDownloads) {
   }
 }
 
-TEST_F(OrvantaRunTest, TwoDatasetsWithFourMissingPicturesCountNineDownloads) {
+TEST_F(OrvantaRunTest, ThreeDatasetsWithSevenMissingPicturesCountFourteenDownloads) {
   for (const auto& picture :
        {"Images/Targets/Magazine/cover.jpg", "Images/Targets/Poster/middle.jpg"})
     StorePicture(picture);
   ASSERT_EQ(Run({"--until-scene", "Main"}).exitCode, 0);
-  EXPECT_TRUE(Logged("Start-up downloads ended: 9 of 9; loading scene Main"));
+  EXPECT_TRUE(Logged("Start-up downloads ended: 14 of 14; loading scene Main"));
   for (const auto& picture :
        {"Images/Targets/Magazine/recipe.jpg", "Images/Targets/Magazine/back.jpg",
         "Images/Targets/Poster/left.jpg", "Images/Targets/Poster/right.jpg"})
@@ -209,10 +209,10 @@ TEST_F(OrvantaRunTest, ADescriptionAnswering500LeavesTheOtherDatasetsFetched) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(Logged(
       "Encountered an error while downloading JSON File(Datasets/Poster.json): HTTP/1.1 500"));
-  // 1 refresh + Magazine's 2 steps and 3 pictures + Poster's description.
-  EXPECT_TRUE(Logged("Start-up downloads ended: 7 of 7; loading scene Main"));
+  // 1 refresh + Magazine's and Effects' 2 steps and 3 pictures each + Poster's description.
+  EXPECT_TRUE(Logged("Start-up downloads ended: 12 of 12; loading scene Main"));
   const nlohmann::json dump = StoreDump();
-  EXPECT_EQ(dump["DatasetManager"], nlohmann::json::parse(R"(["Magazine"])"));
+  EXPECT_EQ(dump["DatasetManager"], nlohmann::json::parse(R"(["Magazine", "Effects"])"));
   EXPECT_FALSE(dump.contains("Poster"));
   EXPECT_EQ(Requests("/Images/Targets/Poster/left.jpg"), 0u);
 }
@@ -255,7 +255,7 @@ TEST(OrvantaRunWithoutServerTest, ServesTheSampleItselfOnLoopback) {
     return m.starts_with("Serving the sample content at http://127.0.0.1:");
   }));
   EXPECT_TRUE(std::ranges::any_of(messages, [](const std::string& m) {
-    return m == "Start-up downloads ended: 11 of 11; loading scene Main";
+    return m == "Start-up downloads ended: 16 of 16; loading scene Main";
   }));
 }
 

@@ -62,6 +62,41 @@ TEST(SampleMediaTest, PicturesAreTheSameEveryTimeAndRichInFeatures) {
   EXPECT_GE(keypoints.size(), 900u) << "too little texture to track";
 }
 
+// A chroma-key page: the flat area holds exactly its colour (within the JPEG's error), the rest
+// of the picture keeps its detail.
+TEST(SampleMediaTest, AFlatAreaIsOneColourInsideThePicture) {
+  const FlatArea area{0.25f, 0.1f, 0.5f, 0.4f, 0x1F, 0xB8, 0x3A};
+  const auto jpeg = MakeSamplePicture("WINDOW", 73, 480, 640, area);
+  ASSERT_TRUE(jpeg) << jpeg.Error();
+  const cv::Mat picture = cv::imdecode(jpeg.Value(), cv::IMREAD_COLOR);
+  const cv::Rect inside(130, 74, 220, 236);  // the area 10 pixels in from its edges
+  cv::Scalar mean, deviation;
+  cv::meanStdDev(picture(inside), mean, deviation);
+  EXPECT_NEAR(mean[0], 0x3A, 3);
+  EXPECT_NEAR(mean[1], 0xB8, 3);
+  EXPECT_NEAR(mean[2], 0x1F, 3);
+  EXPECT_LT(deviation[1], 3);
+  cv::meanStdDev(picture(cv::Rect(0, 400, 480, 240)), mean, deviation);
+  EXPECT_GT(deviation[1], 20) << "the rest of the page lost its detail";
+}
+
+TEST(SampleMediaTest, AFlatAreaOutsideThePictureOrWithABadColourIsRefused) {
+  for (const char* picture : {R"("flatArea": [0.5, 0.1, 0.6, 0.2])", R"("flatArea": [0.1, 0.1])",
+                              R"("flatArea": [0.1, 0.1, 0.2, 0.2], "flatColor": "green")"}) {
+    SCOPED_TRACE(picture);
+    testing_support::TemporaryFolder folder;
+    ASSERT_TRUE(platform::WriteTextFile(
+        folder / "generated.json",
+        std::string(
+            R"({"pictures": [{"file": "a.jpg", "label": "A", "width": 64, "height": 64, )") +
+            picture + "}]}"));
+    const auto problems = WriteSampleMedia(folder.path());
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("a.jpg: flat"), std::string::npos) << problems[0];
+    EXPECT_FALSE(std::filesystem::exists(folder / "a.jpg"));
+  }
+}
+
 TEST(SampleMediaTest, VideosAreTheSameEveryTimeAndPlayBack) {
   testing_support::TemporaryFolder folder;
   ASSERT_TRUE(WriteSampleVideo(folder / "a.mp4", "Clip", 160, 120, 10, 12));

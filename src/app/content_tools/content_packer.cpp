@@ -12,6 +12,7 @@
 
 #include "app/content_tools/content_checker.h"
 #include "app/content_tools/content_paths.h"
+#include "app/content_tools/hosting_files.h"
 #include "app/content_tools/sample_media.h"
 #include "backends/codec/opencv_image_codec.h"
 #include "backends/model/gltf_model_importer.h"
@@ -110,6 +111,7 @@ class Packer {
     }
     PackLanguages();
     PackStreams();
+    PackHosting();
     std::string list;
     for (const std::string& path : written_) list += path + "\n";
     Write("the list of packed files", std::string(kPackedFiles), Bytes(list.begin(), list.end()));
@@ -345,6 +347,14 @@ class Packer {
   }
 
   static constexpr const char* kStreamsFolder = "Streams";
+
+  // How to host the tree: its cache policy for object stores and CDNs, and for nginx.
+  void PackHosting() {
+    const std::string folder = std::string(kHostingFolder) + "/";
+    for (const auto& [name, text] : {std::pair{"headers.json", HostingHeadersJson()},
+                                     std::pair{"nginx.conf", HostingNginxConf()}})
+      Write("hosting", folder + name, Bytes(text.begin(), text.end()));
+  }
 
   fs::path src_;
   fs::path staging_;

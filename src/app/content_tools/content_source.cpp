@@ -32,6 +32,7 @@ FetchResult HttpContentSource::Fetch(std::string_view path, platform::WebPurpose
     return {.status = FetchResult::Status::Missing, .error = request->error()};
   if (!request->error().empty())
     return {.status = FetchResult::Status::Failed, .error = request->error()};
+  foundPaths_.emplace(path);
   const auto bytes = request->bytes();
   return {.status = FetchResult::Status::Found, .bytes = {bytes.begin(), bytes.end()}};
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,9 +41,12 @@ class HttpContentSource : public ContentSource {
  public:
   explicit HttpContentSource(std::string root) : root_(std::move(root)) {}
   FetchResult Fetch(std::string_view path, platform::WebPurpose purpose) override;
+  // The paths fetched so far that the server had, in name order.
+  const std::set<std::string>& foundPaths() const { return foundPaths_; }
 
  private:
   std::string root_;
+  std::set<std::string> foundPaths_;
   platform::CurlWebService web_;
 };
 

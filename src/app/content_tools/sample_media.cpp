@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <memory>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -91,13 +92,34 @@ struct PictureSpec {
   std::uint32_t seed = 1;
   int width = 640;
   int height = 480;
+  // Left, top, width, height as parts of the picture; empty for none.
+  std::vector<float> flatArea;
+  std::string flatColor = "#1FB83A";
   static constexpr auto kJsonFields =
       std::make_tuple(platform::JsonField("file", &PictureSpec::file),
                       platform::JsonField("label", &PictureSpec::label),
                       platform::JsonField("seed", &PictureSpec::seed),
                       platform::JsonField("width", &PictureSpec::width),
-                      platform::JsonField("height", &PictureSpec::height));
+                      platform::JsonField("height", &PictureSpec::height),
+                      platform::JsonField("flatArea", &PictureSpec::flatArea),
+                      platform::JsonField("flatColor", &PictureSpec::flatColor));
 };
+
+// The spec's flat area, or a message saying what is wrong with it.
+platform::Result<std::optional<FlatArea>> FlatAreaOf(const PictureSpec& spec) {
+  using R = platform::Result<std::optional<FlatArea>>;
+  if (spec.flatArea.empty()) return R::Success(std::nullopt);
+  const auto& a = spec.flatArea;
+  if (a.size() != 4 || a[0] < 0.f || a[1] < 0.f || a[2] <= 0.f || a[3] <= 0.f ||
+      a[0] + a[2] > 1.f || a[1] + a[3] > 1.f)
+    return R::Failure("flatArea must be [left, top, width, height] inside the picture (0..1)");
+  unsigned rgb = 0;
+  if (spec.flatColor.size() != 7 || spec.flatColor[0] != '#' ||
+      std::sscanf(spec.flatColor.c_str() + 1, "%6x", &rgb) != 1)
+    return R::Failure("flatColor must read #RRGGBB");
+  return R::Success(FlatArea{a[0], a[1], a[2], a[3], static_cast<std::uint8_t>(rgb >> 16),
+                             static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb)});
+}
 
 struct VideoSpec {
   std::string file;
@@ -195,7 +217,8 @@ platform::Result<bool> WriteSampleObject(const std::filesystem::path& objFile,
 
 platform::Result<std::vector<std::uint8_t>> MakeSamplePicture(const std::string& label,
                                                               std::uint32_t seed, int width,
-                                                              int height) {
+                                                              int height,
+                                                              const std::optional<FlatArea>& flat) {
   using R = platform::Result<std::vector<std::uint8_t>>;
   if (width < 16 || height < 16 || width > 8192 || height > 8192)
     return R::Failure("picture size out of range");
@@ -208,6 +231,12 @@ platform::Result<std::vector<std::uint8_t>> MakeSamplePicture(const std::string&
   canvas += grain;
   canvas -= grain * 0.5;
   DrawLabel(canvas, label, height / 200.0, {width / 12, height * 3 / 5});
+  if (flat)
+    cv::rectangle(
+        canvas,
+        cv::Rect(static_cast<int>(flat->left * width), static_cast<int>(flat->top * height),
+                 static_cast<int>(flat->width * width), static_cast<int>(flat->height * height)),
+        cv::Scalar(flat->blue, flat->green, flat->red), cv::FILLED);
   std::vector<std::uint8_t> jpeg;
   if (!cv::imencode(".jpg", canvas, jpeg, {cv::IMWRITE_JPEG_QUALITY, 88}))
     return R::Failure("JPEG encoding failed");
@@ -260,7 +289,13 @@ std::vector<std::string> WriteSampleMedia(const std::filesystem::path& authoring
   for (const PictureSpec& picture : list.Value().pictures) {
     const auto file = destination(picture.file);
     if (!file) continue;
-    auto jpeg = MakeSamplePicture(picture.label, picture.seed, picture.width, picture.height);
+    const auto flat = FlatAreaOf(picture);
+    if (!flat) {
+      problems.push_back(picture.file + ": " + flat.Error());
+      continue;
+    }
+    auto jpeg =
+        MakeSamplePicture(picture.label, picture.seed, picture.width, picture.height, flat.Value());
     if (!jpeg)
       problems.push_back(picture.file + ": " + jpeg.Error());
     else if (!platform::CreateFolder(file->parent_path()) ||

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,19 @@ namespace app {
 
 // Pictures and videos for sample content, the same bytes on every run.
 
+// An area of one flat colour on a sample picture (a chroma-key window in the page): its left,
+// top, width and height as parts of the picture's width and height.
+struct FlatArea {
+  float left = 0.f, top = 0.f, width = 0.f, height = 0.f;
+  std::uint8_t red = 0, green = 0, blue = 0;
+};
+
 // A JPEG picture full of detail to track: overlapping shapes in many colours, lines, grain and
-// the label written large, all drawn from `seed`.
-platform::Result<std::vector<std::uint8_t>> MakeSamplePicture(const std::string& label,
-                                                              std::uint32_t seed, int width,
-                                                              int height);
+// the label written large, all drawn from `seed`; with `flat`, that area painted over in its one
+// colour.
+platform::Result<std::vector<std::uint8_t>> MakeSamplePicture(
+    const std::string& label, std::uint32_t seed, int width, int height,
+    const std::optional<FlatArea>& flat = std::nullopt);
 
 // An H.264 video with an AAC 440 Hz tone in an MP4 file: shapes moving over a coloured
 // background with the label, and each frame's number as a block code and in digits
@@ -30,7 +39,7 @@ platform::Result<bool> WriteSampleTone(const std::filesystem::path& file, double
 
 // Makes every file that "generated.json" in the authoring folder lists:
 //   {"pictures": [{"file": "Images/cover.jpg", "label": "Cover", "seed": 1, "width": 640, "height":
-//   480}],
+//   480, "flatArea": [0.2, 0.3, 0.6, 0.4], "flatColor": "#1FB83A"}],  (the area optional)
 //    "videos": [{"file": "Media/sample.mp4", "label": "Sample", "width": 320, "height": 240,
 //                "framesPerSecond": 15, "frameCount": 30}],
 //    "sounds": [{"file": "Media/tone.wav", "frequency": 440, "seconds": 2, "sampleRate": 44100}],

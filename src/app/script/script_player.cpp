@@ -18,6 +18,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_graphic.h"
+#include "engine/ui/text_mesh_3d.h"
 #include "engine/ui/ui_system.h"
 #include "engine/video/video_player.h"
 #include "platform/codec/image_codec.h"
@@ -317,11 +318,16 @@ ScriptPlayer::Outcome ScriptPlayer::CheckText(const ScriptStep& step) {
   engine::GameObject* object =
       FindObjectByPath(engine_, step.arguments["object"].get<std::string>());
   if (!object) return Fail("no object has this path");
-  auto* text = object->GetComponent<engine::TextGraphic>();
-  if (!text) return Fail("the object has no text");
+  std::string shown;
+  if (const auto* text = object->GetComponent<engine::TextGraphic>())
+    shown = text->text();
+  else if (const auto* text3d = object->GetComponent<engine::TextMesh3D>())
+    shown = text3d->text();
+  else
+    return Fail("the object has no text");
   const std::string expected = step.arguments["equals"].get<std::string>();
-  if (text->text() == expected) return Outcome::Done;
-  return Fail(fmt::format("shows \"{}\", expected \"{}\"", text->text(), expected));
+  if (shown == expected) return Outcome::Done;
+  return Fail(fmt::format("shows \"{}\", expected \"{}\"", shown, expected));
 }
 
 ScriptPlayer::Outcome ScriptPlayer::CheckPlace(const ScriptStep& step) {

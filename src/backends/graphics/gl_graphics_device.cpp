@@ -288,6 +288,7 @@ void GlGraphicsDevice::BeginPass(RenderTargetHandle handle, const PixelRect& vie
   GLbitfield mask = 0;
   if (clear.color) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    colorWrite_ = 1;
     glClearColor(clear.colorValue[0], clear.colorValue[1], clear.colorValue[2],
                  clear.colorValue[3]);
     mask |= GL_COLOR_BUFFER_BIT;
@@ -295,7 +296,10 @@ void GlGraphicsDevice::BeginPass(RenderTargetHandle handle, const PixelRect& vie
   if (clear.depth) {
     glDepthMask(GL_TRUE);
     depthWrite_ = 1;
-    mask |= GL_DEPTH_BUFFER_BIT;
+    glStencilMask(0xff);
+    glClearStencil(0);
+    stencil_ = -1;
+    mask |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
   }
   glClear(mask);
   glDisable(GL_SCISSOR_TEST);
@@ -333,9 +337,9 @@ void GlGraphicsDevice::SetUniform(Program& program, const Uniform& uniform, int&
 }
 
 void GlGraphicsDevice::ApplyState(const DrawCall& call) {
-  auto toggle = [](int& current, bool wanted, auto apply) {
+  auto toggle = [](int& current, auto wanted, auto apply) {
     if (current == static_cast<int>(wanted)) return;
-    current = wanted;
+    current = static_cast<int>(wanted);
     apply(wanted);
   };
   toggle(blend_, call.blend == BlendMode::Alpha, [](bool on) {
@@ -351,13 +355,32 @@ void GlGraphicsDevice::ApplyState(const DrawCall& call) {
   toggle(depthTest_, call.depthTest,
          [](bool on) { on ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST); });
   toggle(depthWrite_, call.depthWrite, [](bool on) { glDepthMask(on ? GL_TRUE : GL_FALSE); });
-  toggle(culling_, call.culling == FaceCulling::Back, [](bool on) {
-    if (on) {
-      glEnable(GL_CULL_FACE);
-      glCullFace(GL_BACK);
-    } else {
+  toggle(culling_, static_cast<int>(call.culling), [](int culling) {
+    if (culling == static_cast<int>(FaceCulling::None)) {
       glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+      glCullFace(culling == static_cast<int>(FaceCulling::Back) ? GL_BACK : GL_FRONT);
     }
+  });
+  toggle(colorWrite_, call.colorWrite, [](bool on) {
+    const GLboolean mask = on ? GL_TRUE : GL_FALSE;
+    glColorMask(mask, mask, mask, mask);
+  });
+  const StencilState& stencil = call.stencil;
+  const int packed = (static_cast<int>(stencil.compare) << 9) | ((stencil.reference & 0xff) << 1) |
+                     (stencil.write ? 1 : 0);
+  toggle(stencil_, packed, [&stencil](int) {
+    if (stencil.compare == StencilCompare::Disabled) {
+      glDisable(GL_STENCIL_TEST);
+      return;
+    }
+    static constexpr GLenum kFunctions[] = {GL_ALWAYS,  GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
+                                            GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(kFunctions[static_cast<int>(stencil.compare)], stencil.reference & 0xff, 0xff);
+    glStencilOp(GL_KEEP, GL_KEEP, stencil.write ? GL_REPLACE : GL_KEEP);
+    glStencilMask(stencil.write ? 0xff : 0x00);
   });
 }
 

@@ -100,6 +100,9 @@ class GlGraphicsDevice : public GraphicsDevice {
   int depthTest_ = -1;
   int depthWrite_ = -1;
   int culling_ = -1;
+  int colorWrite_ = -1;
+  // compare, reference and write packed into one number; -1 when unknown.
+  int stencil_ = -1;
 };
 
 }  // namespace platform

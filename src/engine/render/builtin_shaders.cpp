@@ -119,6 +119,62 @@ out vec4 fragColor;
 void main() { fragColor = vec4(v_color.rgb, v_color.a * texture(_MainTex, v_uv).a); }
 )";
 
+// A panorama around the object's origin: each fragment looks up its direction from the origin
+// in two equirectangular pictures (longitude across, latitude up) and mixes them by _Blend, so
+// a sphere (or any closed mesh) seen from inside shows the surroundings.
+constexpr std::string_view kPanoramaVertex = R"(#version 300 es
+in vec3 a_position;
+uniform mat4 orv_ObjectToClip;
+out vec3 v_direction;
+void main() {
+  v_direction = a_position;
+  gl_Position = orv_ObjectToClip * vec4(a_position, 1.0);
+}
+)";
+
+constexpr std::string_view kPanoramaFragment = R"(#version 300 es
+precision highp float;
+in vec3 v_direction;
+uniform sampler2D _MainTex;
+uniform sampler2D _SecondTex;
+uniform float _Blend;
+uniform vec4 _Color;
+out vec4 fragColor;
+const float kPi = 3.14159265;
+void main() {
+  vec3 d = normalize(v_direction);
+  vec2 uv = vec2(atan(d.x, d.z) / (2.0 * kPi) + 0.5, asin(clamp(d.y, -1.0, 1.0)) / kPi + 0.5);
+  // At full detail: along the longitude's wrap the derivatives would pick a coarse level.
+  vec4 first = textureGrad(_MainTex, uv, vec2(0.0), vec2(0.0));
+  vec4 second = textureGrad(_SecondTex, uv, vec2(0.0), vec2(0.0));
+  fragColor = mix(first, second, clamp(_Blend, 0.0, 1.0)) * _Color;
+}
+)";
+
+// The picture, transparent where its colour is near _KeyColor: the distance of the two in the
+// chroma plane (Cb, Cr, brightness left out so shading on the key area still keys) below
+// _Threshold is fully transparent, above _Threshold + _Softness fully opaque, smooth between.
+constexpr std::string_view kChromaKeyFragment = R"(#version 300 es
+precision highp float;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D _MainTex;
+uniform vec4 _KeyColor;
+uniform float _Threshold;
+uniform float _Softness;
+out vec4 fragColor;
+vec2 Chroma(vec3 c) {
+  return vec2(-0.168736 * c.r - 0.331264 * c.g + 0.5 * c.b,
+              0.5 * c.r - 0.418688 * c.g - 0.081312 * c.b);
+}
+void main() {
+  vec4 picture = texture(_MainTex, v_uv);
+  float distanceToKey = distance(Chroma(picture.rgb), Chroma(_KeyColor.rgb));
+  float alpha = smoothstep(_Threshold, _Threshold + max(_Softness, 1e-4), distanceToKey);
+  fragColor = vec4(picture.rgb, picture.a * alpha * v_color.a);
+}
+)";
+
 }  // namespace
 
 const std::vector<BuiltinShader>& BuiltinShaders() {
@@ -130,6 +186,8 @@ const std::vector<BuiltinShader>& BuiltinShaders() {
       {kSpriteShader, kStandardVertex, kUnlitTextureFragment, true},
       {kInterfaceShader, kColorVertex, kVertexColorTextureFragment, true},
       {kTextShader, kColorVertex, kTextFragment, true},
+      {kPanoramaShader, kPanoramaVertex, kPanoramaFragment},
+      {kChromaKeyShader, kColorVertex, kChromaKeyFragment, true},
   };
   return shaders;
 }

@@ -26,6 +26,12 @@ inline constexpr std::string_view kFallbackShader = "Unlit/Texture";
 inline constexpr std::string_view kInterfaceShader = "UI/Default";
 inline constexpr std::string_view kTextShader = "UI/Text";
 inline constexpr std::string_view kSpriteShader = "Sprites/Default";
+// Two equirectangular panoramas ("_MainTex", "_SecondTex") cross-faded by "_Blend", around the
+// object's origin (a sphere seen from inside).
+inline constexpr std::string_view kPanoramaShader = "Portal/Panorama";
+// A picture made transparent near "_KeyColor" ("_Threshold", "_Softness": distances in the
+// chroma plane, where the key's saturated colours lie about 0.3 to 0.5 from grey).
+inline constexpr std::string_view kChromaKeyShader = "ChromaKey/Overlay";
 
 // Lights the lit shader takes at once; further lights are left out (the brightest stay).
 inline constexpr int kMaxLights = 4;

@@ -113,4 +113,24 @@ Ray Camera::ScreenPointToRay(const Vector3& screen) const {
   return ViewportPointToRay(ScreenToViewportPoint(screen));
 }
 
+void Camera::AddCommandBuffer(CameraEvent event, std::shared_ptr<CommandBuffer> buffer) {
+  if (!buffer) return;
+  for (const AttachedBuffer& attached : commandBuffers_)
+    if (attached.event == event && attached.buffer == buffer) return;
+  commandBuffers_.push_back({event, std::move(buffer)});
+}
+
+void Camera::RemoveCommandBuffer(CameraEvent event, const std::shared_ptr<CommandBuffer>& buffer) {
+  std::erase_if(commandBuffers_, [&](const AttachedBuffer& attached) {
+    return attached.event == event && attached.buffer == buffer;
+  });
+}
+
+std::vector<std::shared_ptr<CommandBuffer>> Camera::GetCommandBuffers(CameraEvent event) const {
+  std::vector<std::shared_ptr<CommandBuffer>> buffers;
+  for (const AttachedBuffer& attached : commandBuffers_)
+    if (attached.event == event) buffers.push_back(attached.buffer);
+  return buffers;
+}
+
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/math/color.h"
@@ -10,6 +11,7 @@
 #include "engine/math/ray.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
+#include "engine/render/command_buffer.h"
 #include "engine/render/render_texture.h"
 
 namespace engine {
@@ -77,6 +79,11 @@ class Camera : public Component {
   void ResetWorldToCameraMatrix() { view_.reset(); }
   Matrix4x4 cameraToWorldMatrix() const { return worldToCameraMatrix().Inverse(); }
 
+  // Extra drawing at a point of this camera's frame; the same buffer is attached once.
+  void AddCommandBuffer(CameraEvent event, std::shared_ptr<CommandBuffer> buffer);
+  void RemoveCommandBuffer(CameraEvent event, const std::shared_ptr<CommandBuffer>& buffer);
+  std::vector<std::shared_ptr<CommandBuffer>> GetCommandBuffers(CameraEvent event) const;
+
   Vector3 WorldToViewportPoint(const Vector3& world) const;
   Vector3 WorldToScreenPoint(const Vector3& world) const;
   Vector3 ViewportToWorldPoint(const Vector3& viewport) const;
@@ -93,6 +100,11 @@ class Camera : public Component {
   // none (logged) when the projection cannot be inverted.
   std::optional<std::pair<Vector3, Vector3>> ClipLine(const Vector2& viewport) const;
 
+  struct AttachedBuffer {
+    CameraEvent event;
+    std::shared_ptr<CommandBuffer> buffer;
+  };
+  std::vector<AttachedBuffer> commandBuffers_;
   std::optional<float> aspect_;
   std::optional<Matrix4x4> projection_;
   std::optional<Matrix4x4> view_;

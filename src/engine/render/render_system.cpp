@@ -122,20 +122,56 @@ void RenderSystem::DrawCamera(Camera& camera, const std::vector<platform::Unifor
   for (const platform::DrawCall& call : draws.For(camera)) Submit(call);
   DrawWorldCanvases(camera);
   DrawTextMeshes(camera);
+  DrawCommandBuffers(camera, width, height);
+}
+
+void RenderSystem::DrawCommandBuffers(const Camera& camera, int width, int height) {
+  for (const auto& buffer : camera.GetCommandBuffers(CameraEvent::AfterForwardAlpha)) {
+    for (const CommandBuffer::BlitCommand& blit : buffer->commands()) {
+      const std::shared_ptr<Texture> source = blit.source ? blit.source : camera.backgroundTexture;
+      if (!source || !blit.material) continue;
+      const GpuResources::Shader shader = resources_->ShaderFor(blit.material->shaderName);
+      if (!shader.handle) continue;
+      platform::DrawCall call;
+      call.shader = shader.handle;
+      call.blend =
+          shader.info->transparent ? platform::BlendMode::Alpha : platform::BlendMode::Opaque;
+      call.depthTest = false;
+      call.depthWrite = false;
+      // The source takes the material's own picture slot: binding a picture the camera is about
+      // to rewrite would make that upload wait for this draw.
+      AddMaterialUniforms(call.uniforms, *blit.material, *resources_, "_MainTex");
+      call.uniforms.push_back(
+          {"_MainTex", platform::TextureBinding{resources_->TextureFor(source)}});
+      DrawPicture(camera, *source, width, height, std::move(call));
+    }
+  }
 }
 
 void RenderSystem::DrawBackground(const Camera& camera, int width, int height) {
-  const Texture& texture = *camera.backgroundTexture;
+  platform::DrawCall call;
+  call.shader = resources_->ShaderFor(kInterfaceShader).handle;
+  call.depthTest = false;
+  call.depthWrite = false;
+  call.uniforms.push_back(
+      {"_MainTex", platform::TextureBinding{resources_->TextureFor(camera.backgroundTexture)}});
+  if (call.shader) DrawPicture(camera, *camera.backgroundTexture, width, height, std::move(call));
+}
+
+void RenderSystem::DrawPicture(const Camera& camera, const Texture& picture, int width, int height,
+                               platform::DrawCall call) {
   const BackgroundPlacement placement =
       PlaceBackground(camera.backgroundFit,
-                      static_cast<float>(texture.width()) / static_cast<float>(texture.height()),
+                      static_cast<float>(picture.width()) / static_cast<float>(picture.height()),
                       static_cast<float>(width) / static_cast<float>(height));
-  UiBatch background;
-  background.AddPolygon(QuadPolygon(placement.area, placement.uv), Color::white(),
-                        resources_->TextureFor(camera.backgroundTexture), UiBatch::Ink::Picture,
-                        std::nullopt);
-  DrawBatch(background, Matrix4x4::Ortho(0.f, 1.f, 0.f, 1.f, -1.f, 1.f), false,
-            platform::BlendMode::Opaque);
+  UiBatch quad;
+  quad.AddPolygon(QuadPolygon(placement.area, placement.uv), Color::white(), 0,
+                  UiBatch::Ink::Picture, std::nullopt);
+  call.mesh = NextBatchMesh();
+  device_->UploadMesh(call.mesh, quad.mesh(), true);
+  call.uniforms.push_back(
+      {"orv_ObjectToClip", DeviceMatrix(Matrix4x4::Ortho(0.f, 1.f, 0.f, 1.f, -1.f, 1.f))});
+  Submit(call);
 }
 
 void RenderSystem::DrawWorldCanvases(const Camera& camera) {

@@ -12,6 +12,7 @@ namespace engine {
 
 class Camera;
 class RenderTexture;
+class Texture;
 
 // Draws every frame at the Render phase on the platform's graphics device (none: draws nothing):
 //   1. the screen is cleared to opaque black;
@@ -62,6 +63,12 @@ class RenderSystem : public EngineSystem {
   void DrawFrame();
   void DrawCamera(Camera& camera, const std::vector<platform::Uniform>& lights);
   void DrawBackground(const Camera& camera, int width, int height);
+  // A picture over the camera's viewport, placed by its background fit, drawn by `call`'s
+  // shader and uniforms.
+  void DrawPicture(const Camera& camera, const Texture& picture, int width, int height,
+                   platform::DrawCall call);
+  // The command buffers attached after the camera's transparent geometry.
+  void DrawCommandBuffers(const Camera& camera, int width, int height);
   void DrawWorldCanvases(const Camera& camera);
   void DrawTextMeshes(const Camera& camera);
   void DrawScreenInterface();

@@ -5,6 +5,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/primitive_mesh.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/whole_model.h"
@@ -23,6 +24,11 @@ void RegisterRenderTypes(TypeRegistry& r) {
                                  {"Fit", BackgroundFit::Fit},
                                  {"Stretch", BackgroundFit::Stretch}},
                                 "engine.BackgroundFit");
+  r.RegisterEnum<PrimitiveShape>("PrimitiveShape",
+                                 {{"Quad", PrimitiveShape::Quad},
+                                  {"Plane", PrimitiveShape::Plane},
+                                  {"Sphere", PrimitiveShape::Sphere}},
+                                 "engine.PrimitiveShape");
   r.RegisterEnum<LightType>("LightType",
                             {{"Spot", LightType::Spot},
                              {"Directional", LightType::Directional},
@@ -60,6 +66,8 @@ void RegisterRenderTypes(TypeRegistry& r) {
       .Field("model", &WholeModel::model)
       .Field("playAnimation", &WholeModel::playAnimation)
       .Field("animation", &WholeModel::animation);
+  r.Register<PrimitiveMesh>("PrimitiveMesh", "engine.PrimitiveMesh")
+      .Field("shape", &PrimitiveMesh::shape);
 
   r.Register<Light>("Light", "engine.Light")
       .Field("type", &Light::type)

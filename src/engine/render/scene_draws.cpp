@@ -9,6 +9,7 @@
 #include "engine/math/mathf.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/material_render_state.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
@@ -19,6 +20,21 @@ namespace {
 constexpr int kTransparentQueueStart = 2500;
 constexpr int kTransparentQueue = 3000;
 constexpr Color kAmbient{0.2f, 0.2f, 0.2f, 1.f};
+
+// What every object draw carries before its material's own values.
+void AddObjectUniforms(std::vector<platform::Uniform>& uniforms, const Matrix4x4& viewProjection,
+                       const Matrix4x4& objectToWorld, platform::TextureHandle white) {
+  uniforms.push_back({"orv_ObjectToClip", DeviceMatrix(viewProjection * objectToWorld)});
+  uniforms.push_back({"orv_ObjectToWorld", DeviceMatrix(objectToWorld)});
+  uniforms.push_back({"orv_WorldToObject", DeviceMatrix(objectToWorld.Inverse())});
+  uniforms.push_back(ColorUniform("_Color", Color::white()));
+  uniforms.push_back({"_MainTex", platform::TextureBinding{white}});
+  uniforms.push_back({"_MainTex_ST", std::array<float, 4>{1.f, 1.f, 0.f, 0.f}});
+}
+
+}  // namespace
+
+namespace {
 
 platform::UniformValue MaterialValue(const Material& material, const std::string& property,
                                      GpuResources& resources) {
@@ -38,18 +54,14 @@ platform::UniformValue MaterialValue(const Material& material, const std::string
   return 0;
 }
 
-// What every object draw carries before its material's own values.
-void AddObjectUniforms(std::vector<platform::Uniform>& uniforms, const Matrix4x4& viewProjection,
-                       const Matrix4x4& objectToWorld, platform::TextureHandle white) {
-  uniforms.push_back({"orv_ObjectToClip", DeviceMatrix(viewProjection * objectToWorld)});
-  uniforms.push_back({"orv_ObjectToWorld", DeviceMatrix(objectToWorld)});
-  uniforms.push_back({"orv_WorldToObject", DeviceMatrix(objectToWorld.Inverse())});
-  uniforms.push_back(ColorUniform("_Color", Color::white()));
-  uniforms.push_back({"_MainTex", platform::TextureBinding{white}});
-  uniforms.push_back({"_MainTex_ST", std::array<float, 4>{1.f, 1.f, 0.f, 0.f}});
-}
-
 }  // namespace
+
+void AddMaterialUniforms(std::vector<platform::Uniform>& uniforms, const Material& material,
+                         GpuResources& resources, std::string_view except) {
+  for (const std::string& property : material.GetPropertyNames())
+    if (property != except)
+      uniforms.push_back({property, MaterialValue(material, property, resources)});
+}
 
 bool Sees(const Camera& camera, const GameObject& object) {
   return ((static_cast<unsigned>(camera.cullingMask) >> (object.layer() & 31)) & 1u) != 0;
@@ -119,9 +131,9 @@ void SceneDraws::AddMeshRenderers(const Camera& camera, const Matrix4x4& viewPro
       call.blend = transparent ? platform::BlendMode::Alpha : platform::BlendMode::Opaque;
       call.depthWrite = !transparent;
       call.culling = platform::FaceCulling::Back;
+      ApplyMaterialRenderState(*material, call);
       AddObjectUniforms(call.uniforms, viewProjection, objectToWorld, resources_.white());
-      for (const std::string& property : material->GetPropertyNames())
-        call.uniforms.push_back({property, MaterialValue(*material, property, resources_)});
+      AddMaterialUniforms(call.uniforms, *material, resources_);
       if (shader.info->lit)
         call.uniforms.insert(call.uniforms.end(), lights_.begin(), lights_.end());
       items.push_back(std::move(item));

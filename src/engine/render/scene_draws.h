@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "engine/math/color.h"
@@ -11,9 +12,14 @@ namespace engine {
 class Camera;
 class Engine;
 class GameObject;
+class Material;
 
 // Whether the object's layer is in the camera's culling mask.
 bool Sees(const Camera& camera, const GameObject& object);
+
+// Every property of the material (but `except`) as the uniform of its name.
+void AddMaterialUniforms(std::vector<platform::Uniform>& uniforms, const Material& material,
+                         GpuResources& resources, std::string_view except = {});
 
 // The lights of a frame as the lit shader takes them.
 std::vector<platform::Uniform> LightUniforms(const Engine& engine);

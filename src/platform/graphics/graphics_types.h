@@ -41,12 +41,35 @@ struct PixelRect {
 struct ClearRequest {
   bool color = false;
   std::array<float, 4> colorValue{0.f, 0.f, 0.f, 1.f};
+  // Clears the stencil to 0 as well.
   bool depth = false;
 };
 
 enum class BlendMode { Opaque, Alpha };
 // Front faces wind clockwise as seen on the target (the engine's mesh convention).
-enum class FaceCulling { None, Back };
+enum class FaceCulling { None, Front, Back };
+
+// Stencil comparisons, numbered as materials name them ("_StencilComp"): the draw passes where
+// `reference` compares so with the stored value.
+enum class StencilCompare {
+  Disabled = 0,
+  Never = 1,
+  Less = 2,
+  Equal = 3,
+  LessEqual = 4,
+  Greater = 5,
+  NotEqual = 6,
+  GreaterEqual = 7,
+  Always = 8
+};
+
+// What a draw does with the target's 8-bit stencil: test against `reference`, and (`write`)
+// store `reference` wherever it passes.
+struct StencilState {
+  StencilCompare compare = StencilCompare::Disabled;
+  int reference = 0;
+  bool write = false;
+};
 
 struct TextureBinding {
   TextureHandle texture = 0;
@@ -72,6 +95,9 @@ struct DrawCall {
   bool depthTest = true;
   bool depthWrite = true;
   FaceCulling culling = FaceCulling::None;
+  StencilState stencil;
+  // False leaves the target's colour untouched (a draw that only marks the stencil).
+  bool colorWrite = true;
 };
 
 // The result of compiling a shader: a handle, or (handle 0) an error naming the shader with the

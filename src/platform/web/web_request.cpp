@@ -15,11 +15,15 @@ std::span<const std::uint8_t> WebRequest::bytes() const {
   return {reinterpret_cast<const std::uint8_t*>(body.data()), body.size()};
 }
 
-std::optional<std::string> WebRequest::responseHeader(std::string_view name) const {
-  for (const auto& header : response_.headers) {
+std::optional<std::string> FindHeader(const WebHeaders& headers, std::string_view name) {
+  for (const auto& header : headers) {
     if (SameHeaderName(header.name, name)) return header.value;
   }
   return std::nullopt;
+}
+
+std::optional<std::string> WebRequest::responseHeader(std::string_view name) const {
+  return FindHeader(response_.headers, name);
 }
 
 void WebRequest::Abort() {

@@ -41,6 +41,8 @@ using WebHeaders = std::vector<WebHeader>;
 
 // Header names compare without regard to case.
 bool SameHeaderName(std::string_view a, std::string_view b);
+// The first header of that name.
+std::optional<std::string> FindHeader(const WebHeaders& headers, std::string_view name);
 
 // The outcome of a finished transfer, handed by a service to its request.
 struct WebResponse {

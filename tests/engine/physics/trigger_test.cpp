@@ -105,6 +105,33 @@ TEST_F(TriggerTest, DestroyingAnObjectWhileInsideEndsTheContact) {
   EXPECT_THAT(Take(), ElementsAre("trigger.Exit(other)", "other.Exit(trigger)"));
 }
 
+// A small trigger ball carried by a moving parent (a collider travelling with a camera), made
+// while its parent already stands inside the volume: it enters at its first frame, stays while
+// the parent moves within, and leaves once when the parent walks out; a disabled volume is never
+// entered.
+TEST_F(TriggerTest, ACarriedColliderMadeInsideEntersOnceAndLeavesWithItsCarrier) {
+  GameObject& carrier = engine_.CreateGameObject("carrier");
+  carrier.transform().SetPosition({0.2f, 0, 0});
+  GameObject& probe = Object("probe", Vector3::zero());
+  probe.transform().SetParent(&carrier.transform(), false);
+  auto* probeBall = probe.AddComponent<SphereCollider>();
+  probeBall->radius = 0.05f;
+  probeBall->isTrigger = true;
+  EXPECT_THAT(Frame(), UnorderedElementsAre("trigger.Enter(probe)", "probe.Enter(trigger)"));
+  for (float x : {0.3f, 0.1f, -0.2f}) {
+    carrier.transform().SetPosition({x, 0, 0});
+    EXPECT_THAT(Frame(), UnorderedElementsAre("trigger.Stay(probe)", "probe.Stay(trigger)"));
+  }
+  carrier.transform().SetPosition({-0.6f, 0, 0});
+  EXPECT_THAT(Frame(), UnorderedElementsAre("trigger.Exit(probe)", "probe.Exit(trigger)"));
+  EXPECT_THAT(Frame(), IsEmpty());
+
+  triggerBox_->SetEnabled(false);
+  carrier.transform().SetPosition({0, 0, 0});
+  EXPECT_THAT(Frame(), IsEmpty());
+  EXPECT_THAT(Frame(), IsEmpty());
+}
+
 TEST_F(TriggerTest, TurnedAndScaledBoxesOverlapAsOrientedBoxes) {
   // A long thin trigger (4 x 1) and a unit box up and to the left of the trigger's centre.
   trigger_->transform().SetLocalScale({4, 1, 1});
