@@ -42,6 +42,7 @@ std::string_view ExtensionFor(const bundles::BundleContents::Object& object,
     case Kind::Manifest:
     case Kind::Material:
     case Kind::Sprite:
+    case Kind::Model:
       return ".json";
     case Kind::Text:
       return ".txt";

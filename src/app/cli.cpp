@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/bundle_commands.h"
+#include "app/camera_commands.h"
 #include "app/content_commands.h"
 #include "app/exit_status.h"
 #include "app/object_target_commands.h"
@@ -49,6 +50,8 @@ struct RunArguments {
   CLI::Option* serverOption = nullptr;
   CLI::Option* languageOption = nullptr;
   CLI::Option* dataOption = nullptr;
+  bool quiet = false;
+  bool verbose = false;
 
   void AddTo(CLI::App& command, const std::filesystem::path& shipped) {
     run.scenesDir = shipped / "scenes";
@@ -85,6 +88,11 @@ struct RunArguments {
     languageOption = command.add_option("--language", language,
                                         "System language the device reports (e.g. German)");
     command.add_flag("--debug", run.debug, "Write the content subsystem's diagnostic lines");
+    auto* quietOption = command.add_flag("--quiet", quiet, "Show only error lines on the terminal");
+    command
+        .add_flag("--verbose", verbose,
+                  "Show every log line with the frame and the run's time it was written at")
+        ->excludes(quietOption);
     command
         .add_option("--stall-timeout", run.stallTimeoutSeconds,
                     "Seconds without a byte after which a transfer fails")
@@ -158,6 +166,8 @@ struct RunArguments {
   }
 
   const RunOptions& Parsed() {
+    if (quiet) run.verbosity = platform::TerminalVerbosity::Quiet;
+    if (verbose) run.verbosity = platform::TerminalVerbosity::Verbose;
     if (*framesOption) run.frames = frames;
     if (*secondsOption) run.seconds = seconds;
     if (*serverOption) run.server = server;
@@ -229,6 +239,9 @@ int RunCli(int argc, char** argv) {
   dump->add_option("--data", storeData, "Persistent storage folder")->type_name("DIR")->required();
 
   std::filesystem::path bundleFile, bundleOut;
+  auto* cameras = cli.add_subcommand(
+      "cameras", "List the video devices (webcams) with their picture sizes and frame rates");
+
   auto* bundle = cli.add_subcommand("bundle", "Look inside a content bundle");
   bundle->require_subcommand(1);
   auto* bundleList = bundle->add_subcommand("list", "Print the objects of a bundle file");
@@ -319,6 +332,7 @@ int RunCli(int argc, char** argv) {
   if (sampleMedia->parsed()) return SampleMediaCommand(mediaFolder);
   if (printPages->parsed()) return PrintPagesCommand(pagesSource, pagesOut);
   if (dump->parsed()) return StoreDumpCommand(storeData);
+  if (cameras->parsed()) return CamerasCommand();
   if (bundleList->parsed()) return BundleListCommand(bundleFile);
   if (bundleExtract->parsed()) return BundleExtractCommand(bundleFile, bundleOut);
   if (compile->parsed()) {

@@ -13,6 +13,7 @@
 #include "app/content_tools/print_pages.h"
 #include "app/content_tools/sample_media.h"
 #include "app/exit_status.h"
+#include "backends/text/freetype_font_service.h"
 
 namespace app {
 namespace {
@@ -86,10 +87,13 @@ int SampleMediaCommand(const std::filesystem::path& authoringFolder) {
 
 int PrintPagesCommand(const std::filesystem::path& authoringFolder,
                       const std::filesystem::path& outputFolder) {
-  const auto problems = WritePrintPages(authoringFolder, outputFolder);
-  if (problems.empty())
+  const PrintPagesReport report = WritePrintPages(
+      authoringFolder, outputFolder, platform::FreeTypeFontService::InstalledFontsFolder());
+  for (const std::string& warning : report.warnings)
+    std::cerr << "orvanta print-pages: warning: " << warning << "\n";
+  if (report.problems.empty())
     std::cout << fmt::format("Printable pages written under {}\n", outputFolder.string());
-  return Report("print-pages", problems);
+  return Report("print-pages", report.problems);
 }
 
 }  // namespace app

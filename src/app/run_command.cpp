@@ -67,7 +67,8 @@ platform::WebSettings WebSettingsFor(const RunOptions& options) {
 }  // namespace
 
 int RunApplication(const RunOptions& options) {
-  platform::ScopedLogSink terminal(std::make_shared<platform::TerminalLogSink>());
+  platform::ScopedLogSink terminal(
+      std::make_shared<platform::TerminalLogSink>(std::cerr, options.verbosity));
   std::unique_ptr<platform::ScopedLogSink> jsonLog;
   if (!options.logJson.empty())
     jsonLog = std::make_unique<platform::ScopedLogSink>(

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal_log_sink.h"
+
 namespace app {
 
 // What `orvanta run` was asked to do.
@@ -30,6 +32,8 @@ struct RunOptions {
   std::optional<std::string> language;
   // Switches the content subsystem's diagnostic lines on, whatever the settings object says.
   bool debug = false;
+  // How much of the log the terminal shows (--quiet, --verbose).
+  platform::TerminalVerbosity verbosity = platform::TerminalVerbosity::Normal;
   // A transfer that receives nothing for this long fails.
   double stallTimeoutSeconds = 15;
   // No sound device: the sound is mixed and its time goes on, but nothing is heard.

@@ -264,7 +264,7 @@ engine::Routine LocalizationManager::CheckForUpdatedVersion(std::string fileName
     auto request = web->Get(GetServerPath(VersionFileName(fileName)));
     co_await engine::WaitFor(request);
     if (!request->error().empty()) {
-      Log::Error("Enountered error: " + request->error());
+      Log::Error("Enountered error: " + request->error() + " (" + request->info().url + ")");
       version = -1;
     } else if (request->text().empty()) {
       version = -1;
@@ -293,7 +293,7 @@ engine::Routine LocalizationManager::UpdateLanguageFile(std::string fileName, bo
   auto request = web->GetToFile(GetServerPath(fileName), temporary);
   co_await engine::WaitFor(request);
   if (!request->error().empty()) {
-    Log::Error("Enountered error: " + request->error());
+    Log::Error("Enountered error: " + request->error() + " (" + request->info().url + ")");
     platform::DeleteFile(temporary);
     co_return;
   }

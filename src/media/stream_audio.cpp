@@ -102,7 +102,7 @@ engine::Routine StreamAudio::PrepareAudio(StreamAudio& stream) {
     co_await engine::WaitForSeconds(0.1);
   }
   if (!owner) co_return;
-  if (!request->error().empty()) platform::Log::Error(request->error());
+  if (!request->error().empty()) platform::Log::Error(request->error() + " (" + stream.url + ")");
   source->playOnAwake = false;
   source->loop = true;
   source->clip = request->clip();

@@ -79,6 +79,10 @@ TEST_F(ArSceneRunTest, TheCoverSwitchesItsSlotOnWhileSeenAndTheBackKeyReturnsToM
 )");
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("active scene: Main"), std::string::npos) << run.out;
+  // Nothing went wrong, so the terminal shows no error line, nor the sound library's own
+  // messages on a machine without a sound device.
+  EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("ALSA lib"), std::string::npos) << run.err;
 }
 
 // The same road with the real tracker: the sample's cover printed on a page that a synthetic

@@ -9,6 +9,7 @@
 #include "content_store/bundles/bundle_object_loader.h"
 #include "content_tree_fixture.h"
 #include "engine/assets/font.h"
+#include "engine/assets/model_asset.h"
 #include "engine/assets/video_clip.h"
 #include "engine/engine.h"
 #include "engine/render/mesh_filter.h"
@@ -209,6 +210,15 @@ TEST_F(PackedSampleAssetsTest, TheCoverTemplateHoldsTheCubeAndTheBadge) {
   EXPECT_EQ(materials[0]->color(), (engine::Color{1.0f, 0.9f, 0.8f, 1.0f}));
   ASSERT_NE(materials[0]->mainTexture(), nullptr);
   EXPECT_EQ(materials[0]->mainTexture()->width(), 256);
+  // The whole model beside its parts: its one node draws the same mesh and material.
+  auto whole = loaded.loader->LoadAsset("cube", engine::AssetKind::Model);
+  ASSERT_TRUE(whole) << whole.Error();
+  const auto& model = static_cast<const engine::ModelAsset&>(*whole.Value());
+  ASSERT_EQ(model.nodes.size(), 1u);
+  EXPECT_EQ(model.nodes[0].meshes, std::vector<int>{0});
+  ASSERT_EQ(model.meshes.size(), 1u);
+  EXPECT_EQ(model.meshes[0], mesh);
+  EXPECT_EQ(model.materials[0], materials[0]);
 
   const engine::Transform* badge = loaded.root->transform().Find("Badge");
   ASSERT_NE(badge, nullptr);

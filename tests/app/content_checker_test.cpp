@@ -147,6 +147,14 @@ TEST_F(CheckTest, EachBrokenTreeIsReported) {
       {"picture that is no picture",
        [](const fs::path& t) { Write(t / "Images/Targets/Magazine/cover.jpg", "<html>"); },
        "\"Images/Targets/Magazine/cover.jpg\" is no PNG or JPEG picture"},
+      {"damaged target description",
+       [](const fs::path& t) {
+         auto document = platform::ReadFileBytes(t / "Datasets/Magazine.json").Value();
+         ReplaceText(document, "Targets/Magazine/cover.jpg", "Targets/Magazine/cover.target");
+         ASSERT_TRUE(platform::WriteFileBytes(t / "Datasets/Magazine.json", document));
+         Write(t / "Images/Targets/Magazine/cover.target", "ORVTDESC and then nothing");
+       },
+       "target description \"Images/Targets/Magazine/cover.target\": "},
       {"missing bundle",
        [](const fs::path& t) { fs::remove(t / "Android/AssetBundles/content/magazine/recipe"); },
        "bundle \"Android/AssetBundles/content/magazine/recipe\" is missing"},

@@ -85,7 +85,8 @@ TEST_F(PackTest, EachTargetBundleHoldsItsTemplateFirstAndItsVideoAndAssets) {
 
   using Kind = bundles::BundleObjectKind;
   using Objects = std::vector<std::pair<std::string, Kind>>;
-  // A model becomes its mesh, material and picture; each sprite a texture and the sprite.
+  // A model becomes its mesh, material and picture and the whole model; each sprite a texture and
+  // the sprite.
   const std::map<std::string, Objects> expected = {
       {"content/magazine/cover",
        {{"Content", Kind::Template},
@@ -93,6 +94,7 @@ TEST_F(PackTest, EachTargetBundleHoldsItsTemplateFirstAndItsVideoAndAssets) {
         {"cube#mesh/0", Kind::Mesh},
         {"cube#material/0", Kind::Material},
         {"cube#texture/0", Kind::Texture},
+        {"cube", Kind::Model},
         {"video-screen", Kind::Material},
         {"badge#texture", Kind::Texture},
         {"badge", Kind::Sprite},
@@ -103,6 +105,7 @@ TEST_F(PackTest, EachTargetBundleHoldsItsTemplateFirstAndItsVideoAndAssets) {
         {"cube#mesh/0", Kind::Mesh},
         {"cube#material/0", Kind::Material},
         {"cube#texture/0", Kind::Texture},
+        {"cube", Kind::Model},
         {"video-screen", Kind::Material},
         {"badge#texture", Kind::Texture},
         {"badge", Kind::Sprite}}},
@@ -112,6 +115,7 @@ TEST_F(PackTest, EachTargetBundleHoldsItsTemplateFirstAndItsVideoAndAssets) {
         {"cube#mesh/0", Kind::Mesh},
         {"cube#material/0", Kind::Material},
         {"cube#texture/0", Kind::Texture},
+        {"cube", Kind::Model},
         {"white#texture", Kind::Texture},
         {"white", Kind::Sprite},
         {"photo#texture", Kind::Texture},
@@ -122,6 +126,7 @@ TEST_F(PackTest, EachTargetBundleHoldsItsTemplateFirstAndItsVideoAndAssets) {
         {"cube#mesh/0", Kind::Mesh},
         {"cube#material/0", Kind::Material},
         {"cube#texture/0", Kind::Texture},
+        {"cube", Kind::Model},
         {"white#texture", Kind::Texture},
         {"white", Kind::Sprite},
         {"tone", Kind::Audio}}},
@@ -131,6 +136,7 @@ TEST_F(PackTest, EachTargetBundleHoldsItsTemplateFirstAndItsVideoAndAssets) {
         {"cube#mesh/0", Kind::Mesh},
         {"cube#material/0", Kind::Material},
         {"cube#texture/0", Kind::Texture},
+        {"cube", Kind::Model},
         {"doorway", Kind::Material},
         {"room-wall-material", Kind::Material},
         {"room-cube", Kind::Material},
@@ -151,6 +157,7 @@ TEST_F(PackTest, EachTargetBundleHoldsItsTemplateFirstAndItsVideoAndAssets) {
         {"cube#mesh/0", Kind::Mesh},
         {"cube#material/0", Kind::Material},
         {"cube#texture/0", Kind::Texture},
+        {"cube", Kind::Model},
         {"chroma-key", Kind::Material},
         {"white#texture", Kind::Texture},
         {"white", Kind::Sprite}}},

@@ -88,7 +88,9 @@ TEST_F(OrvantaRunTest, TheTerminalStaysQuietWithoutDebug) {
   std::istringstream lines(run.err);
   int ours = 0;
   for (std::string line; std::getline(lines, line);) {
-    if (!line.starts_with("[")) continue;
+    // Log lines start with their time of day, "HH:MM:SS.mmm ".
+    if (line.size() < 14 || line[2] != ':' || line[12] != ' ' || line[13] != '[') continue;
+    line.erase(0, 13);
     ++ours;
     EXPECT_TRUE(std::ranges::any_of(allowed, [&](const std::string& kind) {
       return line.starts_with(kind);
@@ -149,6 +151,19 @@ TEST_F(OrvantaRunTest, ARefusedManifestGoesOnWithTheStoredContent) {
   EXPECT_TRUE(Logged("Start-up downloads ended: 1 of 1; loading scene Main"));
   EXPECT_EQ(Requests("/InitFile.json"), 0u);
   EXPECT_EQ(Requests("/Datasets/Magazine.json"), 0u);
+}
+
+// A server that is down: the run goes on with what is stored and tells the user which server
+// could not be reached, also without the debug flag.
+TEST_F(OrvantaRunTest, AServerThatIsDownIsNamedOnTheTerminal) {
+  const std::string url = server->url();
+  server.reset();
+  const ProcessResult run = RunOrvanta(
+      {"run", "--server", url, "--data", data().string(), "--unpaced", "--until-scene", "Main"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("[error] The content server at " + url + " cannot be reached: "),
+            std::string::npos)
+      << run.err;
 }
 
 TEST_F(OrvantaRunTest, AnApplicationTooOldForTheContentStaysOnTheUpdateSplash) {
@@ -258,6 +273,7 @@ TEST(OrvantaCommandLineTest, UsageErrorsExitWithTwoAndSayWhatWasWrong) {
       {{"run", "--fps", "0"}, "--fps"},
       {{"run", "--size", "wide"}, "expected WxH"},
       {{"run", "--frames", "1", "--seconds", "2"}, "excludes"},
+      {{"run", "--quiet", "--verbose"}, "excludes"},
       {{"pack", "only-one"}, "OUT is required"},
       {{"target"}, "A subcommand is required"},
   };
@@ -278,6 +294,13 @@ TEST(OrvantaCommandLineTest, HelpShowsDefaultsAndWhatKindOfValueAnOptionTakes) {
                             "--screenshot FILE", "--frames-out DIR", "--camera TEXT=none"})
     EXPECT_NE(help.out.find(shown), std::string::npos) << shown << "\n" << help.out;
   EXPECT_EQ(help.out.find("--frames INT=0"), std::string::npos) << "no stop unless asked";
+}
+
+TEST(OrvantaCommandLineTest, CamerasSaysSoWhenTheMachineHasNone) {
+  if (platform::FileExists("/dev/video0")) GTEST_SKIP() << "this machine has a video device";
+  const ProcessResult cameras = RunOrvanta({"cameras"});
+  EXPECT_EQ(cameras.exitCode, 0) << cameras.err;
+  EXPECT_EQ(cameras.out, "No video devices (nothing named video* in /dev is a camera)\n");
 }
 
 TEST(OrvantaCommandLineTest, MistakesAreRefusedWithAClearMessage) {

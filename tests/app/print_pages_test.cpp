@@ -4,8 +4,10 @@
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
+#include <set>
 
 #include "app/content_tools/sample_media.h"
+#include "backends/text/freetype_font_service.h"
 #include "platform/storage/file_system.h"
 #include "support/temporary_folder.h"
 
@@ -40,6 +42,9 @@ class PrintPages : public ::testing::Test {
     ASSERT_TRUE(platform::WriteFileBytes(source() / path, bytes));
   }
   fs::path source() const { return folder.path() / "src"; }
+  PrintPagesReport Write() const {
+    return WritePrintPages(source(), out(), platform::FreeTypeFontService::InstalledFontsFolder());
+  }
   fs::path out() const { return folder.path() / "out"; }
 
   testing_support::TemporaryFolder folder;
@@ -55,14 +60,24 @@ double Difference(const cv::Mat& page, cv::Rect area, const fs::path& picture) {
   return (mean[0] + mean[1] + mean[2]) / 3;
 }
 
+std::size_t Colours(const cv::Mat& pixels) {
+  std::set<std::uint32_t> seen;
+  for (int y = 0; y < pixels.rows; ++y)
+    for (int x = 0; x < pixels.cols; ++x) {
+      const cv::Vec3b p = pixels.at<cv::Vec3b>(y, x);
+      seen.insert(std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2]);
+    }
+  return seen.size();
+}
+
 std::uint32_t BigEndian(const std::vector<std::uint8_t>& bytes, std::size_t at) {
   return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
          std::uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
 }
 
 TEST_F(PrintPages, EachTargetIsAPageWithItsPicturesAtPrintedSize) {
-  const auto problems = WritePrintPages(source(), out());
-  for (const auto& problem : problems) ADD_FAILURE() << problem;
+  const PrintPagesReport report = Write();
+  for (const auto& problem : report.problems) ADD_FAILURE() << problem;
   const int margin = PrintPixels(kPrintMarginMetres);
   // 300 dpi: 1 cm is 118.11 pixels.
   const auto cm = [](double centimetres) {
@@ -99,6 +114,10 @@ TEST_F(PrintPages, EachTargetIsAPageWithItsPicturesAtPrintedSize) {
     for (const Placed& p : c.pictures) {
       SCOPED_TRACE(p.picture);
       EXPECT_LT(Difference(page, p.area, source() / p.picture), 10.0);
+      // Resampled smoothly, colours kept: blocks of copied pixels, or colours cut to fewer
+      // bits, would give no more colours than the picture has.
+      const cv::Mat original = cv::imread((source() / p.picture).string(), cv::IMREAD_COLOR);
+      EXPECT_GT(Colours(page(p.area)), 2 * Colours(original));
     }
     // The resolution a printer reads: pHYs right after the header, in pixels per metre.
     ASSERT_GT(bytes.Value().size(), 50u);
@@ -108,6 +127,25 @@ TEST_F(PrintPages, EachTargetIsAPageWithItsPicturesAtPrintedSize) {
     EXPECT_EQ(bytes.Value()[49], 1);
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(out()), fs::directory_iterator()), 2);
+
+  // Every picture here has fewer pixels than 300 dpi take: each placing is named.
+  ASSERT_EQ(report.warnings.size(), 3u);
+  EXPECT_NE(report.warnings[0].find(
+                "Small / One: \"Images/a.jpg\" has 60 x 80 pixels for 30 x 40 mm, where 300 dpi "
+                "take 354 x 472"),
+            std::string::npos)
+      << report.warnings[0];
+  EXPECT_NE(report.warnings[0].find("(it prints at 51 dpi)"), std::string::npos)
+      << report.warnings[0];
+}
+
+TEST_F(PrintPages, APictureWithPixelsEnoughForItsSizeGivesNoWarning) {
+  WritePicture("Images/big.jpg", "BIG", 3, 400, 400);
+  WriteText("Datasets/Small.json", R"({"datasetName": "Small", "dataset": {"targets": [
+      {"name": "Big", "images": [{"path": "Images/big.jpg", "size": 0.03, "scale": [1, 1, 1]}]}]}})");
+  const PrintPagesReport report = Write();
+  EXPECT_TRUE(report.problems.empty());
+  EXPECT_TRUE(report.warnings.empty()) << report.warnings[0];
 }
 
 TEST_F(PrintPages, ProblemsAreReported) {
@@ -134,7 +172,7 @@ TEST_F(PrintPages, ProblemsAreReported) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteText("Datasets/Bad.json", c.document);
-    const auto problems = WritePrintPages(source(), out());
+    const auto problems = Write().problems;
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find(c.expected), std::string::npos) << problems[0];
   }
@@ -152,7 +190,7 @@ TEST_F(PrintPages, APrintedBoxGetsANetOfItsFacesAtPrintedSize) {
   WriteText("generated.json", R"({"objects": [{"file": "Objects/tea.obj", "label": "TEA",
       "seed": 3, "size": [0.04, 0.03, 0.02], "faceSize": 128}]})");
   for (const auto& problem : WriteSampleMedia(source())) ADD_FAILURE() << problem;
-  for (const auto& problem : WritePrintPages(source(), out())) ADD_FAILURE() << problem;
+  for (const auto& problem : Write().problems) ADD_FAILURE() << problem;
   const cv::Mat net = cv::imread((out() / "tea-net.png").string(), cv::IMREAD_COLOR);
   ASSERT_FALSE(net.empty());
   const int w = PrintPixels(0.04), h = PrintPixels(0.03), d = PrintPixels(0.02);

@@ -186,6 +186,8 @@ TEST_F(LocalizationFlowTest, UnreachableServerKeepsTheStoredFilesAndLogsTheError
   EXPECT_EQ(manager.remoteVersionDefault, -1);
   EXPECT_EQ(world.log->Messages(platform::LogLevel::Error).size(), 2u);
   EXPECT_TRUE(world.log->Contains(platform::LogLevel::Error, "Enountered error: "));
+  // The line names what failed.
+  EXPECT_TRUE(world.log->Contains(platform::LogLevel::Error, "german.json.version)"));
   EXPECT_TRUE(manager.GetIsReady());
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -12,15 +15,35 @@
 namespace platform {
 namespace {
 
-TEST(TerminalLogSink, WritesLevelInBracketsThenTheMessage) {
-  std::ostringstream terminal;
-  TerminalLogSink sink(terminal);
-  sink.Write({LogLevel::Info, "static variables assigned", 3, 0.5});
-  sink.Write({LogLevel::Warning, "Local SceneInfoContainers already loaded", 0, 0});
-  sink.Write({LogLevel::Error, "two\nlines", 0, 0});
-  EXPECT_EQ(terminal.str(),
-            "[info] static variables assigned\n[warning] Local SceneInfoContainers already "
-            "loaded\n[error] two\nlines\n");
+// Lines carry the time of day they were written (here 09:05:03.042 UTC) and their level; a quiet
+// terminal keeps errors only, a verbose one adds the frame and the run's time.
+TEST(TerminalLogSink, WritesTimeAndLevelThenTheMessageAsVerboseAsAsked) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  const auto at = std::chrono::system_clock::time_point(
+      std::chrono::milliseconds((((20000LL * 24 + 9) * 60 + 5) * 60 + 3) * 1000 + 42));
+  const struct {
+    TerminalVerbosity verbosity;
+    std::string expected;
+  } cases[] = {
+      {TerminalVerbosity::Normal,
+       "09:05:03.042 [info] static variables assigned\n"
+       "09:05:03.042 [warning] Local SceneInfoContainers already loaded\n"
+       "09:05:03.042 [error] two\nlines\n"},
+      {TerminalVerbosity::Quiet, "09:05:03.042 [error] two\nlines\n"},
+      {TerminalVerbosity::Verbose,
+       "09:05:03.042 [info] (frame 3, 0.500 s) static variables assigned\n"
+       "09:05:03.042 [warning] (frame 0, 0.000 s) Local SceneInfoContainers already loaded\n"
+       "09:05:03.042 [error] (frame 0, 0.000 s) two\nlines\n"},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream terminal;
+    TerminalLogSink sink(terminal, c.verbosity, [at] { return at; });
+    sink.Write({LogLevel::Info, "static variables assigned", 3, 0.5});
+    sink.Write({LogLevel::Warning, "Local SceneInfoContainers already loaded", 0, 0});
+    sink.Write({LogLevel::Error, "two\nlines", 0, 0});
+    EXPECT_EQ(terminal.str(), c.expected) << static_cast<int>(c.verbosity);
+  }
 }
 
 TEST(JsonLinesLogSink, ReplacesTheFileAndWritesOneObjectPerLine) {

@@ -11,6 +11,7 @@
 #include "app/content_tools/content_paths.h"
 #include "app/target_rate_command.h"
 #include "backends/codec/opencv_image_codec.h"
+#include "backends/tracking/target_description.h"
 #include "backends/tracking/target_rating.h"
 #include "content_store/bundles/asset_bundle_manifest.h"
 #include "content_store/bundles/bundle_format.h"
@@ -19,6 +20,7 @@
 #include "content_store/records/init_file.h"
 #include "content_store/records/news_file.h"
 #include "content_store/records/scene_utilities.h"
+#include "content_store/records/target_description_path.h"
 #include "localization/language_files.h"
 #include "localization/localization_data.h"
 #include "platform/json/json_mapper.h"
@@ -129,6 +131,17 @@ class Checker {
                     DescribeRating(platform::RateTarget(platform::TargetFeatures::Compute(rgba)))));
   }
 
+  // A picture, or a target description compiled from one.
+  void CheckTargetImage(std::string_view where, const std::string& path) {
+    if (!Orvanta::SceneManagement::IsTargetDescriptionPath(path))
+      return CheckPicture(where, "picture", path, true);
+    if (!CheckPath(where, "target description", path)) return;
+    const auto bytes = Fetch(where, path, "target description", platform::WebPurpose::Picture);
+    if (!bytes) return;
+    if (auto description = platform::TargetDescription::Read(*bytes); !description)
+      Problem(where, fmt::format("target description \"{}\": {}", path, description.Error()));
+  }
+
   void CheckInitFile(const InitFile& init) {
     const std::string where(paths::kInitFile);
     if (!init.minVersion.empty() &&
@@ -183,7 +196,7 @@ class Checker {
       const std::string where = fmt::format("{}: target \"{}\"", path, target.name);
       if (target.name.empty()) Problem(where, "the target has no name");
       if (target.images.empty()) Problem(where, "the target has no pictures");
-      for (const auto& image : target.images) CheckPicture(where, "picture", image.path, true);
+      for (const auto& image : target.images) CheckTargetImage(where, image.path);
       CheckBundle(where, paths::BundleKey(info->datasetName, target.name));
     }
   }

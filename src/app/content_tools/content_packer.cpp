@@ -16,16 +16,19 @@
 #include "app/content_tools/sample_media.h"
 #include "backends/codec/opencv_image_codec.h"
 #include "backends/model/gltf_model_importer.h"
+#include "backends/tracking/target_description.h"
 #include "content_store/bundles/asset_bundle_manifest.h"
 #include "content_store/bundles/bundle_format.h"
 #include "content_store/bundles/sprite_data.h"
 #include "content_store/records/data_set_info.h"
 #include "content_store/records/init_file.h"
 #include "content_store/records/news_file.h"
+#include "content_store/records/target_description_path.h"
 #include "engine/assets/asset_decoding.h"
 #include "engine/assets/files_beside.h"
 #include "engine/assets/material_file.h"
 #include "engine/assets/mesh_file.h"
+#include "engine/assets/model_file.h"
 #include "engine/assets/model_parts.h"
 #include "localization/language_files.h"
 #include "localization/localization_data.h"
@@ -158,6 +161,15 @@ class Packer {
       Problem(where, fmt::format("\"{}\" is no PNG or JPEG picture", path));
   }
 
+  // A picture, or a target description compiled from one.
+  void CopyTargetImage(std::string_view where, const std::string& path) {
+    if (!Orvanta::SceneManagement::IsTargetDescriptionPath(path)) return CopyPicture(where, path);
+    const auto bytes = Copy(where, path);
+    if (!bytes) return;
+    if (auto description = platform::TargetDescription::Read(*bytes); !description)
+      Problem(where, fmt::format("\"{}\": {}", path, description.Error()));
+  }
+
   template <class T>
   std::optional<T> Document(const std::string& path) {
     const auto bytes = Copy(path, path);
@@ -176,7 +188,7 @@ class Packer {
     if (!info) return;
     CopyPicture(path, info->imagePath);
     for (const auto& target : info->dataset.targets) {
-      for (const auto& image : target.images) CopyPicture(path, image.path);
+      for (const auto& image : target.images) CopyTargetImage(path, image.path);
       PackBundle(info->datasetName, target.name);
     }
   }
@@ -279,6 +291,17 @@ class Packer {
     for (std::size_t i = 0; i < imported.images.size(); ++i)
       entries.push_back(
           {partName(engine::ModelPart::Kind::Texture, i), Kind::Texture, imported.images[i].bytes});
+    // The whole model, for a WholeModel to place: its hierarchy and animations over the parts.
+    std::vector<std::string> meshNames, materialNames;
+    for (std::size_t i = 0; i < imported.meshes.size(); ++i) {
+      meshNames.push_back(partName(engine::ModelPart::Kind::Mesh, i));
+      const int material = imported.meshes[i].material;
+      materialNames.push_back(material < 0 ? std::string()
+                                           : partName(engine::ModelPart::Kind::Material,
+                                                      static_cast<std::size_t>(material)));
+    }
+    const std::string whole = engine::WriteModelFile(imported, meshNames, materialNames);
+    entries.push_back({object.name, Kind::Model, Bytes(whole.begin(), whole.end())});
   }
 
   void PackNews(const std::string& path) {

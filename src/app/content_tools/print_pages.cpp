@@ -9,7 +9,9 @@
 #include <optional>
 
 #include "app/content_tools/box_net.h"
+#include "backends/text/freetype_font_service.h"
 #include "content_store/records/data_set_info.h"
+#include "engine/ui/utf8.h"
 #include "platform/ascii_case.h"
 #include "platform/checksum.h"
 #include "platform/json/json_mapper.h"
@@ -33,16 +35,42 @@ void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
 // A picture of a target with its place in the target plane, in metres.
 struct PlacedPicture {
   cv::Mat pixels;
+  std::string path;
   double centreX = 0;
   double centreY = 0;
   double width = 0;
   double height = 0;
 };
 
+// Text in the face, its baseline starting at `origin`, blended onto the page in `colour`.
+void DrawText(cv::Mat& page, const platform::FontFace& face, std::string_view text, float pixelSize,
+              cv::Point origin, cv::Vec3b colour) {
+  const std::u32string run = engine::DecodeUtf8(text);
+  float pen = static_cast<float>(origin.x);
+  for (const platform::ShapedGlyph& shaped : face.Shape(run, pixelSize)) {
+    const platform::GlyphBitmap glyph = face.Rasterize(shaped.glyph, pixelSize);
+    const int left = static_cast<int>(std::lround(pen + shaped.xOffset)) + glyph.left;
+    const int top = origin.y - static_cast<int>(std::lround(shaped.yOffset)) - glyph.top;
+    for (int y = 0; y < glyph.height; ++y)
+      for (int x = 0; x < glyph.width; ++x) {
+        const int px = left + x, py = top + y;
+        if (px < 0 || py < 0 || px >= page.cols || py >= page.rows) continue;
+        const float a = glyph.alpha[static_cast<std::size_t>(y * glyph.width + x)] / 255.0f;
+        cv::Vec3b& pixel = page.at<cv::Vec3b>(py, px);
+        for (int c = 0; c < 3; ++c)
+          pixel[c] = cv::saturate_cast<std::uint8_t>(pixel[c] * (1 - a) + colour[c] * a);
+      }
+    pen += shaped.xAdvance;
+  }
+}
+
 class PageWriter {
  public:
-  PageWriter(std::filesystem::path authoringFolder, std::filesystem::path outputFolder)
-      : source_(std::move(authoringFolder)), output_(std::move(outputFolder)) {}
+  PageWriter(std::filesystem::path authoringFolder, std::filesystem::path outputFolder,
+             const platform::FontFace& face)
+      : source_(std::move(authoringFolder)), output_(std::move(outputFolder)), face_(face) {}
+
+  const std::vector<std::string>& warnings() const { return warnings_; }
 
   std::vector<std::string> Run() {
     const std::filesystem::path datasets = source_ / "Datasets";
@@ -85,7 +113,11 @@ class PageWriter {
     const double width = static_cast<double>(image.size) * image.scale[0];
     if (!(width > 0))
       return Problem(where, fmt::format("\"{}\" has no physical width", image.path)), std::nullopt;
-    return PlacedPicture{pixels, image.position[0], image.position[1], width,
+    return PlacedPicture{pixels,
+                         image.path,
+                         image.position[0],
+                         image.position[1],
+                         width,
                          width * pixels.rows / pixels.cols};
   }
 
@@ -113,24 +145,27 @@ class PageWriter {
       const cv::Rect area(margin + PrintPixels(p.centreX - p.width / 2 - left),
                           margin + PrintPixels(top - (p.centreY + p.height / 2)),
                           PrintPixels(p.width), PrintPixels(p.height));
-      // Nearest keeps every source pixel a flat block: the features the tracker learnt from the
-      // picture stay as they were, and the file compresses to a fraction of a smooth upscale.
+      if (p.pixels.cols < area.width || p.pixels.rows < area.height)
+        warnings_.push_back(fmt::format(
+            "{}: \"{}\" has {} x {} pixels for {:.0f} x {:.0f} mm, where {} dpi take {} x {} "
+            "(it prints at {:.0f} dpi)",
+            where, p.path, p.pixels.cols, p.pixels.rows, p.width * 1000, p.height * 1000,
+            kPrintDotsPerInch, area.width, area.height,
+            p.pixels.cols / (p.width / kMetresPerInch)));
+      // Smooth both ways: cubic when a picture grows, pixel areas averaged when it shrinks.
       cv::Mat scaled;
-      cv::resize(p.pixels, scaled, area.size(), 0, 0, cv::INTER_NEAREST);
+      cv::resize(p.pixels, scaled, area.size(), 0, 0,
+                 area.width > p.pixels.cols ? cv::INTER_CUBIC : cv::INTER_AREA);
       // Rounding may put the last row or column a pixel past the page.
       const cv::Rect fit = area & cv::Rect(0, 0, page.cols, page.rows);
       cv::Mat placed = page(fit);
       scaled(fit - area.tl()).copyTo(placed);
-      // Five bits a channel are more than a printer reproduces, and halve the files (the poster
-      // stays well inside what a repository wants to hold).
-      placed &= cv::Scalar(0xF8, 0xF8, 0xF8);
     }
     const std::string caption =
         fmt::format("{} - {}: {:.0f} x {:.0f} mm, print at 100 % ({} dpi)", info.datasetName,
                     target.name, (right - left) * 1000, (top - bottom) * 1000, kPrintDotsPerInch);
-    const double fontScale = margin * 0.6 / 22.0;
-    cv::putText(page, caption, cv::Point(margin, page.rows - margin / 4), cv::FONT_HERSHEY_SIMPLEX,
-                fontScale, cv::Scalar(90, 90, 90), 2, cv::LINE_AA);
+    DrawText(page, face_, caption, static_cast<float>(margin) * 0.55f,
+             cv::Point(margin, page.rows - margin / 4), cv::Vec3b(90, 90, 90));
 
     std::vector<std::uint8_t> png;
     if (!cv::imencode(".png", page, png, {cv::IMWRITE_PNG_COMPRESSION, 9}))
@@ -147,7 +182,9 @@ class PageWriter {
 
   std::filesystem::path source_;
   std::filesystem::path output_;
+  const platform::FontFace& face_;
   std::vector<std::string> problems_;
+  std::vector<std::string> warnings_;
 };
 
 }  // namespace
@@ -175,12 +212,18 @@ int PrintPixels(double metres) {
   return static_cast<int>(std::lround(metres / kMetresPerInch * kPrintDotsPerInch));
 }
 
-std::vector<std::string> WritePrintPages(const std::filesystem::path& authoringFolder,
-                                         const std::filesystem::path& outputFolder) {
-  std::vector<std::string> problems = PageWriter(authoringFolder, outputFolder).Run();
+PrintPagesReport WritePrintPages(const std::filesystem::path& authoringFolder,
+                                 const std::filesystem::path& outputFolder,
+                                 const std::filesystem::path& fontsFolder) {
+  auto fonts = platform::FreeTypeFontService::Open(fontsFolder);
+  if (!fonts) return {.problems = {"the interface font cannot be read: " + fonts.Error()}};
+  PageWriter writer(authoringFolder, outputFolder,
+                    fonts.Value()->face(platform::FontWeight::Regular));
+  PrintPagesReport report{.problems = writer.Run()};
   for (std::string& problem : WriteBoxNets(authoringFolder, outputFolder))
-    problems.push_back(std::move(problem));
-  return problems;
+    report.problems.push_back(std::move(problem));
+  report.warnings = writer.warnings();
+  return report;
 }
 
 }  // namespace app

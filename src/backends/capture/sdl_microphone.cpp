@@ -3,6 +3,7 @@
 #include <chrono>
 #include <span>
 
+#include "backends/media/quiet_sound_library.h"
 #include "platform/log.h"
 
 namespace platform {
@@ -48,6 +49,7 @@ HostMicrophones::HostMicrophones(bool useSystemDevices,
                                  std::shared_ptr<MicrophoneDevice> fileDevice)
     : fileDevice_(std::move(fileDevice)) {
   if (useSystemDevices) {
+    QuietSoundLibrary();
     sdlAudio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (!sdlAudio_) Log::Warning(std::string("No sound system for microphones: ") + SDL_GetError());
   }

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "backends/media/quiet_sound_library.h"
+
 namespace platform {
 namespace {
 
@@ -13,6 +15,7 @@ constexpr double kMostQueuedSeconds = 0.25;
 
 Result<std::unique_ptr<SdlAudioOutput>> SdlAudioOutput::Open(int sampleRate, int channels) {
   using R = Result<std::unique_ptr<SdlAudioOutput>>;
+  QuietSoundLibrary();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     return R::Failure(std::string("no sound: ") + SDL_GetError());
   SDL_AudioSpec wanted{};

@@ -2,6 +2,7 @@
 
 #include <tiny_gltf.h>
 
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -236,6 +237,184 @@ Result<ImportedMaterial> ReadMaterial(const tinygltf::Model& model,
   return R::Success(std::move(material));
 }
 
+// A glTF pose (right-handed) in the engine's left-handed space: z mirrored, so a rotation keeps
+// its angle about a mirrored axis.
+void MirrorZ(ImportedNode& node) {
+  node.translation[2] = -node.translation[2];
+  node.rotation[0] = -node.rotation[0];
+  node.rotation[1] = -node.rotation[1];
+}
+
+// A column-major matrix without shear as translation, rotation and scale.
+void Decompose(const std::vector<double>& m, ImportedNode& node) {
+  double scale[3];
+  for (int c = 0; c < 3; ++c)
+    scale[c] =
+        std::sqrt(m[c * 4] * m[c * 4] + m[c * 4 + 1] * m[c * 4 + 1] + m[c * 4 + 2] * m[c * 4 + 2]);
+  auto r = [&](int row, int column) {
+    return scale[column] > 0 ? m[column * 4 + row] / scale[column] : (row == column ? 1.0 : 0.0);
+  };
+  const double trace = r(0, 0) + r(1, 1) + r(2, 2);
+  double q[4];
+  if (trace > 0) {
+    const double s = 0.5 / std::sqrt(trace + 1.0);
+    q[3] = 0.25 / s;
+    q[0] = (r(2, 1) - r(1, 2)) * s;
+    q[1] = (r(0, 2) - r(2, 0)) * s;
+    q[2] = (r(1, 0) - r(0, 1)) * s;
+  } else if (r(0, 0) > r(1, 1) && r(0, 0) > r(2, 2)) {
+    const double s = 2.0 * std::sqrt(1.0 + r(0, 0) - r(1, 1) - r(2, 2));
+    q[3] = (r(2, 1) - r(1, 2)) / s;
+    q[0] = 0.25 * s;
+    q[1] = (r(0, 1) + r(1, 0)) / s;
+    q[2] = (r(0, 2) + r(2, 0)) / s;
+  } else if (r(1, 1) > r(2, 2)) {
+    const double s = 2.0 * std::sqrt(1.0 + r(1, 1) - r(0, 0) - r(2, 2));
+    q[3] = (r(0, 2) - r(2, 0)) / s;
+    q[0] = (r(0, 1) + r(1, 0)) / s;
+    q[1] = 0.25 * s;
+    q[2] = (r(1, 2) + r(2, 1)) / s;
+  } else {
+    const double s = 2.0 * std::sqrt(1.0 + r(2, 2) - r(0, 0) - r(1, 1));
+    q[3] = (r(1, 0) - r(0, 1)) / s;
+    q[0] = (r(0, 2) + r(2, 0)) / s;
+    q[1] = (r(1, 2) + r(2, 1)) / s;
+    q[2] = 0.25 * s;
+  }
+  for (int i = 0; i < 3; ++i) {
+    node.translation[i] = static_cast<float>(m[12 + i]);
+    node.scale[i] = static_cast<float>(scale[i]);
+  }
+  for (int i = 0; i < 4; ++i) node.rotation[i] = static_cast<float>(q[i]);
+}
+
+ImportedNode ReadNode(const tinygltf::Node& source, std::size_t index) {
+  ImportedNode node;
+  node.name = source.name.empty() ? "node " + std::to_string(index) : source.name;
+  if (source.matrix.size() == 16) {
+    Decompose(source.matrix, node);
+  } else {
+    for (std::size_t i = 0; i < 3 && i < source.translation.size(); ++i)
+      node.translation[i] = static_cast<float>(source.translation[i]);
+    if (source.rotation.size() == 4)
+      for (std::size_t i = 0; i < 4; ++i) node.rotation[i] = static_cast<float>(source.rotation[i]);
+    for (std::size_t i = 0; i < 3 && i < source.scale.size(); ++i)
+      node.scale[i] = static_cast<float>(source.scale[i]);
+  }
+  MirrorZ(node);
+  return node;
+}
+
+// The nodes of the scene shown by default (or of every root), parents before children. `order`
+// maps a file's node to its place in the result (-1: not shown). `meshRange` gives each file
+// mesh its first imported mesh and count.
+Result<std::vector<ImportedNode>> ReadNodes(const tinygltf::Model& model,
+                                            const std::vector<std::pair<int, int>>& meshRange,
+                                            std::vector<int>& order) {
+  using R = Result<std::vector<ImportedNode>>;
+  const int count = static_cast<int>(model.nodes.size());
+  std::vector<int> parent(model.nodes.size(), -1);
+  for (int n = 0; n < count; ++n)
+    for (int child : model.nodes[n].children) {
+      if (child < 0 || child >= count || child == n)
+        return R::Failure("node " + std::to_string(n) + " names no child " + std::to_string(child));
+      if (parent[child] != -1)
+        return R::Failure("node " + std::to_string(child) + " has two parents");
+      parent[child] = n;
+    }
+  std::vector<int> roots;
+  const int sceneIndex = model.defaultScene >= 0 ? model.defaultScene : 0;
+  if (sceneIndex < static_cast<int>(model.scenes.size())) {
+    roots = model.scenes[sceneIndex].nodes;
+  } else {
+    for (int n = 0; n < count; ++n)
+      if (parent[n] == -1) roots.push_back(n);
+  }
+  order.assign(model.nodes.size(), -1);
+  std::vector<ImportedNode> nodes;
+  std::vector<std::pair<int, int>> pending;  // file node, parent in the result
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it) pending.emplace_back(*it, -1);
+  while (!pending.empty()) {
+    const auto [n, into] = pending.back();
+    pending.pop_back();
+    if (n < 0 || n >= count) return R::Failure("the scene names no node " + std::to_string(n));
+    if (order[n] != -1) return R::Failure("node " + std::to_string(n) + " is reached twice");
+    if (into == -1 && parent[n] != -1)
+      return R::Failure("the scene's root node " + std::to_string(n) + " has a parent");
+    order[n] = static_cast<int>(nodes.size());
+    ImportedNode node = ReadNode(model.nodes[n], static_cast<std::size_t>(n));
+    node.parent = into;
+    if (const int mesh = model.nodes[n].mesh; mesh >= 0) {
+      if (mesh >= static_cast<int>(meshRange.size()))
+        return R::Failure(node.name + " names no mesh " + std::to_string(mesh));
+      for (int m = 0; m < meshRange[mesh].second; ++m)
+        node.meshes.push_back(meshRange[mesh].first + m);
+    }
+    nodes.push_back(std::move(node));
+    const auto& children = model.nodes[n].children;
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+      pending.emplace_back(*it, order[n]);
+  }
+  return R::Success(std::move(nodes));
+}
+
+Result<ImportedAnimation> ReadAnimation(const tinygltf::Model& model,
+                                        const tinygltf::Animation& source, std::size_t index,
+                                        const std::vector<int>& order) {
+  using R = Result<ImportedAnimation>;
+  ImportedAnimation animation;
+  animation.name = source.name.empty() ? "animation " + std::to_string(index) : source.name;
+  for (const tinygltf::AnimationChannel& channel : source.channels) {
+    using Path = ImportedChannel::Path;
+    Path path;
+    if (channel.target_path == "translation")
+      path = Path::Translation;
+    else if (channel.target_path == "rotation")
+      path = Path::Rotation;
+    else if (channel.target_path == "scale")
+      path = Path::Scale;
+    else
+      continue;  // morph weights: the engine has no morph targets
+    if (channel.target_node < 0 || channel.target_node >= static_cast<int>(order.size()))
+      return R::Failure(animation.name + " names no node " + std::to_string(channel.target_node));
+    if (order[channel.target_node] < 0) continue;  // a node the scene does not show
+    if (channel.sampler < 0 || channel.sampler >= static_cast<int>(source.samplers.size()))
+      return R::Failure(animation.name + " names no sampler " + std::to_string(channel.sampler));
+    const tinygltf::AnimationSampler& sampler = source.samplers[channel.sampler];
+    const std::string what = animation.name + " " + channel.target_path;
+    auto input = AccessorView::Of(model, sampler.input, TINYGLTF_COMPONENT_TYPE_FLOAT,
+                                  TINYGLTF_TYPE_SCALAR, what + " times");
+    if (!input) return R::Failure(input.Error());
+    const int components = path == Path::Rotation ? 4 : 3;
+    auto output = AccessorView::Of(model, sampler.output, TINYGLTF_COMPONENT_TYPE_FLOAT,
+                                   components == 4 ? TINYGLTF_TYPE_VEC4 : TINYGLTF_TYPE_VEC3,
+                                   what + " values");
+    if (!output) return R::Failure(output.Error());
+    // A cubic spline keeps (in-tangent, value, out-tangent) per key; its values are taken and
+    // joined linearly.
+    const bool cubic = sampler.interpolation == "CUBICSPLINE";
+    const std::size_t keys = input.Value().count();
+    if (keys == 0 || output.Value().count() != keys * (cubic ? 3 : 1))
+      return R::Failure(what + ": the key times and values do not pair up");
+    ImportedChannel imported{
+        .node = order[channel.target_node], .path = path, .step = sampler.interpolation == "STEP"};
+    for (std::size_t k = 0; k < keys; ++k) {
+      const float time = input.Value().Component<float>(k, 0);
+      if (!std::isfinite(time) || (k > 0 && time < imported.times.back()))
+        return R::Failure(what + ": the key times do not increase");
+      imported.times.push_back(time);
+      std::array<float, 4> value{0.0f, 0.0f, 0.0f, 0.0f};
+      for (int c = 0; c < components; ++c)
+        value[c] = output.Value().Component<float>(cubic ? 3 * k + 1 : k, c);
+      if (path == Path::Translation) value[2] = -value[2];
+      if (path == Path::Rotation) value[0] = -value[0], value[1] = -value[1];
+      imported.values.push_back(value);
+    }
+    animation.channels.push_back(std::move(imported));
+  }
+  return R::Success(std::move(animation));
+}
+
 }  // namespace
 
 Result<ImportedModel> GltfModelImporter::Import(std::span<const std::uint8_t> file,
@@ -262,8 +441,11 @@ Result<ImportedModel> GltfModelImporter::Import(std::span<const std::uint8_t> fi
   }
 
   ImportedModel imported;
+  std::vector<std::pair<int, int>> meshRange;
   for (std::size_t m = 0; m < model.meshes.size(); ++m) {
     const tinygltf::Mesh& mesh = model.meshes[m];
+    meshRange.emplace_back(static_cast<int>(imported.meshes.size()),
+                           static_cast<int>(mesh.primitives.size()));
     const std::string base = mesh.name.empty() ? "mesh " + std::to_string(m) : mesh.name;
     for (std::size_t p = 0; p < mesh.primitives.size(); ++p) {
       auto primitive =
@@ -287,6 +469,18 @@ Result<ImportedModel> GltfModelImporter::Import(std::span<const std::uint8_t> fi
     imported.images.push_back({std::move(name), image.mimeType, std::move(image.image)});
   }
   if (imported.meshes.empty()) return ModelResult::Failure("the model has no meshes");
+  std::vector<int> order;
+  auto nodes = ReadNodes(model, meshRange, order);
+  if (!nodes) return ModelResult::Failure(nodes.Error());
+  imported.nodes = std::move(nodes).Value();
+  if (imported.nodes.empty())
+    for (std::size_t m = 0; m < imported.meshes.size(); ++m)
+      imported.nodes.push_back({.name = imported.meshes[m].name, .meshes = {static_cast<int>(m)}});
+  for (std::size_t a = 0; a < model.animations.size(); ++a) {
+    auto animation = ReadAnimation(model, model.animations[a], a, order);
+    if (!animation) return ModelResult::Failure(animation.Error());
+    imported.animations.push_back(std::move(animation).Value());
+  }
   return ModelResult::Success(std::move(imported));
 }
 

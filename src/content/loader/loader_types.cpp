@@ -14,7 +14,11 @@ void RegisterLoaderTypes(engine::TypeRegistry& registry) {
       .Field("loadingAnimation", &ContentLoader::loadingAnimation)
       .Field("doneAnimating", &ContentLoader::doneAnimating)
       .Field("doneMoving", &ContentLoader::doneMoving)
-      .Property("ContentLoaded", &ContentLoader::ContentLoaded, &ContentLoader::ContentLoaded)
+      .Reading("ContentLoaded", &ContentLoader::ContentLoaded)
+      // Set by scene events only: the setter starts a routine, which a copy being made (still
+      // inactive) cannot.
+      .Operation("ContentLoaded",
+                 static_cast<void (ContentLoader::*)(bool)>(&ContentLoader::ContentLoaded))
       .Operation("LoadGameObject", &ContentLoader::LoadGameObject)
       .Operation("UpdateProgress", &ContentLoader::UpdateProgress);
   registry

@@ -137,7 +137,10 @@ engine::Routine Initializer::CheckNetworkStatus(float durationOfCheck) {
   SetNetworkOK(reachability != platform::NetworkReachability::NotReachable);
 }
 
+std::string Initializer::contentServerError;
+
 engine::Routine Initializer::RemoteLoadSequence() {
+  contentServerError.clear();
   {
     AssetBundleManifestLoader manifestLoader(engine().system<bundles::AssetBundles>());
     co_await engine::Run(manifestLoader.DownloadManifestCoroutine(SceneUtilities::serverPath));
@@ -146,6 +149,9 @@ engine::Routine Initializer::RemoteLoadSequence() {
     } else {
       // The manifest is this run's: one from an earlier start in this process no longer holds.
       AssetBundleManager::mainManifest = nullptr;
+      contentServerError = fmt::format("The content server at {} cannot be reached: {}",
+                                       SceneUtilities::serverPath, manifestLoader.error);
+      Log::Error(contentServerError + "; going on with the stored content");
       SceneUtilities::LogDebug("Manifest error: " + manifestLoader.error +
                                ". Continue only with local cached files.");
     }

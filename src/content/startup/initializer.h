@@ -56,6 +56,10 @@ class Initializer : public engine::Component {
   // The counted downloads started so far; never decreases.
   int DownloadingTotal() const { return downloadingTotal; }
   bool BadVersion() const { return badVersion; }
+  // Why the latest refresh could not use the content server (its address and the transfer's
+  // error); empty when it could. The main screen tells the user, who would otherwise see only
+  // an empty or stale registry.
+  static std::string contentServerError;
 
   // Goes on to the main scene once nothing is downloading, the languages are ready and the logo
   // has played out; the start-up never calls it itself on the offline branches, a control does.

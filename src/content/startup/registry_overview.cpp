@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "content/startup/initializer.h"
 #include "content_store/records/scene_utilities.h"
 #include "content_store/registry/asset_bundle_manager.h"
 #include "engine/ui/text.h"
@@ -25,6 +26,7 @@ std::string DatasetLine(const std::string& key, const DataSetInfo& info) {
 
 std::vector<std::string> RegistryOverview::Lines() {
   std::vector<std::string> lines;
+  if (!Initializer::contentServerError.empty()) lines.push_back(Initializer::contentServerError);
   if (const auto& init = AssetBundleManager::initFile)
     lines.push_back(fmt::format("Start-up document: minimum version {}, {} datasets, {} loaded",
                                 init->minVersion.empty() ? "none" : init->minVersion,

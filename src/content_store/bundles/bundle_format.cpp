@@ -14,7 +14,7 @@ constexpr std::size_t kDigestOffset = 12;
 constexpr std::size_t kBodyOffset = kDigestOffset + 16;
 constexpr std::size_t kHeaderSize = kBodyOffset + 4;
 
-constexpr std::array<std::pair<BundleObjectKind, std::string_view>, 10> kKindNames = {{
+constexpr std::array<std::pair<BundleObjectKind, std::string_view>, 11> kKindNames = {{
     {BundleObjectKind::Template, "template"},
     {BundleObjectKind::Texture, "texture"},
     {BundleObjectKind::Video, "video"},
@@ -25,6 +25,7 @@ constexpr std::array<std::pair<BundleObjectKind, std::string_view>, 10> kKindNam
     {BundleObjectKind::Material, "material"},
     {BundleObjectKind::Sprite, "sprite"},
     {BundleObjectKind::Font, "font"},
+    {BundleObjectKind::Model, "model"},
 }};
 
 void PutNumber(Bytes& out, std::uint64_t value, int bytes) {
@@ -138,7 +139,7 @@ Result<BundleContents> DecodeBundle(std::shared_ptr<const Bytes> file) {
     const std::size_t offset = body.position();
     if (!dataSize || !body.Skip(*dataSize))
       return R::Failure("malformed bundle object \"" + name + "\"");
-    if (*kind < 1 || *kind > static_cast<std::uint8_t>(BundleObjectKind::Font))
+    if (*kind < 1 || *kind > static_cast<std::uint8_t>(BundleObjectKind::Model))
       return R::Failure("bundle object \"" + name + "\" is of unknown kind " +
                         std::to_string(*kind));
     if (name.empty() || !names.insert(name).second)

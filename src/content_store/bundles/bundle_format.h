@@ -25,6 +25,7 @@ enum class BundleObjectKind : std::uint8_t {
   Material = 8,  // a material file (JSON, engine/assets/material_file.h) -> engine::Material
   Sprite = 9,    // {"texture", "rect", "pivot", "pixelsPerUnit"} (JSON) -> engine::Sprite
   Font = 10,     // a TrueType or OpenType file -> engine::Font
+  Model = 11,    // a whole model (JSON, engine/assets/model_file.h) -> engine::ModelAsset
 };
 
 std::string_view KindName(BundleObjectKind kind);

@@ -6,6 +6,7 @@
 
 #include "content_store/bundles/asset_bundle_manifest.h"
 #include "engine/assets/font.h"
+#include "engine/assets/model_asset.h"
 #include "engine/assets/video_clip.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/reflection/object_template.h"
@@ -29,7 +30,8 @@ using BundleObject =
                  std::shared_ptr<engine::VideoClip>, std::shared_ptr<engine::AudioClip>,
                  std::shared_ptr<TextAsset>, std::shared_ptr<AssetBundleManifest>,
                  std::shared_ptr<engine::Mesh>, std::shared_ptr<engine::Material>,
-                 std::shared_ptr<engine::Sprite>, std::shared_ptr<engine::Font>>;
+                 std::shared_ptr<engine::Sprite>, std::shared_ptr<engine::Font>,
+                 std::shared_ptr<engine::ModelAsset>>;
 
 // The object as T, or null when it is of another kind.
 template <class T>

@@ -2,6 +2,7 @@
 
 #include "engine/assets/asset_decoding.h"
 #include "engine/assets/asset_origin.h"
+#include "engine/assets/model_asset.h"
 
 namespace bundles {
 namespace {
@@ -38,6 +39,8 @@ bool Fits(const std::shared_ptr<engine::Object>& asset, engine::AssetKind kind) 
       return dynamic_cast<engine::VideoClip*>(asset.get()) != nullptr;
     case engine::AssetKind::Font:
       return dynamic_cast<engine::Font*>(asset.get()) != nullptr;
+    case engine::AssetKind::Model:
+      return dynamic_cast<engine::ModelAsset*>(asset.get()) != nullptr;
   }
   return false;
 }

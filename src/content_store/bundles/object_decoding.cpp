@@ -7,6 +7,7 @@
 #include "engine/assets/asset_decoding.h"
 #include "engine/assets/material_file.h"
 #include "engine/assets/mesh_file.h"
+#include "engine/assets/model_file.h"
 #include "engine/scene_file/scene_file_reader.h"
 #include "platform/storage/file_system.h"
 
@@ -102,6 +103,28 @@ ObjectResult MakeSpriteObject(std::span<const std::uint8_t> data, const std::str
   return From(MakeSprite(name, sprite.Value(), siblings.texture));
 }
 
+// The whole model's meshes and materials are objects of the same bundle.
+ObjectResult MakeModelObject(std::span<const std::uint8_t> data, const std::string& name,
+                             const BundleSiblings& siblings) {
+  auto sibling = [&]<class T>(std::string_view object, engine::AssetKind kind) {
+    using R = platform::Result<std::shared_ptr<T>>;
+    auto loaded = siblings.assets.LoadAsset(object, kind);
+    if (!loaded) return R::Failure("\"" + std::string(object) + "\": " + loaded.Error());
+    return R::Success(std::static_pointer_cast<T>(loaded.Value()));
+  };
+  return From(engine::ReadModelFile(name, AsText(data),
+                                    {.mesh =
+                                         [&](std::string_view mesh) {
+                                           return sibling.template operator()<engine::Mesh>(
+                                               mesh, engine::AssetKind::Mesh);
+                                         },
+                                     .material =
+                                         [&](std::string_view material) {
+                                           return sibling.template operator()<engine::Material>(
+                                               material, engine::AssetKind::Material);
+                                         }}));
+}
+
 }  // namespace
 
 ObjectResult DecodeObject(const BundleContents& contents, const BundleContents::Object& object,
@@ -143,6 +166,9 @@ ObjectResult DecodeObject(const BundleContents& contents, const BundleContents::
       break;
     case BundleObjectKind::Font:
       made = MakeFontObject(data, object.name, context);
+      break;
+    case BundleObjectKind::Model:
+      made = MakeModelObject(data, object.name, siblings);
       break;
   }
   // A template's errors name it already, one line each.

@@ -1,6 +1,7 @@
 #include "engine/assets/asset_kind.h"
 
 #include "engine/assets/font.h"
+#include "engine/assets/model_asset.h"
 #include "engine/assets/video_clip.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/render/material.h"
@@ -26,6 +27,8 @@ std::string_view AssetKindName(AssetKind kind) {
       return "VideoClip";
     case AssetKind::Font:
       return "Font";
+    case AssetKind::Model:
+      return "Model";
   }
   return "?";
 }
@@ -38,6 +41,7 @@ std::optional<AssetKind> AssetKindOf(std::type_index type) {
   if (type == typeid(AudioClip)) return AssetKind::AudioClip;
   if (type == typeid(VideoClip)) return AssetKind::VideoClip;
   if (type == typeid(Font)) return AssetKind::Font;
+  if (type == typeid(ModelAsset)) return AssetKind::Model;
   return std::nullopt;
 }
 

@@ -2,8 +2,10 @@
 
 #include "engine/assets/asset_decoding.h"
 #include "engine/assets/asset_origin.h"
+#include "engine/assets/builtin_meshes.h"
 #include "engine/assets/files_beside.h"
 #include "engine/assets/material_file.h"
+#include "engine/assets/model_asset.h"
 #include "engine/assets/model_parts.h"
 #include "platform/ascii_case.h"
 #include "platform/storage/file_system.h"
@@ -72,8 +74,16 @@ Loaded ShippedAssets::LoadAsset(std::string_view name, AssetKind kind) {
 }
 
 Loaded ShippedAssets::Make(std::string_view name, AssetKind kind) {
+  if (name.starts_with(kBuiltinPrefix)) {
+    if (kind != AssetKind::Mesh) return Mismatch("a built-in mesh", kind);
+    auto mesh = BuiltinMesh(name.substr(kBuiltinPrefix.size()));
+    return mesh ? Loaded::Success(std::move(mesh))
+                : Loaded::Failure("no such built-in mesh (there is \"builtin:quad\")");
+  }
   const auto [file, part] = SplitAtPart(name);
   const FileType type = TypeOf(file);
+  if (type == FileType::Model && part.empty() && kind == AssetKind::Model)
+    return MakeWholeModel(file);
   if (type == FileType::Model) return MakeModelPart(file, part, kind);
   if (!part.empty()) return Loaded::Failure("only models have parts ('#...')");
   if (type == FileType::Unknown) return Loaded::Failure("the file's extension names no asset type");
@@ -126,7 +136,8 @@ Loaded ShippedAssets::MakeModelPart(std::string_view file, std::string_view part
   const auto part = ParseModelPart(partName);
   if (!part)
     return Loaded::Failure(
-        "a model's asset is named by its part: '#mesh/0', '#material/0' or '#texture/0'");
+        "a model's asset is the whole model or is named by its part: '#mesh/0', '#material/0' "
+        "or '#texture/0'");
   auto model = Model(file);
   if (!model) return Loaded::Failure(model.Error());
   const platform::ImportedModel& imported = *model.Value();
@@ -169,6 +180,33 @@ Loaded ShippedAssets::MakeModelPart(std::string_view file, std::string_view part
           DecodePicture(name, imported.images[part->index].bytes, engine_.services().imageCodec));
   }
   return Loaded::Failure("unknown model part");
+}
+
+Loaded ShippedAssets::MakeWholeModel(std::string_view file) {
+  auto model = Model(file);
+  if (!model) return Loaded::Failure(model.Error());
+  const platform::ImportedModel& imported = *model.Value();
+  auto whole = std::make_shared<ModelAsset>();
+  whole->name = std::string(file);
+  whole->nodes = imported.nodes;
+  whole->animations = imported.animations;
+  for (std::size_t i = 0; i < imported.meshes.size(); ++i) {
+    auto mesh = LoadAsset(std::string(file) + "#" + ModelPartName({ModelPart::Kind::Mesh, i}),
+                          AssetKind::Mesh);
+    if (!mesh) return mesh;
+    whole->meshes.push_back(std::static_pointer_cast<Mesh>(mesh.Value()));
+    std::shared_ptr<Material> material;
+    if (const int index = imported.meshes[i].material; index >= 0) {
+      auto loaded =
+          LoadAsset(std::string(file) + "#" +
+                        ModelPartName({ModelPart::Kind::Material, static_cast<std::size_t>(index)}),
+                    AssetKind::Material);
+      if (!loaded) return loaded;
+      material = std::static_pointer_cast<Material>(loaded.Value());
+    }
+    whole->materials.push_back(std::move(material));
+  }
+  return Loaded::Success(std::move(whole));
 }
 
 platform::Result<std::shared_ptr<const platform::ImportedModel>> ShippedAssets::Model(

@@ -32,6 +32,8 @@ class ShippedAssets : public EngineSystem, public AssetSource {
   platform::Result<std::shared_ptr<Object>> Make(std::string_view name, AssetKind kind);
   platform::Result<std::shared_ptr<Object>> MakeModelPart(std::string_view file,
                                                           std::string_view part, AssetKind kind);
+  // The file as one model: its hierarchy, animations, meshes and materials.
+  platform::Result<std::shared_ptr<Object>> MakeWholeModel(std::string_view file);
   platform::Result<std::shared_ptr<const platform::ImportedModel>> Model(std::string_view file);
   platform::Result<std::filesystem::path> PathOf(std::string_view file) const;
 

@@ -42,6 +42,7 @@ class TreeCopier {
   void CopyFields() {
     for (const auto& pair : pairs_) {
       pair.type->ForEachField([&](const FieldInfo& field) {
+        if (!field.writable()) return;
         FieldValue value = field.Get(*pair.from);
         Rewire(value);
         if (!field.Set(*pair.to, value))

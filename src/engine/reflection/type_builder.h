@@ -103,6 +103,22 @@ class TypeBuilder {
     return *this;
   }
 
+  // A getter read by name only: state that follows from what the component did, so neither a
+  // copy nor a scene file sets it (a setter may act, as by starting routines).
+  template <class C, class G>
+  TypeBuilder& Reading(std::string name, G (C::*getter)() const) {
+    static_assert(std::is_base_of_v<C, T>, "the reading belongs to another type");
+    using V = std::decay_t<G>;
+    const TypeRegistry* registry = registry_;
+    info_->fields_.emplace_back(
+        std::move(name), FieldCodec<V>::Type(),
+        [registry, getter](const void* instance) {
+          return FieldCodec<V>::Get(*registry, (reflection_detail::Cast<T>(instance)->*getter)());
+        },
+        FieldInfo::Setter());
+    return *this;
+  }
+
   // An operation without parameter (a result, if any, is dropped).
   template <class C, class R>
   TypeBuilder& Operation(std::string name, R (C::*operation)()) {

@@ -17,8 +17,10 @@ class Component;
 class GameObject;
 class TypeRegistry;
 
-// A configurable field: a data member or a getter/setter pair. The instance pointer is the
-// object (as `Object*`) for scene types and the struct itself for registered structs.
+// A configurable field: a data member or a getter/setter pair, or a reading without a setter
+// (state a component exposes by name, which copies and scene files leave alone). The instance
+// pointer is the object (as `Object*`) for scene types and the struct itself for registered
+// structs.
 class FieldInfo {
  public:
   using Getter = std::function<FieldValue(const void* instance)>;
@@ -32,12 +34,16 @@ class FieldInfo {
 
   const std::string& name() const { return name_; }
   const FieldType& type() const { return type_; }
+  bool writable() const { return static_cast<bool>(set_); }
 
   FieldValue Get(const Object& object) const { return get_(&object); }
-  // False when the value is not of the field's type; the field is then unchanged.
-  bool Set(Object& object, const FieldValue& value) const { return set_(&object, value); }
+  // False when the value is not of the field's type or the field is read-only; the field is
+  // then unchanged.
+  bool Set(Object& object, const FieldValue& value) const { return SetRaw(&object, value); }
   FieldValue GetRaw(const void* instance) const { return get_(instance); }
-  bool SetRaw(void* instance, const FieldValue& value) const { return set_(instance, value); }
+  bool SetRaw(void* instance, const FieldValue& value) const {
+    return set_ && set_(instance, value);
+  }
 
  private:
   std::string name_;

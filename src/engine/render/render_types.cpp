@@ -8,6 +8,7 @@
 #include "engine/render/primitive_mesh.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/whole_model.h"
 
 namespace engine {
 
@@ -61,6 +62,10 @@ void RegisterRenderTypes(TypeRegistry& r) {
       .Field("color", &SpriteRenderer::color);
   r.Register<MeshFilter>("MeshFilter", "engine.MeshFilter")
       .Field("sharedMesh", &MeshFilter::sharedMesh);
+  r.Register<WholeModel>("WholeModel", "engine.WholeModel")
+      .Field("model", &WholeModel::model)
+      .Field("playAnimation", &WholeModel::playAnimation)
+      .Field("animation", &WholeModel::animation);
   r.Register<PrimitiveMesh>("PrimitiveMesh", "engine.PrimitiveMesh")
       .Field("shape", &PrimitiveMesh::shape);
 

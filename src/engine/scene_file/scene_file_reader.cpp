@@ -248,6 +248,8 @@ class SceneFileReader {
     if (!field)
       return Error(path,
                    "'" + type.shortName() + "' has no field '" + std::string(member.key()) + "'");
+    if (!field->writable())
+      return Error(path, type.shortName() + "." + field->name() + " is read-only");
     FieldValue read;
     if (auto failure =
             ReadFieldJson(registry_, field->type(), member, resolve_, resolveAsset_, read))

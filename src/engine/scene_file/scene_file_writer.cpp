@@ -60,7 +60,8 @@ class SceneFileWriter {
 
   void WriteFields(const Object& object, ojson& into) const {
     registry_.FindFor(object)->ForEachField([&](const FieldInfo& field) {
-      into[field.name()] = WriteFieldJson(registry_, field.type(), field.Get(object), namer_);
+      if (field.writable())
+        into[field.name()] = WriteFieldJson(registry_, field.type(), field.Get(object), namer_);
     });
   }
 

@@ -38,10 +38,39 @@ struct ImportedImage {
   std::vector<std::uint8_t> bytes;
 };
 
+// A node of the model's hierarchy, its pose relative to its parent in the engine's convention.
+struct ImportedNode {
+  std::string name;
+  int parent = -1;  // into ImportedModel::nodes; -1 for a root
+  std::array<float, 3> translation{0.0f, 0.0f, 0.0f};
+  std::array<float, 4> rotation{0.0f, 0.0f, 0.0f, 1.0f};  // quaternion x, y, z, w
+  std::array<float, 3> scale{1.0f, 1.0f, 1.0f};
+  std::vector<int> meshes;  // into ImportedModel::meshes (the primitives of the node's mesh)
+};
+
+// Key frames of one part of one node's pose; values are (x, y, z, 0) for translation and scale
+// and quaternions for rotation, in the engine's convention.
+struct ImportedChannel {
+  enum class Path { Translation, Rotation, Scale };
+  int node = 0;
+  Path path = Path::Translation;
+  bool step = false;  // held until the next key rather than interpolated
+  std::vector<float> times;
+  std::vector<std::array<float, 4>> values;
+};
+
+struct ImportedAnimation {
+  std::string name;
+  std::vector<ImportedChannel> channels;
+};
+
 struct ImportedModel {
   std::vector<ImportedMesh> meshes;  // every primitive of every mesh, in file order
   std::vector<ImportedMaterial> materials;
   std::vector<ImportedImage> images;
+  // Parents come before their children; a file without nodes gets one root per mesh.
+  std::vector<ImportedNode> nodes;
+  std::vector<ImportedAnimation> animations;
 };
 
 // Reads a file the model names (a buffer or a picture) by its URI, relative to the model.

@@ -99,7 +99,8 @@ void ObjectTargetController::OnTracking(const engine::Matrix4x4& pose) {
 
 void ObjectTargetController::Dispose() {
   if (!objTarget) return;
-  if (Tracker)
+  // A tracker already closed (its scene going away first) took its targets with it.
+  if (Tracker && Tracker->tracker)
     Tracker->UnloadObjectTarget(*this, [](std::shared_ptr<platform::Target> target, bool success) {
       platform::Log::Info(fmt::format("Unload target: {} ({}) -> {}", target->name(),
                                       target->runtimeId(), success));

@@ -4,6 +4,7 @@
 
 #include "content_store/records/device_paths.h"
 #include "content_store/records/scene_utilities.h"
+#include "content_store/records/target_description_path.h"
 #include "content_store/registry/asset_bundle_manager.h"
 #include "engine/engine.h"
 #include "engine/reflection/instantiate.h"
@@ -65,7 +66,9 @@ void TargetManager::CreateTrackableObject(const TargetInfo& targetInfo,
 
   auto configure = [&](ImageTargetController& controller, const ImageTargetInfo& image,
                        std::string targetPath, std::string targetName) {
-    controller.targetType = ImageTargetController::TargetType::LocalImage;
+    controller.targetType = Orvanta::SceneManagement::IsTargetDescriptionPath(image.path)
+                                ? ImageTargetController::TargetType::LocalTargetData
+                                : ImageTargetController::TargetType::LocalImage;
     controller.Type = ImageTargetController::PathType::Absolute;
     controller.TargetName = std::move(targetName);
     controller.TargetPath = std::move(targetPath);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <functional>
 
 #include "support/triangle_gltf.h"
@@ -48,6 +50,76 @@ TEST(GltfModelImporterTest, ReadsItsFilesThroughTheReaderOnly) {
   EXPECT_EQ(model.Value().meshes[0].positions.size(), 3u);
 }
 
+// The triangle under "Base" (moved (1, 0, 2), turned 90 degrees about y) > "Arm" (placed by a
+// matrix: moved (0, 3, 4), scaled by 2), with an animation "Slide" moving Base from (0, 0, 1)
+// to (0, 0, 5) over a second; all in glTF's right-handed space.
+TriangleGltf ArmWithSlide() {
+  TriangleGltf gltf;
+  const float half = std::sqrt(0.5f);
+  gltf.json["nodes"] = {
+      {{"name", "Base"},
+       {"translation", {1, 0, 2}},
+       {"rotation", {0, half, 0, half}},
+       {"children", {1}}},
+      {{"name", "Arm"}, {"matrix", {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 3, 4, 1}}, {"mesh", 0}}};
+  gltf.json["scenes"] = {{{"nodes", {0}}}};
+  auto put = [&](float value) {
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    for (int i = 0; i < 4; ++i) gltf.buffer.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
+  };
+  for (float v : {0.f, 1.f, 0.f, 0.f, 1.f, 0.f, 0.f, 5.f}) put(v);  // 104: times, 112: values
+  gltf.json["buffers"][0]["byteLength"] = gltf.buffer.size();
+  gltf.EmbedBuffer();
+  gltf.json["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", 104}, {"byteLength", 8}});
+  gltf.json["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", 112}, {"byteLength", 24}});
+  gltf.json["accessors"].push_back(
+      {{"bufferView", 4}, {"componentType", 5126}, {"count", 2}, {"type", "SCALAR"}});
+  gltf.json["accessors"].push_back(
+      {{"bufferView", 5}, {"componentType", 5126}, {"count", 2}, {"type", "VEC3"}});
+  nlohmann::json channel = {{"sampler", 0}, {"target", {{"node", 0}, {"path", "translation"}}}};
+  nlohmann::json slide = {{"name", "Slide"},
+                          {"samplers", nlohmann::json::array({{{"input", 4}, {"output", 5}}})},
+                          {"channels", nlohmann::json::array({channel})}};
+  gltf.json["animations"] = nlohmann::json::array({slide});
+  return gltf;
+}
+
+TEST(GltfModelImporterTest, ReadsTheNodeHierarchyAndAnimationsInTheEnginesSpace) {
+  auto model = GltfModelImporter().Import(ArmWithSlide().Bytes(), NoFiles());
+  ASSERT_TRUE(model) << model.Error();
+  const auto& nodes = model.Value().nodes;
+  ASSERT_EQ(nodes.size(), 2u);
+  EXPECT_EQ(nodes[0].name, "Base");
+  EXPECT_EQ(nodes[0].parent, -1);
+  EXPECT_EQ(nodes[0].translation, (std::array<float, 3>{1, 0, -2})) << "z mirrored";
+  const float half = std::sqrt(0.5f);
+  EXPECT_EQ(nodes[0].rotation, (std::array<float, 4>{0, -half, 0, half}))
+      << "the turn mirrored with the space";
+  EXPECT_TRUE(nodes[0].meshes.empty());
+  EXPECT_EQ(nodes[1].name, "Arm");
+  EXPECT_EQ(nodes[1].parent, 0);
+  EXPECT_EQ(nodes[1].translation, (std::array<float, 3>{0, 3, -4})) << "from the matrix";
+  EXPECT_EQ(nodes[1].scale, (std::array<float, 3>{2, 2, 2}));
+  EXPECT_EQ(nodes[1].rotation, (std::array<float, 4>{0, 0, 0, 1}));
+  EXPECT_EQ(nodes[1].meshes, std::vector<int>{0});
+
+  ASSERT_EQ(model.Value().animations.size(), 1u);
+  const ImportedAnimation& slide = model.Value().animations[0];
+  EXPECT_EQ(slide.name, "Slide");
+  ASSERT_EQ(slide.channels.size(), 1u);
+  EXPECT_EQ(slide.channels[0].node, 0);
+  EXPECT_EQ(slide.channels[0].path, ImportedChannel::Path::Translation);
+  EXPECT_EQ(slide.channels[0].times, (std::vector<float>{0, 1}));
+  EXPECT_EQ(slide.channels[0].values,
+            (std::vector<std::array<float, 4>>{{0, 0, -1, 0}, {0, 0, -5, 0}}));
+
+  // Without nodes every mesh is a root of its own.
+  auto bare = GltfModelImporter().Import(TriangleGltf().Bytes(), NoFiles());
+  ASSERT_TRUE(bare) << bare.Error();
+  ASSERT_EQ(bare.Value().nodes.size(), 1u);
+  EXPECT_EQ(bare.Value().nodes[0].meshes, std::vector<int>{0});
+}
+
 TEST(GltfModelImporterTest, DamagedModelsAreRefusedWithTheReason) {
   struct Case {
     const char* what;
@@ -77,6 +149,37 @@ TEST(GltfModelImporterTest, DamagedModelsAreRefusedWithTheReason) {
        [](TriangleGltf& g) { g.json["meshes"][0]["primitives"][0]["material"] = 3; },
        "names no material 3"},
   };
+  const std::vector<Case> hierarchyCases = {
+      {"a node with two parents",
+       [](TriangleGltf& g) {
+         g.json["nodes"].push_back({{"name", "Second"}, {"children", {1}}});
+         g.json["scenes"][0]["nodes"].push_back(2);
+       },
+       "node 1 has two parents"},
+      {"a child that is not there", [](TriangleGltf& g) { g.json["nodes"][1]["children"] = {9}; },
+       "names no child 9"},
+      {"a node that is its own child",
+       [](TriangleGltf& g) { g.json["nodes"][1]["children"] = {1}; }, "names no child 1"},
+      {"a node whose mesh is not there", [](TriangleGltf& g) { g.json["nodes"][1]["mesh"] = 4; },
+       "Arm names no mesh 4"},
+      {"an animation of a node that is not there",
+       [](TriangleGltf& g) { g.json["animations"][0]["channels"][0]["target"]["node"] = 7; },
+       "Slide names no node 7"},
+      {"key times that go back",
+       [](TriangleGltf& g) {
+         g.buffer[107] = 0x40;  // the first time becomes 2
+         g.EmbedBuffer();
+       },
+       "the key times do not increase"},
+  };
+  for (const Case& c : hierarchyCases) {
+    SCOPED_TRACE(c.what);
+    TriangleGltf gltf = ArmWithSlide();
+    c.damage(gltf);
+    auto model = GltfModelImporter().Import(gltf.Bytes(), NoFiles());
+    ASSERT_FALSE(model);
+    EXPECT_NE(model.Error().find(c.fragment), std::string::npos) << model.Error();
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TriangleGltf gltf;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "content/startup/registry_overview.h"
 #include "engine/animation/animator.h"
 #include "localization/localization_manager.h"
 #include "startup_world.h"
@@ -75,6 +76,18 @@ TEST_F(InitializerTest, ARefusedManifestRequestsNothingElseAndLoadsTheMainScene)
   EXPECT_EQ(AssetBundleManager::mainManifest, nullptr);
   EXPECT_TRUE(log->Contains("Manifest error: HTTP/1.1 403"));
   EXPECT_TRUE(log->Contains(". Continue only with local cached files."));
+  // The user is told, on the main screen and as an error line, naming the server.
+  const std::string told =
+      "The content server at " + SceneUtilities::serverPath + " cannot be reached: HTTP/1.1 403";
+  EXPECT_TRUE(log->Contains(platform::LogLevel::Error, told));
+  ASSERT_FALSE(RegistryOverview::Lines().empty());
+  EXPECT_TRUE(RegistryOverview::Lines().front().starts_with(told));
+
+  // The next start that reaches the server clears it.
+  Restart();
+  ServeContent({kMagazine});
+  ASSERT_TRUE(RunUntilMainScene());
+  EXPECT_EQ(Initializer::contentServerError, "");
 }
 
 TEST_F(InitializerTest, AnApplicationOlderThanTheContentShowsTheUpdateSplashAndStays) {

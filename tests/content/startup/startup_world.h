@@ -107,6 +107,7 @@ class StartupWorld : public ::testing::Test {
   static void ResetClassWideState() {
     AssetBundleManager::ResetForTests();
     SceneUtilities::Reset();
+    Initializer::contentServerError.clear();
   }
 
   // ---- The content server -----------------------------------------------------------------

@@ -157,8 +157,11 @@ TEST_F(ShippedAssetsTest, BrokenReferencesAreLoadErrorsNamingFileObjectFieldAndR
        ": asset 'Models/triangle.gltf#mesh/4' of the shipped assets folder: the model has no "
        "mesh/4 (it has 1)"},
       {"mesh", R"({"asset": "Models/triangle.gltf"})",
-       ": asset 'Models/triangle.gltf' of the shipped assets folder: a model's asset is named by "
-       "its part: '#mesh/0', '#material/0' or '#texture/0'"},
+       ": asset 'Models/triangle.gltf' of the shipped assets folder: a model's asset is the whole "
+       "model or is named by its part: '#mesh/0', '#material/0' or '#texture/0'"},
+      {"mesh", R"({"asset": "builtin:cone"})",
+       ": asset 'builtin:cone' of the shipped assets folder: no such built-in mesh (there is "
+       "\"builtin:quad\")"},
       {"material", R"({"asset": "Models/triangle.gltf#mesh/0"})",
        ": asset 'Models/triangle.gltf#mesh/0' of the shipped assets folder: a model's mesh cannot "
        "be a Material"},

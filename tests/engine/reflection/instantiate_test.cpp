@@ -91,6 +91,19 @@ TEST_F(InstantiateTest, CopiesEveryRegisteredFieldAndChild) {
   EXPECT_EQ(copyChild.GetComponent<Sample>()->count, 22);
 }
 
+// State a component earned (a reading) is its own: the copy starts without it, and leaving it
+// out is no copy error.
+TEST_F(InstantiateTest, ReadingsAreNotCopied) {
+  rootSample.Reset();
+  const GameObject& copy = Instantiate(root);
+  const FieldInfo* reading = registry.Find<Sample>()->FindField("callCount");
+  ASSERT_NE(reading, nullptr);
+  EXPECT_FALSE(reading->writable());
+  EXPECT_EQ(*reading->Get(rootSample).As<int>(), 1);
+  EXPECT_EQ(*reading->Get(*copy.GetComponent<Sample>()).As<int>(), 0);
+  EXPECT_TRUE(log->Messages(platform::LogLevel::Error).empty());
+}
+
 TEST_F(InstantiateTest, ReferencesInsideTheTreePointIntoTheCopyAndOthersStay) {
   GameObject& copy = Instantiate(root);
   GameObject& copyChild = *copy.children()[0];

@@ -56,8 +56,9 @@ class Sample : public Component {
   }
   int volumeSets = 0;
 
-  // Operations record what they were called with.
+  // Operations record what they were called with; the count is a reading (state, never set).
   std::vector<std::string> calls;
+  int callCount() const { return static_cast<int>(calls.size()); }
   void Reset() { calls.push_back("Reset"); }
   void SetFlag(bool value) {
     calls.push_back(std::string("SetFlag ") + (value ? "true" : "false"));
@@ -146,6 +147,7 @@ inline void RegisterTestTypes(TypeRegistry& r) {
       .Field("route", &Sample::route)
       .Field("onDone", &Sample::onDone)
       .Property("volume", &Sample::volume, &Sample::SetVolume)
+      .Reading("callCount", &Sample::callCount)
       .Operation("Reset", &Sample::Reset)
       .Operation("SetFlag", &Sample::SetFlag)
       .Operation("SetCount", &Sample::SetCount)

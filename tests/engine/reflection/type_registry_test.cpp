@@ -60,6 +60,7 @@ TEST_F(TypeRegistryTest, NamesTheTypeOfEveryFieldKind) {
       {"route", "List<Waypoint>"},
       {"onDone", "SceneEvent"},
       {"volume", "float"},
+      {"callCount", "int"},
       {"enabled", "bool"},
   };
   for (const auto& [name, typeName] : cases) {
