@@ -15,7 +15,7 @@
 #include "content_tree_fixture.h"
 #include "orvanta_process.h"
 #include "platform/storage/file_system.h"
-#include "support/test_web_server.h"
+#include "sample_run_fixture.h"
 
 namespace app {
 namespace {
@@ -38,11 +38,10 @@ std::string Walk(double& time, double from, double to, bool turned = false) {
   return keys;
 }
 
-class EffectsRunTest : public testing_content::PackedSample {
+class EffectsRunTest : public SampleRunTest {
  protected:
   void SetUp() override {
-    PackedSample::SetUp();
-    server = std::make_unique<testing_support::TestWebServer>(tree());
+    SampleRunTest::SetUp();
     platform::Image flat{8, 8, {}};
     for (int i = 0; i < 64; ++i) flat.rgba.insert(flat.rgba.end(), {0x7A, 0x6A, 0x5A, 0xFF});
     ASSERT_TRUE(platform::WriteFileBytes(folder / "flat.png",
@@ -60,22 +59,9 @@ class EffectsRunTest : public testing_content::PackedSample {
                                    "--camera", "synthetic:" + (folder / "flat.json").string()});
     return RunScript(script, options);
   }
+  // The effects runs walk through many keys: they get longer than the sample runs' limit.
   ProcessResult RunScript(const std::string& script, const std::vector<std::string>& options) {
-    EXPECT_TRUE(platform::WriteTextFile(folder / "script.jsonl", script));
-    std::vector<std::string> args = {"run",
-                                     "--server",
-                                     server->url(),
-                                     "--data",
-                                     (folder / "data").string(),
-                                     "--fps",
-                                     "30",
-                                     "--size",
-                                     "360x640",
-                                     "--mute",
-                                     "--script",
-                                     (folder / "script.jsonl").string()};
-    args.insert(args.end(), options.begin(), options.end());
-    return RunOrvanta(args, std::chrono::seconds(150));
+    return SampleRunTest::Run(options, script, std::chrono::seconds(150));
   }
   // A screenshot for the README when ORVANTA_EFFECT_FRAMES names a folder.
   static std::string Screenshot(const std::string& name) {
@@ -85,8 +71,6 @@ class EffectsRunTest : public testing_content::PackedSample {
            R"("})"
            "\n";
   }
-
-  std::unique_ptr<testing_support::TestWebServer> server;
 };
 
 // Left of the doorway, clear of the controls; the doorway's middle.

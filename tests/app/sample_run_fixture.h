@@ -33,7 +33,8 @@ class SampleRunTest : public testing_content::PackedSample {
     EXPECT_TRUE(platform::WriteTextFile(folder / "timeline.json", timeline));
     return Run({"--tracker", "scripted:" + (folder / "timeline.json").string()}, script);
   }
-  ProcessResult Run(std::vector<std::string> options, const std::string& script) {
+  ProcessResult Run(std::vector<std::string> options, const std::string& script,
+                    std::chrono::seconds limit = std::chrono::seconds(120)) {
     EXPECT_TRUE(platform::WriteTextFile(folder / "script.jsonl", script));
     std::vector<std::string> args = {"run",
                                      "--server",
@@ -48,7 +49,7 @@ class SampleRunTest : public testing_content::PackedSample {
                                      "--script",
                                      (folder / "script.jsonl").string()};
     args.insert(args.end(), options.begin(), options.end());
-    return RunOrvanta(args, std::chrono::seconds(120));
+    return RunOrvanta(args, limit);
   }
 
   std::unique_ptr<testing_support::TestWebServer> server;
