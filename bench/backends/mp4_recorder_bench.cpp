@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "backends/capture/ffmpeg_mp4_recorder.h"
-#include "backends/capture/mp4_encoder.h"
 #include "support/media_probe.h"
 #include "support/temporary_folder.h"
 
@@ -61,11 +60,15 @@ void BM_OurEncoder(benchmark::State& state) {
   const auto& frames = Frames();
   testing_support::TemporaryFolder folder;
   for (auto _ : state) {
-    auto encoder = platform::Mp4Encoder::Open(Settings(folder.path()), folder / "ours.mp4");
+    auto encoder = platform::MediaFileWriter::Create(
+        folder / "ours.mp4", platform::RecordingFileSettings(Settings(folder.path())));
     if (!encoder) return state.SkipWithError(encoder.Error().c_str());
     for (int i = 0; i < kFrames; ++i)
-      if (auto done =
-              encoder.Value()->AddFrame({frames[static_cast<std::size_t>(i)], kWidth, kHeight}, i);
+      if (auto done = encoder.Value()->AddFrameAt({.pixels = frames[static_cast<std::size_t>(i)],
+                                                   .width = kWidth,
+                                                   .height = kHeight,
+                                                   .layout = platform::PixelLayout::Rgba},
+                                                  i);
           !done)
         return state.SkipWithError(done.Error().c_str());
     if (auto done = encoder.Value()->Finish(); !done)
