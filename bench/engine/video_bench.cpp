@@ -2,7 +2,6 @@
 // with one thread (`ffmpeg -threads 1 -i CLIP -f null -`), measured in the same benchmark: each
 // reports its processor time a clip beside ffmpeg's and their ratio.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,20 +16,15 @@
 #include "engine/video/video_player.h"
 #include "support/curl_command.h"
 #include "support/media_probe.h"
+#include "support/processor_time.h"
 #include "support/temporary_folder.h"
 
 namespace {
 
 constexpr int kFramesPerSecond = 30;
 
-// Processor seconds (user and system) of this process or of its finished children: on a loaded
-// machine the wall time depends on who else runs, the work done does not.
-double ProcessorSeconds(int who) {
-  rusage usage{};
-  getrusage(who, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
+using testing_support::ProcessorSeconds;
+
 constexpr int kFrames = 150;  // five seconds
 
 // A 720p clip with detail and motion everywhere, so the decoder has real work.
