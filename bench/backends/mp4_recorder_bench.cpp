@@ -116,6 +116,10 @@ void BM_FfmpegCommandLine(benchmark::State& state) {
                                          std::to_string(2 * kFrameRate),
                                          "-bf",
                                          "0",
+                                         "-threads",
+                                         "2",
+                                         "-rc-lookahead",
+                                         "0",
                                          "-pix_fmt",
                                          "yuv420p",
                                          (folder / "theirs.mp4").string()};

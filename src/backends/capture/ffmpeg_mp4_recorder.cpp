@@ -31,6 +31,7 @@ using Job = std::variant<FrameJob, SoundJob>;
 // new frames are dropped (and counted) rather than letting a slow encoder eat the memory or hold
 // up the frame loop. A frame is always taken when none waits, however large.
 constexpr std::size_t kMaxQueuedBytes = 64u << 20;
+constexpr int kEncoderThreads = 2;
 // Pictures kept for reuse once encoded: enough for the frames a steady encoder has in hand.
 constexpr std::size_t kSparePictures = 4;
 
@@ -179,12 +180,16 @@ class FfmpegMp4Recorder : public Mp4Recorder {
 }  // namespace
 
 MediaFileSettings RecordingFileSettings(const Mp4RecorderSettings& settings) {
+  // Encoded while it is made: two threads keep up with 30 phone-sized frames a second, and
+  // frames held for looking ahead (about 6 MB each at 720x1280, with more threads more of them)
+  // would only cost memory.
   return {.width = settings.width,
           .height = settings.height,
           .framesPerSecond = settings.frameRate,
           .bitRate = settings.bitRate,
           .keyFrameInterval = settings.keyFrameInterval * settings.frameRate,
-          .encoderThreads = 0,
+          .encoderThreads = kEncoderThreads,
+          .lookAheadFrames = 0,
           .sampleRate = settings.sampleRate,
           .channels = settings.channelCount,
           .container = "mp4"};

@@ -16,7 +16,7 @@ namespace platform {
 // with silence where the stamps run ahead of the sound. The file is written under a ".part" name
 // and renamed to "Recording_<n>.mp4" only once its trailer is written, so a process that dies
 // mid-recording leaves nothing that looks finished.
-// What a recording's file is written with (the writer's threads as the encoder likes).
+// What a recording's file is written with.
 MediaFileSettings RecordingFileSettings(const Mp4RecorderSettings& settings);
 
 class FfmpegMp4RecorderFactory : public Mp4RecorderFactory {

@@ -68,6 +68,8 @@ Result<std::unique_ptr<MediaFileWriter>> MediaFileWriter::Create(
     c.thread_count = std::max(0, settings.encoderThreads);
     c.flags |= AV_CODEC_FLAG_BITEXACT | (globalHeader ? AV_CODEC_FLAG_GLOBAL_HEADER : 0);
     av_opt_set(c.priv_data, "preset", "veryfast", 0);
+    if (settings.lookAheadFrames >= 0)
+      av_opt_set_int(c.priv_data, "rc-lookahead", settings.lookAheadFrames, 0);
     if (settings.bitRate > 0)
       c.bit_rate = settings.bitRate;
     else

@@ -24,6 +24,8 @@ struct MediaFileSettings {
   int keyFrameInterval = 0;
   // 1 gives the same bytes on every run; 0 lets the encoder use as many threads as it likes.
   int encoderThreads = 1;
+  // Frames the rate control looks ahead (each held in the encoder's memory); -1: its default.
+  int lookAheadFrames = -1;
   // Sound; none when the rate is 0. The container decides the codec: AAC in .mp4 and .m4a,
   // PCM in .wav, Vorbis in .ogg, MP3 in .mp3.
   int sampleRate = 0;
