@@ -8,6 +8,7 @@
 #include <functional>
 #include <numeric>
 #include <ostream>
+#include <set>
 #include <string>
 
 #include "support/interface_fonts.h"
@@ -133,6 +134,24 @@ TEST(FreeTypeFontFace, IsDeterministic) {
       Regular().Rasterize(Regular().Shape(U"Q", 23.5f, kLeftToRight)[0].glyph, 23.5f);
   EXPECT_EQ(first.alpha, second.alpha);
   EXPECT_EQ(first.left, second.left);
+}
+
+// Right-to-left runs come back in visual order, Arabic letters in the forms their neighbours
+// ask for, and paired punctuation mirrored.
+TEST(FreeTypeFontFace, ShapesRightToLeftRunsAsTheirScriptWritesThem) {
+  constexpr auto kRightToLeft = platform::TextDirection::RightToLeft;
+  const auto isolated = Regular().Shape(U"\u0628", 20, kRightToLeft);
+  const auto joined = Regular().Shape(U"\u0628\u0628\u0628", 20, kRightToLeft);
+  ASSERT_EQ(isolated.size(), 1u);
+  ASSERT_EQ(joined.size(), 3u);
+  EXPECT_EQ((std::vector<std::uint32_t>{joined[0].cluster, joined[1].cluster, joined[2].cluster}),
+            (std::vector<std::uint32_t>{2, 1, 0}));
+  // Isolated, final, medial and initial forms are four different glyphs.
+  const std::set<std::uint32_t> forms{isolated[0].glyph, joined[0].glyph, joined[1].glyph,
+                                      joined[2].glyph};
+  EXPECT_EQ(forms.size(), 4u);
+  EXPECT_NE(Regular().Shape(U"(", 20, kRightToLeft)[0].glyph,
+            Regular().Shape(U"(", 20, kLeftToRight)[0].glyph);
 }
 
 }  // namespace
