@@ -158,7 +158,7 @@ TEST(ShippedSceneTextsTest, EveryTextIsLocalizedInEveryLanguage) {
     languages.push_back(std::move(keys));
   }
   int texts = 0;
-  for (const char* scene : {"Startup.json", "Main.json"}) {
+  for (const char* scene : {"Startup.json", "Main.json", "AR.json"}) {
     std::vector<nlohmann::json> pending =
         nlohmann::json::parse(
             platform::ReadTextFile(testing_content::SourceDir() / "scenes" / scene).Value())
