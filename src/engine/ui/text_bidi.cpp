@@ -2,7 +2,9 @@
 
 #include <fribidi.h>
 
+#include <algorithm>
 #include <numeric>
+#include <span>
 
 #include "platform/log.h"
 
@@ -17,11 +19,31 @@ const FriBidiChar* AsFriBidi(const char32_t* text) {
   return reinterpret_cast<const FriBidiChar*>(text);
 }
 
+// Levels rise above 0 only for right-to-left letters, Arabic digits and explicit embeddings or
+// isolates: a paragraph without any is left to right throughout.
+constexpr FriBidiCharType kRaising =
+    FRIBIDI_MASK_RTL | FRIBIDI_MASK_ARABIC | FRIBIDI_MASK_EXPLICIT | FRIBIDI_MASK_ISOLATE;
+
+bool RaisesLevels(std::span<const FriBidiCharType> types) {
+  return std::any_of(types.begin(), types.end(), [](auto type) { return (type & kRaising) != 0; });
+}
+
 }  // namespace
 
 BidiText::BidiText(std::u32string_view text) : types_(text.size()), levels_(text.size(), 0) {
   const auto length = static_cast<FriBidiStrIndex>(text.size());
   fribidi_get_bidi_types(AsFriBidi(text.data()), length, types_.data());
+  if (!RaisesLevels(types_)) {
+    // The common case of a text in a left-to-right script: nothing to resolve.
+    std::size_t begin = 0;
+    for (std::size_t newline = text.find(U'\n'); newline != std::u32string_view::npos;
+         newline = text.find(U'\n', begin)) {
+      paragraphs_.push_back({begin, newline + 1, FRIBIDI_PAR_LTR, true});
+      begin = newline + 1;
+    }
+    paragraphs_.push_back({begin, text.size(), FRIBIDI_PAR_LTR, true});
+    return;
+  }
   std::vector<FriBidiBracketType> brackets(text.size());
   fribidi_get_bracket_types(AsFriBidi(text.data()), length, types_.data(), brackets.data());
   std::size_t begin = 0;
@@ -43,7 +65,10 @@ BidiText::BidiText(std::u32string_view text) : types_(text.size()), levels_(text
     }
     if (direction == FRIBIDI_PAR_ON) direction = FRIBIDI_PAR_LTR;
     if (end > stop) levels_[stop] = FRIBIDI_DIR_TO_LEVEL(direction);
-    paragraphs_.push_back({begin, end, direction});
+    const bool leftToRightOnly = std::all_of(levels_.begin() + static_cast<std::ptrdiff_t>(begin),
+                                             levels_.begin() + static_cast<std::ptrdiff_t>(end),
+                                             [](auto l) { return l == 0; });
+    paragraphs_.push_back({begin, end, direction, leftToRightOnly});
     if (newline == std::u32string_view::npos) break;
     begin = end;
   }
@@ -64,6 +89,7 @@ std::vector<std::size_t> BidiText::VisualOrder(std::size_t begin, std::size_t en
   std::iota(order.begin(), order.end(), begin);
   if (begin >= end) return order;
   const Paragraph& paragraph = ParagraphOf(begin);
+  if (paragraph.leftToRightOnly) return order;
   // Reordering resets the levels of trailing whitespace, which belongs to this line only.
   std::vector<FriBidiLevel> levels(levels_.begin() + static_cast<std::ptrdiff_t>(paragraph.begin),
                                    levels_.begin() + static_cast<std::ptrdiff_t>(paragraph.end));

@@ -28,6 +28,7 @@ class BidiText {
     std::size_t begin = 0;
     std::size_t end = 0;
     std::uint32_t direction = 0;  // FriBidi's resolved paragraph type
+    bool leftToRightOnly = true;  // every level 0: the visual order is the logical one
   };
   const Paragraph& ParagraphOf(std::size_t index) const;
 
