@@ -98,11 +98,18 @@ int RunApplication(const RunOptions& options) {
   }
   const std::string server = options.server ? *options.server : sample->url();
 
+  std::optional<platform::CameraCalibration> calibration;
+  if (!options.cameraCalibration.empty()) {
+    auto read = platform::ReadCameraCalibration(options.cameraCalibration);
+    if (!read) return Fail(exit_status::kCannotStart, read.Error());
+    calibration = std::move(read).Value();
+  }
   const platform::CameraSourceOptions cameraOptions{
       .pacing = options.cameraStepped || options.unpaced ? platform::CameraPacing::Stepped
                                                          : platform::CameraPacing::RealTime,
       .verticalFov = options.cameraFov,
-      .truthFile = options.cameraTruth};
+      .truthFile = options.cameraTruth,
+      .calibration = std::move(calibration)};
   HostPlatform host({.dataDir = options.dataDir,
                      .cacheDir = options.cacheDir,
                      .assetsDir = options.assetsDir,
