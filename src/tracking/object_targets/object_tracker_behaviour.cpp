@@ -92,11 +92,6 @@ void ObjectTrackerBehaviour::UpdateFrame(const tracking::ArFrame& frame) {
         CenterImageTarget->objTarget)
       centreId = CenterImageTarget->objTarget->runtimeId();
     const engine::Matrix4x4 imageRotation = tracking::ToMatrix(frame.imageRotation);
-    // On a mirrored picture a page seen at x is shown at -x: its pose is reflected across the
-    // camera's vertical plane on both sides, which keeps it a rotation (content is not drawn
-    // mirror-written) and puts it where the mirrored page shows.
-    const engine::Matrix4x4 mirror =
-        engine::Matrix4x4::Scale({frame.mirrored ? -1.f : 1.f, 1.f, 1.f});
     for (const platform::TargetInstance& instance : result->instances) {
       if (instance.status != platform::TargetStatus::Tracked || !instance.target) continue;
       for (const auto& ref : std::vector(*targetControllers)) {
@@ -107,8 +102,8 @@ void ObjectTrackerBehaviour::UpdateFrame(const tracking::ArFrame& frame) {
           controller.OnFound();
           controller.Tracked = true;
         }
-        const engine::Matrix4x4 m =
-            mirror * imageRotation * tracking::ToMatrix(instance.pose) * mirror;
+        const engine::Matrix4x4 m = tracking::ToShownMatrix(
+            imageRotation * tracking::ToMatrix(instance.pose), frame.mirrored);
         if (centreId == -1 && CenterTarget == CenterMode::FirstTarget) {
           centreId = instance.target->runtimeId();
           CenterImageTarget = ref;
