@@ -264,6 +264,7 @@ int RunCli(int argc, char** argv) {
   calibrate
       ->add_option("--camera", calibrateOptions.camera,
                    "Take the views from this camera source (the --camera forms of `orvanta run`)")
+      ->type_name("SOURCE")
       ->excludes(calibratePictures);
   calibrate->add_option("--board", calibrateBoard, "Inner corners of the board, across x down")
       ->type_name("WxH")

@@ -4,6 +4,7 @@
 #include "backends/camera/recorded_camera.h"
 #include "backends/camera/synthetic_camera.h"
 #include "backends/camera/webcam_camera.h"
+#include "platform/log.h"
 
 namespace platform {
 namespace {
@@ -41,6 +42,9 @@ Opened OpenCameraSource(const std::string& name, const CameraSourceOptions& opti
     if (!scene) return Opened::Failure("camera " + name + ": " + scene.Error());
     camera = std::make_unique<SyntheticCamera>(name, std::move(scene).Value(), options.pacing,
                                                options.truthFile);
+    if (options.calibration)
+      Log::Warning("camera " + name +
+                   ": a synthetic camera's own model is exact; the calibration is not used");
   } else {
     camera = Make(name, spec.Value(), options);
     if (!camera)
