@@ -77,6 +77,8 @@ void ARSession::ShowPicture(const tracking::ArFrame& frame) {
 
 void ARSession::LateUpdate() {
   if (!arCamera || !shownPicture_ || shownPicture_->intrinsics.fy <= 0) return;
+  // A minimised window has no area to project onto.
+  if (arCamera->pixelWidth() <= 0 || arCamera->pixelHeight() <= 0) return;
   const platform::CameraIntrinsics& taken = shownPicture_->intrinsics;
   arCamera->SetProjectionMatrix(tracking::PictureProjection(
       shownMirrored_ ? taken.Mirrored() : taken, arCamera->backgroundFit, arCamera->pixelWidth(),
