@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <opencv2/core/utility.hpp>
+#include <optional>
+#include <thread>
 
 #include "backends/tracking/object_description.h"
 #include "backends/tracking/opencv_tracking_library.h"
 #include "backends/tracking/target_description.h"
+#include "support/thread_count.h"
 #include "support/tracking_objects.h"
 
 namespace platform {
@@ -170,6 +175,63 @@ TEST(OpenCvObjectTrackerTest, FindsFollowsAndLosesALoadedObjectOnly) {
   std::sort(translation.begin(), translation.end());
   EXPECT_LT(rotation[rotation.size() / 2], 4.0) << "median rotation error, degrees";
   EXPECT_LT(translation[translation.size() / 2], 0.03) << "median translation error";
+}
+
+// Threaded, the tracker has its own two threads, runs callbacks on the polling thread, reports
+// each frame with the picture it was computed on, and reports the loss of a stop.
+TEST(OpenCvObjectTrackerTest, ThreadedTrackerReportsFromItsOwnThreads) {
+  cv::setNumThreads(1);  // OpenCV's own worker pool would blur the count of the tracker's threads
+  const int threadsBefore = ThreadCount();
+  const OpenCvTrackingLibrary library({}, {}, {}, QuickFeatures());
+  auto tracker = library.CreateObjectTracker().Value();
+  EXPECT_EQ(ThreadCount(), threadsBefore + 2) << "one thread follows, one recognises";
+  const ObjectFiles box = GeneratedBox(5);
+  auto target = library.CreateObjectTarget(ParametersOf(box));
+  ASSERT_TRUE(target) << target.Error();
+  std::optional<std::thread::id> loadedOn;
+  tracker->LoadTarget(target.Value(), [&](std::shared_ptr<Target>, bool ok) {
+    if (ok) loadedOn = std::this_thread::get_id();
+  });
+  ASSERT_TRUE(tracker->Start());
+
+  SyntheticScene scene{.frameCount = 300};
+  scene.pages.push_back(
+      {.name = box.name,
+       .width = 1,
+       .model = ModelOf(box),
+       .path = {{0, {0, 0, 0.28}, {15, -20, 0}}, {299, {0, 0, 0.28}, {15, 20, 0}}}});
+  const SyntheticRenderer renderer(scene);
+  bool found = false;
+  for (int f = 0; f < scene.frameCount && !found; ++f) {
+    const RenderedFrame rendered = renderer.Render(f);
+    auto frame = std::make_shared<CameraFrame>();
+    frame->index = f;
+    frame->timestamp = f / scene.fps;
+    frame->width = rendered.rgb.cols;
+    frame->height = rendered.rgb.rows;
+    frame->intrinsics = renderer.intrinsics();
+    frame->rgb.assign(rendered.rgb.data, rendered.rgb.data + rendered.rgb.total() * 3);
+    tracker->SubmitFrame(frame);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    auto result = tracker->Poll();
+    if (!result) continue;
+    ASSERT_TRUE(result->frame);
+    EXPECT_EQ(result->frame->index, result->frameIndex) << "the picture the report was made on";
+    found = found || result->Find(target.Value()->runtimeId()) != nullptr;
+  }
+  ASSERT_TRUE(loadedOn) << "the load is reported by a poll";
+  EXPECT_EQ(*loadedOn, std::this_thread::get_id()) << "callbacks run on the polling thread";
+  ASSERT_TRUE(found);
+  tracker->Stop();
+  // A report on a frame finished before the stop may come first; the loss follows.
+  std::size_t lost = 0;
+  for (int i = 0; i < 400 && lost == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (auto report = tracker->Poll()) lost += report->lost.size();
+  }
+  EXPECT_EQ(lost, 1u);
+  tracker.reset();
+  EXPECT_EQ(ThreadCount(), threadsBefore) << "the tracker's threads end with it";
 }
 
 }  // namespace
