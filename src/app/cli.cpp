@@ -97,6 +97,12 @@ struct RunArguments {
         .add_option("--stall-timeout", run.stallTimeoutSeconds,
                     "Seconds without a byte after which a transfer fails")
         ->check(CLI::Range(1.0, 3600.0));
+    command
+        .add_option("--ca-file", run.caFile,
+                    "Also trust the certificate authorities in FILE (PEM) for https; "
+                    "certificates are always checked")
+        ->type_name("FILE")
+        ->check(CLI::Validator(CLI::ExistingFile).description(""));
     command.add_option("--log-json", run.logJson, "Also write the log as JSON lines to FILE")
         ->type_name("FILE");
     command.add_option("--screenshot", run.screenshot, "Write the last frame as PNG to FILE")
