@@ -242,6 +242,9 @@ std::string CurlTransfer::TransferError(CURLcode result) const {
       std::chrono::steady_clock::now() - created_ + kTimerSlack >= budget_.deadline)
     return fmt::format("Not finished within the {} s allowed for {}", budget_.deadline.count(),
                        PurposeName(info_.purpose));
+  if (result == CURLE_PEER_FAILED_VERIFICATION)
+    return fmt::format("The server of {} is not trusted: {}", info_.url,
+                       errorBuffer_[0] != '\0' ? errorBuffer_ : curl_easy_strerror(result));
   // A failed file write says more than libcurl's generic write error.
   if (result == CURLE_WRITE_ERROR && file_ && !file_->error().empty()) return file_->error();
   if (errorBuffer_[0] != '\0') return errorBuffer_;
