@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "backends/web/curl_web_service.h"
@@ -59,11 +60,15 @@ class EdgeServerTest : public testing::Test {
 
   // nginx over plain http, or over https with the test authority's certificate and HTTP/2.
   void StartNginx(bool tls = false) {
+    if (tls) {
+      authority.emplace();
+      ASSERT_EQ(authority->error(), "");
+    }
     const std::string listen =
         tls ? fmt::format(
                   "listen 127.0.0.1:@PORT@ ssl http2;\n  ssl_certificate {};\n"
                   "  ssl_certificate_key {};",
-                  authority.serverCertificate().string(), authority.serverKey().string())
+                  authority->serverCertificate().string(), authority->serverKey().string())
             : "listen 127.0.0.1:@PORT@;";
     nginx = std::make_unique<NginxServer>(fmt::format("server {{\n  {}\n  root {};\n{}\n}}\n",
                                                       listen, served.path().string(), kLocations));
@@ -106,7 +111,7 @@ class EdgeServerTest : public testing::Test {
   TemporaryFolder served;
   TemporaryFolder cache;
   TemporaryFolder downloads;
-  TestAuthority authority;
+  std::optional<TestAuthority> authority;  // made for https only
   std::unique_ptr<NginxServer> nginx;
   std::string base;
   CurlWebService web{WebSettings{.httpCacheFolder = cache.path()}};
@@ -270,10 +275,9 @@ TEST_F(EdgeServerTest, RedirectsStayWithinALimitAndOnHttp) {
 }
 
 TEST_F(EdgeServerTest, HttpsWithAPrivateAuthorityGoesOverHttp2) {
-  ASSERT_EQ(authority.error(), "");
   StartNginx(true);
   CurlWebService trusting{
-      WebSettings{.httpCacheFolder = cache.path(), .caFile = authority.certificate()}};
+      WebSettings{.httpCacheFolder = cache.path(), .caFile = authority->certificate()}};
   for (int i = 0; i < 2; ++i) EXPECT_EQ(Fetch(trusting, "/gzipped/a.json"), json);
   EXPECT_EQ(Statuses("/gzipped/a.json"), (std::vector<int>{200, 304}));
   for (const auto& entry : nginx->AccessLog()) EXPECT_EQ(entry.protocol, "HTTP/2.0");
