@@ -108,5 +108,18 @@ TEST_F(HttpsEdgeRunTest, AServerCertifiedByAnotherAuthorityIsRefused) {
   EXPECT_NE(run.err.find("is not trusted: SSL certificate problem"), std::string::npos) << run.err;
 }
 
+TEST_F(HttpsEdgeRunTest, TheEdgeCheckTrustsTheAuthorityItIsGiven) {
+  const ProcessResult trusted = RunOrvanta(
+      {"check", nginx->url("https"), "--edge", "--ca-file", authority.certificate().string()});
+  EXPECT_EQ(trusted.exitCode, 0) << trusted.out << trusted.err;
+  EXPECT_NE(trusted.out.find(nginx->url("https") + ": no problems found"), std::string::npos)
+      << trusted.out;
+
+  const ProcessResult refused = RunOrvanta({"check", nginx->url("https"), "--edge"});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.out.find("is not trusted: SSL certificate problem"), std::string::npos)
+      << refused.out;
+}
+
 }  // namespace
 }  // namespace app
