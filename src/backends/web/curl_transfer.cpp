@@ -78,8 +78,9 @@ void CurlTransfer::Configure(const WebSettings& settings) {
   // same server rather than opening its own, so that transfers share one multiplexed connection.
   curl_easy_setopt(easy_, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
   curl_easy_setopt(easy_, CURLOPT_PIPEWAIT, 1L);
-  // Documents compress well; bundles, pictures and media are sent as they are.
-  if (info_.purpose == WebPurpose::Document)
+  // Documents compress well; bundles, pictures and media are sent as they are. A size request
+  // wants the size of the file itself.
+  if (info_.purpose == WebPurpose::Document && info_.kind != WebRequestKind::Head)
     curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, "gzip, br");
   curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS,
                    static_cast<long>(settings.connectTimeout.count()));

@@ -151,11 +151,13 @@ TEST_F(EdgeServerTest, ACompressedDocumentIsCheckedByItsCompressedSize) {
   EXPECT_NE(request->responseHeader("Content-Length"), std::to_string(json.size()));
   EXPECT_EQ(request->text(), json);
   EXPECT_FLOAT_EQ(request->progress(), 1.0f);
-  // Bundles, pictures and media are asked for as they are.
-  request = plain.Get(base + "/static/a.json", WebPurpose::Bundle);
-  ASSERT_TRUE(PollUntilDone(plain, request));
-  EXPECT_EQ(request->responseHeader("Content-Encoding"), std::nullopt);
-  EXPECT_EQ(request->text(), json);
+  // Bundles, pictures and media are asked for as they are, and so is a document's size.
+  for (auto& asIs : {plain.Get(base + "/static/a.json", WebPurpose::Bundle),
+                     plain.Head(base + "/static/a.json")}) {
+    ASSERT_TRUE(PollUntilDone(plain, asIs));
+    EXPECT_EQ(asIs->responseHeader("Content-Encoding"), std::nullopt);
+    EXPECT_EQ(asIs->responseHeader("Content-Length"), std::to_string(json.size()));
+  }
 }
 
 TEST_F(EdgeServerTest, AChangedFileIsFetchedWholeAndKeptInstead) {
