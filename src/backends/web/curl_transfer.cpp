@@ -206,7 +206,6 @@ WebResponse CurlTransfer::AnswerFromCache(WebResponse notModified) {
     return notModified;
   }
   answer->headers = cache_->Renew(*revalidated_, notModified.headers);
-  answer->responseCode = 200;
   return *std::move(answer);
 }
 

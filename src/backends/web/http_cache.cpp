@@ -1,9 +1,7 @@
 #include "backends/web/http_cache.h"
 
 #include <fmt/format.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <charconv>
 #include <fstream>
 #include <functional>
@@ -63,12 +61,6 @@ WebHeaders KeptHeaders(const WebHeaders& headers) {
   for (const auto& header : headers)
     if (!PerConnection(header.name)) kept.push_back(header);
   return kept;
-}
-
-std::filesystem::path UniqueBeside(const std::filesystem::path& file) {
-  static std::atomic<unsigned long> counter{0};
-  return file.parent_path() /
-         fmt::format("{}.{}-{}.link", file.filename().string(), ::getpid(), ++counter);
 }
 
 nlohmann::json RecordJson(const CachedAnswer& answer) {
@@ -208,7 +200,7 @@ void HttpCache::KeepFile(const std::string& url, const WebHeaders& headers,
   if (!Keepable(headers)) return Forget(url);
   const auto name = PlaceBody(url, size, crc, [&](const std::filesystem::path& target) {
     // A link costs no space; across file systems the body is copied.
-    const auto beside = UniqueBeside(target);
+    const auto beside = TemporaryBeside(target, ".link");
     std::error_code ec;
     std::filesystem::create_hard_link(bodyFile, beside, ec);
     if (ec) {
