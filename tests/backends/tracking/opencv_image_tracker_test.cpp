@@ -327,10 +327,11 @@ TEST_F(OpenCvImageTrackerTest, ThreadedTrackerReportsFromItsOwnThreads) {
     ASSERT_EQ(result->frame->index, result->frameIndex);
     if (const TargetInstance* page = result->Find(target[0]->runtimeId())) {
       found = true;
-      const PageObservation seen{
-          .truth = {.corners = truth[result->frameIndex]},
-          .corners = CornersFromPose(page->pose, 0.2, 0.2 * target[0]->aspectRatio(),
-                                     renderer.intrinsics())};
+      // Field by field: the optimiser takes a nested designated initialiser for uninitialised.
+      PageObservation seen;
+      seen.truth.corners = truth[result->frameIndex];
+      seen.corners =
+          CornersFromPose(page->pose, 0.2, 0.2 * target[0]->aspectRatio(), renderer.intrinsics());
       EXPECT_LT(CornerError(seen), 3.0) << "frame " << result->frameIndex;
     }
   }
