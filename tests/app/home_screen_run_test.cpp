@@ -1,7 +1,8 @@
 // The home screen end to end: the built orvanta from the start-up into Main over the packed
 // sample, driven and checked by run scripts: the gallery's cards in two languages, the side
 // panel, the news once per version, links reaching the system's URL handler (a stand-in on the
-// PATH that writes down what it is given), the play button and the turn to landscape and back.
+// PATH that writes down what it is given), the play button opening AR on its module only and the
+// turn to landscape and back.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -120,7 +121,7 @@ TEST_F(HomeScreenRunTest, TheNewsShowsOncePerVersion) {
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
 }
 
-TEST_F(HomeScreenRunTest, LinksReachTheSystemsHandlerAndPlayOpensAr) {
+TEST_F(HomeScreenRunTest, LinksReachTheSystemsHandlerAndPlayOpensArOnThatModuleOnly) {
   const std::string card = kCard;
   const ProcessResult run = Run(R"({"do": "wait-scene", "scene": "Main", "timeout": 60}
 {"do": "wait", "frames": 3}
@@ -136,6 +137,16 @@ TEST_F(HomeScreenRunTest, LinksReachTheSystemsHandlerAndPlayOpensAr) {
 {"do": "tap", "object": ")" + card +
                                 R"(Poster/Content/Play"}
 {"do": "wait-scene", "scene": "AR", "timeout": 5}
+// Only that module's pages are looked for.
+{"do": "check-active", "object": "poster"}
+{"do": "check-active", "object": "magazine", "active": false}
+// The scan button opens every module again.
+{"do": "key", "key": "back"}
+{"do": "wait-scene", "scene": "Main", "timeout": 5}
+{"do": "tap", "object": "Canvas/Layout/OpenAR"}
+{"do": "wait-scene", "scene": "AR", "timeout": 5}
+{"do": "check-active", "object": "poster"}
+{"do": "check-active", "object": "magazine"}
 )");
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_EQ(ReadAll(opened()), "https://example.com/magazine\nhttps://orvanta.app\n");
