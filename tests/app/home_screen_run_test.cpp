@@ -45,10 +45,13 @@ class HomeScreenRunTest : public PackedSample {
   void TearDown() override { setenv("PATH", savedPath.c_str(), 1); }
 
   ProcessResult Run(const std::string& script, const std::string& size = "720x1280") {
+    return RunFrom(server->url(), script, size);
+  }
+  ProcessResult RunFrom(const std::string& serverUrl, const std::string& script,
+                        const std::string& size = "720x1280") {
     EXPECT_TRUE(platform::WriteTextFile(folder / "script.jsonl", script));
-    return RunOrvanta({"run", "--server", server->url(), "--data", (folder / "data").string(),
-                       "--fps", "30", "--size", size, "--script",
-                       (folder / "script.jsonl").string()});
+    return RunOrvanta({"run", "--server", serverUrl, "--data", (folder / "data").string(), "--fps",
+                       "30", "--size", size, "--script", (folder / "script.jsonl").string()});
   }
   std::filesystem::path opened() const { return folder / "opened.txt"; }
 
@@ -94,6 +97,36 @@ TEST_F(HomeScreenRunTest, TheGalleryShowsACardPerModuleInTheChosenLanguage) {
 {"do": "check-place", "object": "Canvas/SidePanel/Drawer", "at": [-460, 640]}
 )");
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+}
+
+TEST_F(HomeScreenRunTest, AServerThatCannotBeReachedIsToldOnTheHomeScreen) {
+  ProcessResult run = Run(R"({"do": "wait-scene", "scene": "Main", "timeout": 60}
+{"do": "wait", "frames": 2}
+{"do": "check-active", "object": "Canvas/ServerNotice", "active": false}
+)");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  // Nothing listens on the discard port; the stored content of the first run is shown.
+  run = RunFrom("http://127.0.0.1:9", R"({"do": "wait-scene", "scene": "Main", "timeout": 60}
+{"do": "wait", "frames": 2}
+{"do": "tap", "object": "NewsPanel/Card/Close"}
+{"do": "check-active", "object": "Canvas/ServerNotice"}
+{"do": "check-text", "object": "Canvas/ServerNotice/Message", "equals": "The content server cannot be reached. The content stored on this device is shown. Tap to close."}
+{"do": "check-active", "object": "Canvas/Gallery/ModuleCard(Clone) Magazine"}
+{"do": "tap", "object": "Canvas/Header/MenuButton"}
+{"do": "wait", "seconds": 0.6}
+{"do": "tap", "object": "Canvas/SidePanel/Drawer/Languages/GermanButton"}
+{"do": "wait", "seconds": 0.5}
+{"do": "check-text", "object": "Canvas/ServerNotice/Message", "equals": "Der Inhalte-Server ist nicht erreichbar. Gezeigt werden die auf diesem Gerät gespeicherten Inhalte. Zum Schließen tippen."}
+{"do": "tap", "at": [650, 640]}
+{"do": "wait", "seconds": 0.6}
+{"do": "tap", "object": "Canvas/ServerNotice"}
+{"do": "wait", "frames": 2}
+{"do": "check-active", "object": "Canvas/ServerNotice", "active": false}
+)");
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE((run.out + run.err).find("The content server at http://127.0.0.1:9 cannot be reached"),
+            std::string::npos)
+      << run.out << run.err;
 }
 
 TEST_F(HomeScreenRunTest, TheNewsShowsOncePerVersion) {
