@@ -63,8 +63,8 @@ TEST_F(ArSceneRunTest, TheCoverSwitchesItsSlotOnWhileSeenAndTheBackKeyReturnsToM
                                 slot + R"(", "component": "Canvas"}
 {"do": "check-enabled", "object": "TrackingOverlay", "component": "Canvas"}
 {"do": "check-enabled", "object": "ScanningOverlay", "component": "Canvas", "enabled": false}
-{"do": "check-pixel", "at": [471, 800], "color": "#FF00FF"}
-{"do": "check-pixel", "at": [300, 860], "color": "#FF00FF"}
+{"do": "check-pixel", "at": [471, 800], "color": "#1E232C"}
+{"do": "check-pixel", "at": [300, 860], "color": "#1E232C"}
 {"do": "check-pixel", "at": [200, 640], "color": "#000000"}
 {"do": "check-pixel", "at": [471, 1010], "color": "#000000"}
 // Lost: back to scanning.
@@ -109,12 +109,12 @@ TEST_F(ArSceneRunTest, TheRealTrackerFindsThePrintedCoverInTheSyntheticCamerasVi
 {"do": "check-enabled", "object": "TrackingOverlay", "component": "Canvas"}
 {"do": "screenshot", "file": ")" + (folder / "found.png").string() +
                                    R"("}
-{"do": "check-pixel", "at": [180, 420], "color": "#FF00FF", "tolerance": 24}
-{"do": "check-pixel", "at": [180, 40], "color": "#FF00FF", "tolerance": 24, "matches": false}
+{"do": "check-pixel", "at": [180, 420], "color": "#1E232C", "tolerance": 24}
+{"do": "check-pixel", "at": [180, 40], "color": "#1E232C", "tolerance": 24, "matches": false}
 {"do": "wait", "frames": 1, "time": 10.5}
 {"do": "check-enabled", "object": ")" +
                                    kSlot + R"(", "component": "Canvas", "enabled": false}
-{"do": "check-pixel", "at": [180, 320], "color": "#FF00FF", "tolerance": 24, "matches": false}
+{"do": "check-pixel", "at": [180, 320], "color": "#1E232C", "tolerance": 24, "matches": false}
 {"do": "key", "key": "back"}
 {"do": "wait-scene", "scene": "Main", "timeout": 5}
 )"));
@@ -154,7 +154,7 @@ TEST_F(ArSceneRunTest, ACameraSwitchedToMidRunShowsThePageTheTrackerThenFinds) {
 {"do": "wait", "seconds": 2}
 {"do": "check-enabled", "object": ")" +
                                    kSlot + R"(", "component": "Canvas"}
-{"do": "check-pixel", "at": [180, 320], "color": "#FF00FF", "tolerance": 24}
+{"do": "check-pixel", "at": [180, 320], "color": "#1E232C", "tolerance": 24}
 {"do": "key", "key": "back"}
 {"do": "wait-scene", "scene": "Main", "timeout": 5}
 )"));
