@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "ar_run_script.h"
 #include "content_tree_fixture.h"
 #include "orvanta_process.h"
 #include "platform/storage/file_system.h"
@@ -83,6 +84,31 @@ TEST_F(ArSceneRunTest, TheCoverSwitchesItsSlotOnWhileSeenAndTheBackKeyReturnsToM
   // messages on a machine without a sound device.
   EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
   EXPECT_EQ(run.err.find("ALSA lib"), std::string::npos) << run.err;
+}
+
+// Turned to landscape, the capture controls move to the side the screen's bottom went to (the
+// shutter at the middle of it, the gallery below or above it) and the hints leave that side
+// free; turned back, all is where it was.
+TEST_F(ArSceneRunTest, TurningToLandscapeReanchorsTheCaptureControlsAndTheHints) {
+  const ProcessResult run = Run(IntoArAndBack(R"({"do": "wait", "seconds": 1}
+{"do": "check-place", "object": "CaptureControls/CaptureButton", "at": [360, 267]}
+{"do": "check-place", "object": "Hints/ScanHint", "at": [360, 127]}
+{"do": "rotate", "orientation": "landscapeLeft"}
+{"do": "wait", "seconds": 0.5}
+{"do": "check-place", "object": "CaptureControls/CaptureButton", "at": [1013, 360]}
+{"do": "check-place", "object": "CaptureControls/Gallery", "at": [1013, 113]}
+{"do": "check-place", "object": "Hints/ScanHint", "at": [460, 127]}
+{"do": "rotate", "orientation": "landscapeRight"}
+{"do": "wait", "seconds": 0.5}
+{"do": "check-place", "object": "CaptureControls/CaptureButton", "at": [267, 360]}
+{"do": "check-place", "object": "Hints/ScanHint", "at": [820, 127]}
+{"do": "rotate", "orientation": "portrait"}
+{"do": "wait", "seconds": 0.5}
+{"do": "check-place", "object": "CaptureControls/CaptureButton", "at": [360, 267]}
+{"do": "check-place", "object": "CaptureControls/Gallery", "at": [113, 267]}
+{"do": "check-place", "object": "Hints/ScanHint", "at": [360, 127]}
+)"));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
 // The same road with the real tracker: the sample's cover printed on a page that a synthetic
