@@ -189,10 +189,6 @@ engine::Routine ContentLoader::LoadCoroutine() {
   isLoading = true;
   if (std::exchange(downloadAsked_, false)) DownloadStarted.Invoke();
 
-  if (loadingText) {
-    loadingText->key = std::string(LOAD_CONTENT_TEXT);
-    loadingText->ReloadText();
-  }
   UpdateProgress(0.f);
   AssetBundleLoader loader;
   // The download runs inside this routine, which ends with the loader.
