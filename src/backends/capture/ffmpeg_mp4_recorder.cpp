@@ -4,16 +4,13 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <variant>
 #include <vector>
 
-#include "backends/capture/mp4_encoder.h"
+#include "backends/media/media_file_writer.h"
 #include "platform/log.h"
-
-extern "C" {
-#include <libavutil/log.h>
-}
 
 namespace platform {
 namespace {
@@ -35,6 +32,7 @@ using Job = std::variant<FrameJob, SoundJob>;
 // new frames are dropped (and counted) rather than letting a slow encoder eat the memory or hold
 // up the frame loop. A frame is always taken when none waits, however large.
 constexpr std::size_t kMaxQueuedBytes = 64u << 20;
+constexpr int kEncoderThreads = 2;
 // Pictures kept for reuse once encoded: enough for the frames a steady encoder has in hand.
 constexpr std::size_t kSparePictures = 4;
 
@@ -48,7 +46,7 @@ std::filesystem::path FreeName(const std::filesystem::path& folder, const std::s
 
 class FfmpegMp4Recorder : public Mp4Recorder {
  public:
-  FfmpegMp4Recorder(const Mp4RecorderSettings& settings, std::unique_ptr<Mp4Encoder> encoder,
+  FfmpegMp4Recorder(const Mp4RecorderSettings& settings, std::unique_ptr<MediaFileWriter> encoder,
                     std::filesystem::path partial, Mp4RecorderCompletion onFinish)
       : settings_(settings),
         encoder_(std::move(encoder)),
@@ -86,6 +84,11 @@ class FfmpegMp4Recorder : public Mp4Recorder {
     wake_.notify_one();
   }
 
+  void HoldLastFrameUntil(std::int64_t timestampNs) override {
+    std::lock_guard lock(mutex_);
+    if (!closing_) endNs_ = timestampNs;
+  }
+
   void Dispose() override {
     {
       std::lock_guard lock(mutex_);
@@ -95,6 +98,11 @@ class FfmpegMp4Recorder : public Mp4Recorder {
     }
     worker_.join();
     Mp4RecordingResult result;
+    // The slot that ends at the hold time shows the last picture (slots skipped before it too).
+    if (endNs_ && !last_.rgba.empty())
+      EncodeAt(last_, static_cast<std::int64_t>(
+                          std::ceil(static_cast<double>(*endNs_) * settings_.frameRate / 1e9)) -
+                          1);
     if (error_.empty()) {
       if (auto done = encoder_->Finish(); !done) error_ = done.Error();
     }
@@ -134,22 +142,29 @@ class FfmpegMp4Recorder : public Mp4Recorder {
         jobs_.pop_front();
       }
       if (auto* frame = std::get_if<FrameJob>(&job)) {
-        Encode(*frame);
+        EncodeAt(*frame, static_cast<std::int64_t>(std::llround(
+                             static_cast<double>(frame->timestampNs) * settings_.frameRate / 1e9)));
         std::lock_guard lock(mutex_);
         queuedBytes_ -= frame->rgba.size();
-        if (spare_.size() < kSparePictures) spare_.push_back(std::move(frame->rgba));
+        // The newest picture stays in hand for the hold at the end; the one it replaces is spare.
+        std::swap(last_, *frame);
+        if (!frame->rgba.empty() && spare_.size() < kSparePictures)
+          spare_.push_back(std::move(frame->rgba));
       } else {
         Encode(std::get<SoundJob>(job));
       }
     }
   }
 
-  void Encode(const FrameJob& frame) {
+  // A slot not after the last one written is left out.
+  void EncodeAt(const FrameJob& frame, std::int64_t slot) {
     if (!error_.empty()) return;  // a broken file takes nothing more
-    const auto slot = static_cast<std::int64_t>(
-        std::llround(static_cast<double>(frame.timestampNs) * settings_.frameRate / 1e9));
-    if (auto done =
-            encoder_->AddFrame({frame.rgba, frame.width, frame.height, frame.bottomRowFirst}, slot);
+    if (auto done = encoder_->AddFrameAt({.pixels = frame.rgba,
+                                          .width = frame.width,
+                                          .height = frame.height,
+                                          .layout = PixelLayout::Rgba,
+                                          .bottomRowFirst = frame.bottomRowFirst},
+                                         slot);
         !done)
       error_ = done.Error();
   }
@@ -158,11 +173,11 @@ class FfmpegMp4Recorder : public Mp4Recorder {
     if (!error_.empty()) return;
     const auto position = static_cast<std::int64_t>(
         std::llround(static_cast<double>(sound.timestampNs) * settings_.sampleRate / 1e9));
-    if (auto done = encoder_->AddSamples(sound.samples, position); !done) error_ = done.Error();
+    if (auto done = encoder_->AddSoundAt(sound.samples, position); !done) error_ = done.Error();
   }
 
   Mp4RecorderSettings settings_;
-  std::unique_ptr<Mp4Encoder> encoder_;
+  std::unique_ptr<MediaFileWriter> encoder_;
   std::filesystem::path partial_;
   Mp4RecorderCompletion onFinish_;
   std::mutex mutex_;
@@ -170,6 +185,8 @@ class FfmpegMp4Recorder : public Mp4Recorder {
   std::deque<Job> jobs_;
   std::size_t queuedBytes_ = 0;  // of the frames waiting or being encoded
   std::vector<std::vector<std::uint8_t>> spare_;
+  FrameJob last_{};  // the newest picture encoded, owned by the encoder thread until it ends
+  std::optional<std::int64_t> endNs_;
   std::size_t droppedFrames_ = 0;
   bool closing_ = false;
   std::string error_;  // the encoder thread's, read after it has ended
@@ -178,11 +195,29 @@ class FfmpegMp4Recorder : public Mp4Recorder {
 
 }  // namespace
 
+MediaFileSettings RecordingFileSettings(const Mp4RecorderSettings& settings) {
+  // Encoded while it is made: two threads keep up with 30 phone-sized frames a second, and
+  // frames held for looking ahead (about 6 MB each at 720x1280, with more threads more of them)
+  // would only cost memory.
+  return {.width = settings.width,
+          .height = settings.height,
+          .framesPerSecond = settings.frameRate,
+          .bitRate = settings.bitRate,
+          .keyFrameInterval = settings.keyFrameInterval * settings.frameRate,
+          .encoderThreads = kEncoderThreads,
+          .lookAheadFrames = 0,
+          .sampleRate = settings.sampleRate,
+          .channels = settings.channelCount,
+          .container = "mp4"};
+}
+
 std::unique_ptr<Mp4Recorder> FfmpegMp4RecorderFactory::Create(const Mp4RecorderSettings& settings,
                                                               Mp4RecorderCompletion onFinish,
                                                               std::string& error) {
-  // The encoders' statistics would flood the terminal; failures come back as errors.
-  av_log_set_level(AV_LOG_ERROR);
+  if ((settings.sampleRate > 0) != (settings.channelCount > 0)) {
+    error = "sample rate and channel count are both positive, or both 0 for no sound";
+    return nullptr;
+  }
   std::error_code ec;
   std::filesystem::create_directories(settings.folder, ec);
   if (ec) {
@@ -190,7 +225,7 @@ std::unique_ptr<Mp4Recorder> FfmpegMp4RecorderFactory::Create(const Mp4RecorderS
     return nullptr;
   }
   auto partial = FreeName(settings.folder, ".mp4.part");
-  auto encoder = Mp4Encoder::Open(settings, partial);
+  auto encoder = MediaFileWriter::Create(partial, RecordingFileSettings(settings));
   if (!encoder) {
     error = encoder.Error();
     std::filesystem::remove(partial, ec);
