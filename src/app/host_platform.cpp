@@ -76,6 +76,7 @@ HostPlatform::HostPlatform(const HostPlatformOptions& options)
     : web_(CachingWebSettings(options)),
       device_(DeviceSettings(options)),
       imageCodec_(options.imageLimits),
+      vectorRasteriser_(options.imageLimits),
       permissions_(options.deniedPermissions),
       videoDecoder_(options.imageLimits) {
   std::error_code ec;
@@ -127,6 +128,7 @@ HostPlatform::HostPlatform(const HostPlatformOptions& options)
   services_.analytics = analytics_.get();
   services_.urlOpener = &urlOpener_;
   services_.imageCodec = &imageCodec_;
+  services_.vectorRasteriser = &vectorRasteriser_;
   services_.tracking = tracking_.get();
   services_.camera = camera_.get();
   services_.modelImporter = &modelImporter_;

@@ -13,6 +13,7 @@
 #include "backends/capture/ffmpeg_mp4_recorder.h"
 #include "backends/capture/sdl_microphone.h"
 #include "backends/codec/opencv_image_codec.h"
+#include "backends/codec/rsvg_vector_rasteriser.h"
 #include "backends/device/host_device.h"
 #include "backends/media/ffmpeg_audio_decoder.h"
 #include "backends/media/ffmpeg_video_decoder.h"
@@ -75,6 +76,7 @@ class HostPlatform {
   std::unique_ptr<platform::JsonLinesAnalytics> analytics_;
   platform::SystemUrlOpener urlOpener_;
   platform::OpenCvImageCodec imageCodec_;
+  platform::RsvgVectorRasteriser vectorRasteriser_;
   std::unique_ptr<platform::TrackingLibrary> tracking_;
   std::unique_ptr<platform::CameraDevice> camera_;
   platform::GltfModelImporter modelImporter_;

@@ -10,6 +10,7 @@ class Device;
 class Analytics;
 class UrlOpener;
 class ImageCodec;
+class VectorImageRasteriser;
 class AudioDecoder;
 class TrackingLibrary;
 class CameraDevice;
@@ -34,6 +35,8 @@ struct Services {
   Analytics* analytics = nullptr;
   UrlOpener* urlOpener = nullptr;
   ImageCodec* imageCodec = nullptr;
+  // Draws the SVG pictures among the assets; none: they do not load.
+  VectorImageRasteriser* vectorRasteriser = nullptr;
   AudioDecoder* audioDecoder = nullptr;
   TrackingLibrary* tracking = nullptr;
   // The AR camera; none when the run has no camera.

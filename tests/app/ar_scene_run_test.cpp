@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "ar_run_script.h"
 #include "content_tree_fixture.h"
 #include "orvanta_process.h"
 #include "platform/storage/file_system.h"
@@ -63,8 +64,8 @@ TEST_F(ArSceneRunTest, TheCoverSwitchesItsSlotOnWhileSeenAndTheBackKeyReturnsToM
                                 slot + R"(", "component": "Canvas"}
 {"do": "check-enabled", "object": "TrackingOverlay", "component": "Canvas"}
 {"do": "check-enabled", "object": "ScanningOverlay", "component": "Canvas", "enabled": false}
-{"do": "check-pixel", "at": [471, 800], "color": "#FF00FF"}
-{"do": "check-pixel", "at": [300, 860], "color": "#FF00FF"}
+{"do": "check-pixel", "at": [471, 800], "color": "#1E232C"}
+{"do": "check-pixel", "at": [300, 860], "color": "#1E232C"}
 {"do": "check-pixel", "at": [200, 640], "color": "#000000"}
 {"do": "check-pixel", "at": [471, 1010], "color": "#000000"}
 // Lost: back to scanning.
@@ -83,6 +84,31 @@ TEST_F(ArSceneRunTest, TheCoverSwitchesItsSlotOnWhileSeenAndTheBackKeyReturnsToM
   // messages on a machine without a sound device.
   EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
   EXPECT_EQ(run.err.find("ALSA lib"), std::string::npos) << run.err;
+}
+
+// Turned to landscape, the capture controls move to the side the screen's bottom went to (the
+// shutter at the middle of it, the gallery below or above it) and the hints leave that side
+// free; turned back, all is where it was.
+TEST_F(ArSceneRunTest, TurningToLandscapeReanchorsTheCaptureControlsAndTheHints) {
+  const ProcessResult run = Run(IntoArAndBack(R"({"do": "wait", "seconds": 1}
+{"do": "check-place", "object": "CaptureControls/CaptureButton", "at": [360, 267]}
+{"do": "check-place", "object": "Hints/ScanHint", "at": [360, 127]}
+{"do": "rotate", "orientation": "landscapeLeft"}
+{"do": "wait", "seconds": 0.5}
+{"do": "check-place", "object": "CaptureControls/CaptureButton", "at": [1013, 360]}
+{"do": "check-place", "object": "CaptureControls/Gallery", "at": [1013, 113]}
+{"do": "check-place", "object": "Hints/ScanHint", "at": [460, 127]}
+{"do": "rotate", "orientation": "landscapeRight"}
+{"do": "wait", "seconds": 0.5}
+{"do": "check-place", "object": "CaptureControls/CaptureButton", "at": [267, 360]}
+{"do": "check-place", "object": "Hints/ScanHint", "at": [820, 127]}
+{"do": "rotate", "orientation": "portrait"}
+{"do": "wait", "seconds": 0.5}
+{"do": "check-place", "object": "CaptureControls/CaptureButton", "at": [360, 267]}
+{"do": "check-place", "object": "CaptureControls/Gallery", "at": [113, 267]}
+{"do": "check-place", "object": "Hints/ScanHint", "at": [360, 127]}
+)"));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
 // The same road with the real tracker: the sample's cover printed on a page that a synthetic
@@ -109,12 +135,12 @@ TEST_F(ArSceneRunTest, TheRealTrackerFindsThePrintedCoverInTheSyntheticCamerasVi
 {"do": "check-enabled", "object": "TrackingOverlay", "component": "Canvas"}
 {"do": "screenshot", "file": ")" + (folder / "found.png").string() +
                                    R"("}
-{"do": "check-pixel", "at": [180, 420], "color": "#FF00FF", "tolerance": 24}
-{"do": "check-pixel", "at": [180, 40], "color": "#FF00FF", "tolerance": 24, "matches": false}
+{"do": "check-pixel", "at": [180, 420], "color": "#1E232C", "tolerance": 24}
+{"do": "check-pixel", "at": [180, 40], "color": "#1E232C", "tolerance": 24, "matches": false}
 {"do": "wait", "frames": 1, "time": 10.5}
 {"do": "check-enabled", "object": ")" +
                                    kSlot + R"(", "component": "Canvas", "enabled": false}
-{"do": "check-pixel", "at": [180, 320], "color": "#FF00FF", "tolerance": 24, "matches": false}
+{"do": "check-pixel", "at": [180, 320], "color": "#1E232C", "tolerance": 24, "matches": false}
 {"do": "key", "key": "back"}
 {"do": "wait-scene", "scene": "Main", "timeout": 5}
 )"));
@@ -154,7 +180,7 @@ TEST_F(ArSceneRunTest, ACameraSwitchedToMidRunShowsThePageTheTrackerThenFinds) {
 {"do": "wait", "seconds": 2}
 {"do": "check-enabled", "object": ")" +
                                    kSlot + R"(", "component": "Canvas"}
-{"do": "check-pixel", "at": [180, 320], "color": "#FF00FF", "tolerance": 24}
+{"do": "check-pixel", "at": [180, 320], "color": "#1E232C", "tolerance": 24}
 {"do": "key", "key": "back"}
 {"do": "wait-scene", "scene": "Main", "timeout": 5}
 )"));

@@ -1,8 +1,8 @@
 // The camera picture fills the screen and content lands on the page's picture for each pair of
 // camera and screen shapes, before and after the screen turns mid-run, and for a camera facing the
 // user (picture and content mirrored): the built orvanta with a synthetic camera that shows the
-// printed cover, the real tracker and the real renderer. The checks are on the cover's loading
-// marker, which covers the page's upper part while its content is offered for download.
+// printed cover, the real tracker and the real renderer. The checks are on the cover's
+// loading card, which covers the page's upper part while its content is offered for download.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -44,13 +44,13 @@ std::string ScreenPoint(Shape camera, Shape screen, bool mirrored, double x, dou
   return "[" + std::to_string(px) + ", " + std::to_string(py) + "]";
 }
 
-// Points of the marker's upper part (its loading text rises over the lower part), and one
+// Points of the loading card's upper part (its loading text rises over the lower part), and one
 // beside the page.
 std::string PageChecks(Shape camera, Shape screen, bool mirrored) {
   std::string checks;
   const auto check = [&](double x, double y, bool on) {
     checks += R"({"do": "check-pixel", "at": )" + ScreenPoint(camera, screen, mirrored, x, y) +
-              R"(, "color": "#FF00FF", "tolerance": 24, "matches": )" + (on ? "true" : "false") +
+              R"(, "color": "#1E232C", "tolerance": 24, "matches": )" + (on ? "true" : "false") +
               "}\n";
   };
   check(0, 0.25, true);

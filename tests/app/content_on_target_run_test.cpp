@@ -2,6 +2,7 @@
 // loopback server, the pages found by the scripted tracker. One data folder across runs, so that
 // later runs see the bundle cache of the earlier ones. The screen is small and the runs play 30
 // frames a second, so that frame time keeps up with wall time under the sanitizers.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -220,6 +221,64 @@ TEST_F(ContentOnTargetRunTest, TheLargeRecipeWaitsForTheTapOnlineAndOfflineReads
             offline);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(BundleRequests("Recipe"), 0u);
+}
+
+// The Recipe asks for its download: the download hint (priority 8), an accent pill drawn below
+// the others, hides the found hint (priority 5), a dark one in the same place; the tap starts
+// the download, which hides the download hint and brings the found hint back. The download is held
+// halfway: the loading card (no test colour) shows its bar half filled and the sizes. A later run
+// shows the content and no card.
+TEST_F(ContentOnTargetRunTest, TheDownloadHintOutranksTheFoundHintAndTheCardShowsTheProgress) {
+  const std::string recipe = Timeline("Recipe", kRecipePose);
+  const std::string bundle = "/" + BundlePath("Recipe");
+  const auto size = std::filesystem::file_size(tree() / BundlePath("Recipe"));
+  const std::uint64_t held = size / 2;
+  server->SetFault(bundle, testing_support::Fault::HoldAfter(held));
+  const float progress = static_cast<float>(held) / static_cast<float>(size);
+  const double megabytes = static_cast<double>(size) / 1000000.0;
+  const std::string progressText =
+      fmt::format("{} % \u00B7 {:.1f} of {:.1f} MB", static_cast<int>(progress * 100.f),
+                  megabytes * progress, megabytes);
+  // The hints' pill, left of its text; the card between its bar and its loading text; the bar's
+  // two ends.
+  const std::string hint = R"("at": [35, 63])";
+  auto card = [&](const engine::Vector3& onPage, const char* colour) {
+    return CheckPixel(kRecipePose, onPage, colour, true);
+  };
+  const engine::Vector3 cardSurface{-0.35f, -0.05f, 0}, barStart{-0.35f, 0.12f, 0},
+      barEnd{0.35f, 0.12f, 0};
+  const std::string steps = R"({"do": "wait", "frames": 1, "time": 4.5}
+{"do": "check-pixel", )" + hint +
+                            R"(, "color": "#FF8A3D"}
+)" + card(cardSurface, "#1E232C") +
+                            card(barStart, "#2A303B") + R"({"do": "tap", "object": ")" +
+                            Slot("Recipe") + R"(/LoadControl"}
+{"do": "wait-log", "contains": "download_scene_message: )" +
+                            fmt::format("{:.1f}", progress * 100.0f) + R"(%", "timeout": 30}
+{"do": "wait", "seconds": 0.5}
+{"do": "check-pixel", )" + hint +
+                            R"(, "color": "#1B2028"}
+{"do": "check-text", "object": ")" +
+                            Slot("Recipe") + R"(/Marker/Progress", "equals": ")" + progressText +
+                            R"("}
+)" + card(cardSurface, "#1E232C") +
+                            card(barStart, "#FF8A3D") + card(barEnd, "#2A303B") +
+                            CheckPixel(kRecipePose, cardSurface, "#FF00FF", false) + "";
+  ProcessResult run = Run(recipe, ArScript(steps));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  server->Release(bundle);
+  server->ClearFault(bundle);
+
+  run = Run(recipe, ArScript(R"({"do": "wait", "frames": 1, "time": 4}
+{"do": "tap", "object": ")" + Slot("Recipe") +
+                             R"(/LoadControl"}
+)" +
+                             Shown("Recipe", kRecipePose, kRecipeFrame, kRecipeFrameColour,
+                                   (folder / "shown.png").string()) +
+                             R"({"do": "check-active", "object": ")" + Slot("Recipe") +
+                             R"(/Marker", "active": false}
+)"));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
 TEST_F(ContentOnTargetRunTest, AServerFailureShowsTheErrorTextAndALaterFoundRetries) {

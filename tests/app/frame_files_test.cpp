@@ -31,10 +31,10 @@ TEST(OrvantaFramesTest, EveryNthFrameAndTheLastAreWrittenAtTheAskedSize) {
   const platform::Image last = DecodePng(folder / "last.png");
   EXPECT_EQ(last.width, 90);
   EXPECT_EQ(last.height, 160);
-  // The logo (orange) at its place a little above the middle of the start-up screen.
+  // The logo (the accent, #FF8A3D) at its place a little above the middle of the start-up screen.
   const std::size_t logo = (static_cast<std::size_t>(160 - 1 - 96) * 90 + 45) * 4;
   EXPECT_GT(last.rgba[logo], 200);
-  EXPECT_LT(last.rgba[logo + 2], 60);
+  EXPECT_LT(last.rgba[logo + 2], 90);
 }
 
 TEST(OrvantaFramesTest, AMalformedSizeOrAnUnwritableScreenshotIsRefused) {

@@ -1,7 +1,8 @@
 // The home screen end to end: the built orvanta from the start-up into Main over the packed
 // sample, driven and checked by run scripts: the gallery's cards in two languages, the side
 // panel, the news once per version, links reaching the system's URL handler (a stand-in on the
-// PATH that writes down what it is given), the play button and the turn to landscape and back.
+// PATH that writes down what it is given), the play button opening AR on its module only and the
+// turn to landscape and back.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -44,10 +45,13 @@ class HomeScreenRunTest : public PackedSample {
   void TearDown() override { setenv("PATH", savedPath.c_str(), 1); }
 
   ProcessResult Run(const std::string& script, const std::string& size = "720x1280") {
+    return RunFrom(server->url(), script, size);
+  }
+  ProcessResult RunFrom(const std::string& serverUrl, const std::string& script,
+                        const std::string& size = "720x1280") {
     EXPECT_TRUE(platform::WriteTextFile(folder / "script.jsonl", script));
-    return RunOrvanta({"run", "--server", server->url(), "--data", (folder / "data").string(),
-                       "--fps", "30", "--size", size, "--script",
-                       (folder / "script.jsonl").string()});
+    return RunOrvanta({"run", "--server", serverUrl, "--data", (folder / "data").string(), "--fps",
+                       "30", "--size", size, "--script", (folder / "script.jsonl").string()});
   }
   std::filesystem::path opened() const { return folder / "opened.txt"; }
 
@@ -95,6 +99,36 @@ TEST_F(HomeScreenRunTest, TheGalleryShowsACardPerModuleInTheChosenLanguage) {
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
 }
 
+TEST_F(HomeScreenRunTest, AServerThatCannotBeReachedIsToldOnTheHomeScreen) {
+  ProcessResult run = Run(R"({"do": "wait-scene", "scene": "Main", "timeout": 60}
+{"do": "wait", "frames": 2}
+{"do": "check-active", "object": "Canvas/ServerNotice", "active": false}
+)");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  // Nothing listens on the discard port; the stored content of the first run is shown.
+  run = RunFrom("http://127.0.0.1:9", R"({"do": "wait-scene", "scene": "Main", "timeout": 60}
+{"do": "wait", "frames": 2}
+{"do": "tap", "object": "NewsPanel/Card/Close"}
+{"do": "check-active", "object": "Canvas/ServerNotice"}
+{"do": "check-text", "object": "Canvas/ServerNotice/Message", "equals": "The content server cannot be reached. The content stored on this device is shown. Tap to close."}
+{"do": "check-active", "object": "Canvas/Gallery/ModuleCard(Clone) Magazine"}
+{"do": "tap", "object": "Canvas/Header/MenuButton"}
+{"do": "wait", "seconds": 0.6}
+{"do": "tap", "object": "Canvas/SidePanel/Drawer/Languages/GermanButton"}
+{"do": "wait", "seconds": 0.5}
+{"do": "check-text", "object": "Canvas/ServerNotice/Message", "equals": "Der Inhalte-Server ist nicht erreichbar. Gezeigt werden die auf diesem Gerät gespeicherten Inhalte. Zum Schließen tippen."}
+{"do": "tap", "at": [650, 640]}
+{"do": "wait", "seconds": 0.6}
+{"do": "tap", "object": "Canvas/ServerNotice"}
+{"do": "wait", "frames": 2}
+{"do": "check-active", "object": "Canvas/ServerNotice", "active": false}
+)");
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE((run.out + run.err).find("The content server at http://127.0.0.1:9 cannot be reached"),
+            std::string::npos)
+      << run.out << run.err;
+}
+
 TEST_F(HomeScreenRunTest, TheNewsShowsOncePerVersion) {
   const std::string shown = R"({"do": "wait-scene", "scene": "Main", "timeout": 60}
 {"do": "wait", "seconds": 0.5}
@@ -120,7 +154,7 @@ TEST_F(HomeScreenRunTest, TheNewsShowsOncePerVersion) {
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
 }
 
-TEST_F(HomeScreenRunTest, LinksReachTheSystemsHandlerAndPlayOpensAr) {
+TEST_F(HomeScreenRunTest, LinksReachTheSystemsHandlerAndPlayOpensArOnThatModuleOnly) {
   const std::string card = kCard;
   const ProcessResult run = Run(R"({"do": "wait-scene", "scene": "Main", "timeout": 60}
 {"do": "wait", "frames": 3}
@@ -136,6 +170,16 @@ TEST_F(HomeScreenRunTest, LinksReachTheSystemsHandlerAndPlayOpensAr) {
 {"do": "tap", "object": ")" + card +
                                 R"(Poster/Content/Play"}
 {"do": "wait-scene", "scene": "AR", "timeout": 5}
+// Only that module's pages are looked for.
+{"do": "check-active", "object": "poster"}
+{"do": "check-active", "object": "magazine", "active": false}
+// The scan button opens every module again.
+{"do": "key", "key": "back"}
+{"do": "wait-scene", "scene": "Main", "timeout": 5}
+{"do": "tap", "object": "Canvas/Layout/OpenAR"}
+{"do": "wait-scene", "scene": "AR", "timeout": 5}
+{"do": "check-active", "object": "poster"}
+{"do": "check-active", "object": "magazine"}
 )");
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_EQ(ReadAll(opened()), "https://example.com/magazine\nhttps://orvanta.app\n");

@@ -38,14 +38,14 @@ TEST_F(ObjectTargetRunTest, TheObjectTrackerFindsTheSampleBoxAndItsLabelFollowsI
 {"do": "tap", "object": "Canvas/Layout/OpenAR"}
 {"do": "wait-scene", "scene": "AR", "timeout": 5}
 {"do": "wait-log", "contains": "Load target: GiftBox", "timeout": 10}
-{"do": "check-pixel", "at": [128, 385], "color": "#FFD21F", "tolerance": 24, "matches": false}
+{"do": "check-pixel", "at": [128, 385], "color": "#FF8A3D", "tolerance": 24, "matches": false}
 {"do": "wait", "frames": 1, "time": 9}
 {"do": "screenshot", "file": ")" + (folder / "found.png").string() +
                                           R"("}
-{"do": "check-pixel", "at": [128, 385], "color": "#FFD21F", "tolerance": 24}
-{"do": "check-pixel", "at": [250, 390], "color": "#FFD21F", "tolerance": 24}
-{"do": "check-pixel", "at": [250, 422], "color": "#FFD21F", "tolerance": 24}
-{"do": "check-pixel", "at": [180, 310], "color": "#FFD21F", "tolerance": 24, "matches": false}
+{"do": "check-pixel", "at": [128, 385], "color": "#FF8A3D", "tolerance": 24}
+{"do": "check-pixel", "at": [250, 390], "color": "#FF8A3D", "tolerance": 24}
+{"do": "check-pixel", "at": [250, 422], "color": "#FF8A3D", "tolerance": 24}
+{"do": "check-pixel", "at": [180, 310], "color": "#FF8A3D", "tolerance": 24, "matches": false}
 {"do": "key", "key": "back"}
 {"do": "wait-scene", "scene": "Main", "timeout": 5}
 )"));

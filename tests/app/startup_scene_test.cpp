@@ -10,6 +10,7 @@
 #include "app/all_types.h"
 #include "app/scene_catalog.h"
 #include "backends/codec/opencv_image_codec.h"
+#include "backends/codec/rsvg_vector_rasteriser.h"
 #include "content/startup/initializer.h"
 #include "content_store/records/scene_utilities.h"
 #include "content_store/registry/asset_bundle_manager.h"
@@ -61,6 +62,7 @@ class StartupSceneTest : public ::testing::Test {
                            .device = &device,
                            // The main screen's pictures are decoded as the scene loads.
                            .imageCodec = &codec,
+                           .vectorRasteriser = &rasteriser,
                            .persistentDataPath = storage.path(),
                            .streamingAssetsPath = testing_content::SourceDir() / "assets"});
     catalog.RegisterWith(*engine, scenes);
@@ -82,6 +84,7 @@ class StartupSceneTest : public ::testing::Test {
   platform::MemorySettingsStore store;
   platform::FakeDevice device;
   platform::OpenCvImageCodec codec;
+  platform::RsvgVectorRasteriser rasteriser;
   std::unique_ptr<engine::Engine> engine;
 };
 

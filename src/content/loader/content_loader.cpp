@@ -144,7 +144,20 @@ void ContentLoader::LoadGameObject() {
 }
 
 void ContentLoader::UpdateProgress(float progress) {
+  progress = std::clamp(progress, 0.f, 1.f);
   if (loadingCircle) loadingCircle->SetFillAmount(progress);
+  if (!progressText) return;
+  const std::string percent = std::to_string(static_cast<int>(progress * 100.f));
+  if (reference && reference->fileSizeKnown && reference->bundleInfo &&
+      reference->bundleInfo->fileSize > 0) {
+    const double megabytes = reference->bundleInfo->fileSize / 1000000.0;
+    progressText->key = std::string(PROGRESS_SIZE_KEY);
+    progressText->ReloadText(percent, fmt::format("{:.1f}", megabytes * progress),
+                             fmt::format("{:.1f}", megabytes));
+  } else {
+    progressText->key = std::string(PROGRESS_KEY);
+    progressText->ReloadText(percent);
+  }
 }
 
 engine::Routine ContentLoader::DisplayFileSize() {
@@ -161,8 +174,12 @@ engine::Routine ContentLoader::DisplayFileSize() {
     loadingText->ReloadText(fileSize ? fmt::format("{:.1f}", *fileSize / 1000000.0) : "");
   }
   if ((fileSize && *fileSize < AUTO_LOAD_BELOW_BYTES) ||
-      (parentEventListener && parentEventListener->autoLoadContent))
+      (parentEventListener && parentEventListener->autoLoadContent)) {
     StartCoroutine(LoadCoroutine());
+  } else if (!isLoading) {
+    downloadAsked_ = true;
+    DownloadAsked.Invoke();
+  }
 }
 
 engine::Routine ContentLoader::LoadCoroutine() {
@@ -170,10 +187,14 @@ engine::Routine ContentLoader::LoadCoroutine() {
   if (isLoading) co_return;
   if (loadingAnimation) loadingAnimation->SetTrigger(std::string(LOADING_ANIMATION_TRIGGER));
   isLoading = true;
+  if (std::exchange(downloadAsked_, false)) DownloadStarted.Invoke();
 
+  UpdateProgress(0.f);
   AssetBundleLoader loader;
+  // The download runs inside this routine, which ends with the loader.
   co_await engine::Run(loader.DownloadAssetBundleCoroutine(
-      AssetBundleManager::serverPath, reference->bundleKey, StoredHash(*reference), loadingText));
+      AssetBundleManager::serverPath, reference->bundleKey, StoredHash(*reference), loadingText,
+      [this](float progress) { UpdateProgress(progress); }));
   reference->cachedInfo.assetBundle = loader.GetAssetBundle();
   const std::shared_ptr<bundles::AssetBundle> bundle = reference->cachedInfo.assetBundle;
   if (!bundle) co_return;

@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/events/event.h"
+#include "engine/events/scene_event.h"
 #include "engine/routines/routine.h"
 #include "engine/ui/image.h"
 #include "localization/localized_text.h"
@@ -25,7 +26,9 @@ using ContentLoadingEventHandler = engine::Event<>;
 // automatically), waits for its control, or is unavailable offline. Loading instantiates the
 // bundle's first object beside the loader, glides the loader to the content's video, waits for
 // the video and the loading animation's fade-out, then shows the content and hides the loader.
-// It decides once and loads at most once per scene.
+// It decides once and loads at most once per scene. While the bundle downloads, its progress
+// fills the loading picture and reads on the progress text ("42 %", with the sizes when the
+// server told the bundle's).
 class ContentLoader : public engine::Component {
  public:
   static constexpr std::string_view CONTENT_BUNDLE_PREFIX = "content/";
@@ -34,6 +37,9 @@ class ContentLoader : public engine::Component {
   // Shown in its place when the server did not tell the size.
   static constexpr std::string_view DISPLAY_DOWNLOAD_UNKNOWN_SIZE_KEY = "downloadunknownsizekey";
   static constexpr std::string_view LOAD_CONTENT_TEXT = "loadcontentkey";
+  // The download's progress: "{0} %", and with the sizes in megabytes "{0} % · {1} of {2} MB".
+  static constexpr std::string_view PROGRESS_KEY = "downloadprogresskey";
+  static constexpr std::string_view PROGRESS_SIZE_KEY = "downloadprogresssizekey";
   static constexpr std::string_view LOADING_ANIMATION_TRIGGER = "start";
   static constexpr std::string_view TRANSITION_ANIMATION_TRIGGER = "doTransition";
   static constexpr std::string_view UNAVAILABLE_OFFLINE_TEXT = "Content unavailable offline!";
@@ -49,6 +55,11 @@ class ContentLoader : public engine::Component {
   engine::Ref<LocalizedText> loadingText;
   engine::Ref<engine::Image> loadingCircle;
   engine::Ref<engine::Animator> loadingAnimation;
+  engine::Ref<LocalizedText> progressText;
+  // Raised when the content waits for its control to be downloaded, and when that download
+  // starts (the scene shows and hides its download hint with them).
+  engine::SceneEvent DownloadAsked;
+  engine::SceneEvent DownloadStarted;
 
   bool doneAnimating = false;
   bool doneMoving = false;
@@ -91,4 +102,5 @@ class ContentLoader : public engine::Component {
   bool contentLoaded = false;
   bool isLoading = false;
   bool subscribed_ = false;
+  bool downloadAsked_ = false;
 };

@@ -4,6 +4,7 @@
 #include "content_store/records/file_loader.h"
 #include "content_store/records/scene_utilities.h"
 #include "content_store/registry/asset_bundle_manager.h"
+#include "content_store/registry/module_choice.h"
 #include "engine/assets/asset_decoding.h"
 #include "engine/engine.h"
 #include "engine/ui/aspect_ratio_fitter.h"
@@ -52,6 +53,8 @@ void ModuleBehaviour::Initialize(const std::string& name, bool loaded) {
   StartCoroutine(GetImage());
   if (downloadButton) downloadButton->interactable = true;
 }
+
+void ModuleBehaviour::PlayModule() { SceneManagement::ModuleChoice::Choose(datasetName); }
 
 void ModuleBehaviour::UpdateButtonText() {
   if (!loadButtonText) {

@@ -34,6 +34,9 @@ class ModuleBehaviour : public engine::Component {
   void UpdateButtonText();
   // The card's button action is wired in the scene; this one does nothing.
   void DownloadDataset() {}
+  // Makes this card's dataset the only one the AR scene opens next (the scene load is wired
+  // after it on the button).
+  void PlayModule();
   // Where the card's picture is kept on the device, or nothing for a title unfit as a file name.
   std::optional<std::string> ImagePath() const;
 

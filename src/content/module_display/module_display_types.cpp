@@ -34,7 +34,8 @@ void RegisterGallery(engine::TypeRegistry& r) {
       .Field("datasetName", &ModuleBehaviour::datasetName)
       .Field("isLoaded", &ModuleBehaviour::isLoaded)
       .Operation("UpdateButtonText", &ModuleBehaviour::UpdateButtonText)
-      .Operation("DownloadDataset", &ModuleBehaviour::DownloadDataset);
+      .Operation("DownloadDataset", &ModuleBehaviour::DownloadDataset)
+      .Operation("PlayModule", &ModuleBehaviour::PlayModule);
 }
 
 void RegisterNews(engine::TypeRegistry& r) {

@@ -1,5 +1,6 @@
 #include "content/startup/startup_types.h"
 
+#include "content/startup/content_server_notice.h"
 #include "content/startup/initializer.h"
 #include "content/startup/registry_overview.h"
 #include "engine/animation/animator.h"
@@ -19,6 +20,8 @@ void RegisterStartupTypes(engine::TypeRegistry& registry) {
       .Field("noInternetSplashTrigger", &Initializer::noInternetSplashTrigger)
       .Field("pleaseUpdateSplashTrigger", &Initializer::pleaseUpdateSplashTrigger)
       .Operation("SceneLoad", &Initializer::SceneLoad);
+
+  registry.Register<ContentServerNotice>("ContentServerNotice");
 
   registry.Register<RegistryOverview>("RegistryOverview")
       .Field("overviewText", &RegistryOverview::overviewText)

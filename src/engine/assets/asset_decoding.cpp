@@ -1,5 +1,7 @@
 #include "engine/assets/asset_decoding.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -18,12 +20,9 @@ bool StartsWith(std::span<const std::uint8_t> file, std::string_view signature) 
 
 }  // namespace
 
-Made<Texture2D> DecodePicture(std::string name, std::span<const std::uint8_t> file,
-                              const platform::ImageCodec* codec) {
-  if (!codec) return Made<Texture2D>::Failure("no image codec to decode the picture");
-  auto image = codec->Decode(file);
-  if (!image) return Made<Texture2D>::Failure(image.Error());
-  const platform::Image& pixels = image.Value();
+namespace {
+
+std::shared_ptr<Texture2D> TextureOf(std::string name, const platform::Image& pixels) {
   auto texture = std::make_shared<Texture2D>(pixels.width, pixels.height, TextureFormat::RGBA32);
   texture->name = std::move(name);
   std::vector<Color32> colors;
@@ -36,14 +35,37 @@ Made<Texture2D> DecodePicture(std::string name, std::span<const std::uint8_t> fi
   }
   texture->SetPixels32(colors);
   texture->Apply();
-  return Made<Texture2D>::Success(std::move(texture));
+  return texture;
 }
 
-std::shared_ptr<Sprite> WholeSprite(const std::shared_ptr<Texture2D>& texture) {
+}  // namespace
+
+Made<Texture2D> DecodePicture(std::string name, std::span<const std::uint8_t> file,
+                              const platform::ImageCodec* codec) {
+  if (!codec) return Made<Texture2D>::Failure("no image codec to decode the picture");
+  auto image = codec->Decode(file);
+  if (!image) return Made<Texture2D>::Failure(image.Error());
+  return Made<Texture2D>::Success(TextureOf(std::move(name), image.Value()));
+}
+
+Made<Texture2D> RasterisePicture(std::string name, std::span<const std::uint8_t> file, float scale,
+                                 const platform::VectorImageRasteriser* rasteriser) {
+  if (!rasteriser) return Made<Texture2D>::Failure("no rasteriser to draw the SVG picture");
+  auto image = rasteriser->Rasterise(file, scale);
+  if (!image) return Made<Texture2D>::Failure(image.Error());
+  return Made<Texture2D>::Success(TextureOf(std::move(name), image.Value()));
+}
+
+float InterfaceScale(int screenWidth, int screenHeight) {
+  const double area = static_cast<double>(std::max(screenWidth, 1)) * std::max(screenHeight, 1);
+  return static_cast<float>(std::sqrt(area / (1080.0 * 1920.0)));
+}
+
+std::shared_ptr<Sprite> WholeSprite(const std::shared_ptr<Texture2D>& texture, float scale) {
   auto sprite = Sprite::Create(
       texture,
       {0.0f, 0.0f, static_cast<float>(texture->width()), static_cast<float>(texture->height())},
-      {0.5f, 0.5f});
+      {0.5f, 0.5f}, 100.0f * scale);
   if (sprite) sprite->name = texture->name;
   return sprite;
 }

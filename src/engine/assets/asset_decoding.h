@@ -14,6 +14,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/texture2d.h"
 #include "platform/codec/image_codec.h"
+#include "platform/codec/vector_image_rasteriser.h"
 #include "platform/media/audio_decoder.h"
 #include "platform/model/model_importer.h"
 #include "platform/result.h"
@@ -27,8 +28,17 @@ namespace engine {
 platform::Result<std::shared_ptr<Texture2D>> DecodePicture(std::string name,
                                                            std::span<const std::uint8_t> file,
                                                            const platform::ImageCodec* codec);
-// The whole texture, pivot in the centre, 100 pixels a unit.
-std::shared_ptr<Sprite> WholeSprite(const std::shared_ptr<Texture2D>& texture);
+// An SVG picture drawn at `scale` times its own size, as an RGBA32 texture.
+platform::Result<std::shared_ptr<Texture2D>> RasterisePicture(
+    std::string name, std::span<const std::uint8_t> file, float scale,
+    const platform::VectorImageRasteriser* rasteriser);
+// The scale interface pictures are drawn at on this screen: the canvases' scale for a screen of
+// 1080 x 1920 reference units matched halfway between width and height, in which vector
+// pictures give their own size.
+float InterfaceScale(int screenWidth, int screenHeight);
+// The whole texture, pivot in the centre, 100 pixels a unit (100 times `scale` for a picture
+// drawn at that scale, so that it keeps its size in the scene).
+std::shared_ptr<Sprite> WholeSprite(const std::shared_ptr<Texture2D>& texture, float scale = 1.f);
 
 // Through the decoder when there is one; without it only WAVE files load.
 platform::Result<std::shared_ptr<AudioClip>> DecodeAudioClip(std::string name,

@@ -16,12 +16,13 @@ namespace {
 
 using Loaded = platform::Result<std::shared_ptr<Object>>;
 
-enum class FileType { Picture, Model, Sound, Video, Font, Material, Unknown };
+enum class FileType { Picture, VectorPicture, Model, Sound, Video, Font, Material, Unknown };
 
 FileType TypeOf(std::string_view file) {
   const std::string extension =
       platform::AsciiLower(std::filesystem::path(file).extension().string());
   if (extension == ".png" || extension == ".jpg" || extension == ".jpeg") return FileType::Picture;
+  if (extension == ".svg") return FileType::VectorPicture;
   if (extension == ".gltf" || extension == ".glb") return FileType::Model;
   if (extension == ".wav" || extension == ".mp3" || extension == ".ogg") return FileType::Sound;
   if (extension == ".mp4" || extension == ".webm" || extension == ".mov") return FileType::Video;
@@ -33,6 +34,7 @@ FileType TypeOf(std::string_view file) {
 std::string_view TypeName(FileType type) {
   switch (type) {
     case FileType::Picture:
+    case FileType::VectorPicture:
       return "a picture";
     case FileType::Model:
       return "a model";
@@ -87,10 +89,11 @@ Loaded ShippedAssets::Make(std::string_view name, AssetKind kind) {
   if (type == FileType::Model) return MakeModelPart(file, part, kind);
   if (!part.empty()) return Loaded::Failure("only models have parts ('#...')");
   if (type == FileType::Unknown) return Loaded::Failure("the file's extension names no asset type");
-  if (type == FileType::Picture && kind == AssetKind::Sprite) {
+  if ((type == FileType::Picture || type == FileType::VectorPicture) && kind == AssetKind::Sprite) {
     auto texture = LoadAsset(name, AssetKind::Texture);
     if (!texture) return texture;
-    auto sprite = WholeSprite(std::static_pointer_cast<Texture2D>(texture.Value()));
+    auto sprite = WholeSprite(std::static_pointer_cast<Texture2D>(texture.Value()),
+                              type == FileType::VectorPicture ? VectorScale() : 1.f);
     return sprite ? Loaded::Success(std::move(sprite))
                   : Loaded::Failure("the picture makes no sprite");
   }
@@ -104,6 +107,10 @@ Loaded ShippedAssets::Make(std::string_view name, AssetKind kind) {
     case FileType::Picture:
       if (kind != AssetKind::Texture) break;
       return Upcast(DecodePicture(assetName, bytes.Value(), services.imageCodec));
+    case FileType::VectorPicture:
+      if (kind != AssetKind::Texture) break;
+      return Upcast(
+          RasterisePicture(assetName, bytes.Value(), VectorScale(), services.vectorRasteriser));
     case FileType::Sound:
       if (kind != AssetKind::AudioClip) break;
       return Upcast(DecodeAudioClip(assetName, bytes.Value(), services.audioDecoder));

@@ -12,7 +12,16 @@ namespace engine {
 
 RectTransform& RectTransform::Of(GameObject& object) {
   if (auto* existing = object.GetComponent<RectTransform>()) return *existing;
-  return *object.AddComponent<RectTransform>();
+  // Elements placed below before this object had a rectangle were measured from a zero-sized one
+  // at its origin; they keep their anchored positions once it has one.
+  std::vector<std::pair<RectTransform*, Vector2>> kept;
+  object.VisitTree(true, [&](const GameObject& o) {
+    if (auto* r = o.GetComponent<RectTransform>()) kept.emplace_back(r, r->anchoredPosition());
+    return true;
+  });
+  RectTransform& added = *object.AddComponent<RectTransform>();
+  for (auto& [r, position] : kept) r->PlacePivot(position);
+  return added;
 }
 
 RectTransform* RectTransform::parentRectTransform() const {

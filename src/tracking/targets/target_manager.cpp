@@ -6,6 +6,7 @@
 #include "content_store/records/scene_utilities.h"
 #include "content_store/records/target_description_path.h"
 #include "content_store/registry/asset_bundle_manager.h"
+#include "content_store/registry/module_choice.h"
 #include "engine/engine.h"
 #include "engine/reflection/instantiate.h"
 #include "platform/ascii_case.h"
@@ -19,11 +20,14 @@
 using Orvanta::SceneManagement::AssetBundleManager;
 using Orvanta::SceneManagement::DocumentFileInStorage;
 using Orvanta::SceneManagement::ImageTargetInfo;
+using Orvanta::SceneManagement::ModuleChoice;
 using Orvanta::SceneManagement::SceneUtilities;
 using Orvanta::SceneManagement::TargetInfo;
 
 void TargetManager::Start() {
+  const std::optional<std::string> chosen = ModuleChoice::Take();
   if (!AssetBundleManager::initFile) return;
+  if (chosen) return ActivateSpecificDataset(*chosen);
   for (const std::string& key : AssetBundleManager::initFile->pathsToLoadedDatasets)
     ActivateSpecificDataset(key);
 }

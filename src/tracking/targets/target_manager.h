@@ -10,8 +10,9 @@
 
 class VideoPlayerHolder;
 
-// Turns the stored dataset descriptions into trackable targets when the AR scene starts. For each
-// target of each loaded dataset it builds, under a root named after the dataset in lower case:
+// Turns the stored dataset descriptions into trackable targets when the AR scene starts: those of
+// the module a gallery card chose to play, else of every loaded dataset. For each target it builds,
+// under a root named after the dataset in lower case:
 //   <target name>    BaseEventListener (+ ImageTargetController for a single picture)
 //     content        the listener's content, holding an instance of the content-loader template
 //     <image name>   one per picture of a multi-picture target, with a MultiTargetPartController

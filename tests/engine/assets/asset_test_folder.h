@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backends/codec/opencv_image_codec.h"
+#include "backends/codec/rsvg_vector_rasteriser.h"
 #include "backends/model/gltf_model_importer.h"
 #include "engine/assets/font.h"
 #include "engine/assets/video_clip.h"
@@ -77,6 +78,10 @@ class AssetFolderTest : public ::testing::Test {
     RegisterShowcase(TypeRegistry::Instance());
     testing_support::TriangleGltf triangle("triangle.bin");
     Write("Images/rgb.png", RgbPicture());
+    Write("Images/bar.svg",
+          TextBytes(R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20">
+        <rect width="40" height="20" fill="#00FF00"/></svg>)"));
+    Write("Images/broken.svg", TextBytes("<svg xmlns=\"http://www.w3.org/2000/svg\" width="));
     Write("Models/triangle.gltf", triangle.Bytes());
     Write("Models/triangle.bin", triangle.buffer);
     testing_support::TriangleGltf broken;
@@ -114,9 +119,12 @@ class AssetFolderTest : public ::testing::Test {
 
   testing_support::TemporaryFolder folder;
   platform::OpenCvImageCodec codec;
+  platform::RsvgVectorRasteriser rasteriser;
   platform::GltfModelImporter importer;
-  Engine engine{
-      {.imageCodec = &codec, .modelImporter = &importer, .streamingAssetsPath = folder.path()}};
+  Engine engine{{.imageCodec = &codec,
+                 .vectorRasteriser = &rasteriser,
+                 .modelImporter = &importer,
+                 .streamingAssetsPath = folder.path()}};
 
  private:
   int scenes_ = 0;

@@ -107,6 +107,29 @@ TEST_F(ShippedAssetsTest, EachKindOfAssetIsMadeFromItsFile) {
   }
 }
 
+TEST_F(ShippedAssetsTest, AnSvgPictureIsDrawnAtTheScreensInterfaceScale) {
+  // Half the reference screen's width and height: half the picture's own size.
+  engine.screen().SetResolution(540, 960);
+  ASSERT_EQ(Load(R"({"name": "Holder", "components": [{"type": "Showcase", "fields": {
+    "sprite": {"asset": "Images/bar.svg"}}}]})"),
+            "");
+  const Showcase* holder = Find("Holder");
+  ASSERT_NE(holder, nullptr);
+  ASSERT_NE(holder->sprite, nullptr);
+  const Texture2D& texture = *holder->sprite->texture();
+  EXPECT_EQ(texture.width(), 20);
+  EXPECT_EQ(texture.height(), 10);
+  EXPECT_EQ(Color32(texture.GetPixel(19, 9)), Color32(0, 255, 0));
+  EXPECT_FLOAT_EQ(holder->sprite->pixelsPerUnit(), 50.f) << "its size in the scene stays";
+
+  const std::string error = Load(R"({"name": "Broken", "components": [{"type": "Showcase",
+    "fields": {"sprite": {"asset": "Images/broken.svg"}}}]})");
+  EXPECT_TRUE(
+      error.starts_with("main.json: Broken: Showcase.sprite: asset 'Images/broken.svg' "
+                        "of the shipped assets folder: not an SVG picture: "))
+      << error;
+}
+
 TEST_F(ShippedAssetsTest, ReferencesToOneAssetShareIt) {
   ASSERT_EQ(Load(std::string(kEveryKind) +
                  R"(, {"name": "Other", "components": [{"type": "Showcase", "fields": {
@@ -184,6 +207,8 @@ TEST_F(ShippedAssetsTest, BrokenReferencesAreLoadErrorsNamingFileObjectFieldAndR
       {"mesh", R"({"asset": "Models/broken.gltf#mesh/0"})",
        ": asset 'Models/broken.gltf#mesh/0' of the shipped assets folder: Triangle POSITION reads "
        "past the end of its buffer view"},
+      {"mesh", R"({"asset": "Images/bar.svg"})",
+       ": asset 'Images/bar.svg' of the shipped assets folder: a picture cannot be a Mesh"},
       {"font", R"({"asset": "notes.txt"})",
        ": asset 'notes.txt' of the shipped assets folder: the file's extension names no asset "
        "type"},

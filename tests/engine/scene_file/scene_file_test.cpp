@@ -8,6 +8,8 @@
 #include "engine/reflection/instantiate.h"
 #include "engine/scene_file/scene_file_reader.h"
 #include "engine/scene_file/scene_file_writer.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_types.h"
 #include "support/temporary_folder.h"
 
 namespace engine {
@@ -384,6 +386,20 @@ TEST_F(SceneFileTest, LoadsATenThousandObjectFile) {
   EXPECT_EQ(s->other.get(), At(engine, "Root57"));
   EXPECT_EQ(s->peer.get(), At(engine, "Root57/Item41")->GetComponent<Sample>());
   EXPECT_EQ(s->countSeenInAwake, 5742);
+}
+
+TEST_F(SceneFileTest, ACanvasRootWithoutARectangleKeepsItsChildrensAnchoredPositions) {
+  RegisterUiTypes(TypeRegistry::Instance());
+  ASSERT_EQ(LoadScene(engine, R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+    "children": [{"name": "Corner", "components": [{"type": "RectTransform", "fields": {
+      "anchorMin": [0, 0], "anchorMax": [0, 0], "sizeDelta": [20, 20], "anchoredPosition": [30, 40]}}],
+      "children": [{"name": "Inner", "components": [{"type": "Image"}]}]}]}]})"),
+            "");
+  engine.RunFrames(1, 1.f / 30);
+  auto* corner = At(engine, "Canvas/Corner")->GetComponent<RectTransform>();
+  EXPECT_EQ(corner->anchoredPosition(), Vector2(30, 40));
+  const auto corners = corner->GetWorldCorners();
+  EXPECT_EQ(Vector2(corners[0]), Vector2(20, 30)) << "measured from the screen's corner";
 }
 
 }  // namespace

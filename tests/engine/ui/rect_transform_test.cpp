@@ -188,4 +188,38 @@ TEST_F(RectTransformTest, AnElementWithoutARectangleAboveSitsInAZeroSizedParent)
   EXPECT_EQ(top->parentRectTransform(), nullptr);
 }
 
+TEST(RectTransformOf, ARectangleAddedAboveKeepsTheAnchoredPositionsOfChildrenPlacedBefore) {
+  // A canvas root given its rectangle only when it wakes, after its children were placed.
+  Engine engine;
+  GameObject& root = engine.CreateGameObject("root");
+  GameObject& corner = engine.CreateGameObject("corner");
+  corner.transform().SetParent(&root.transform(), false);
+  RectTransform* placed = corner.AddComponent<RectTransform>();
+  placed->SetAnchorMin({0, 0});
+  placed->SetAnchorMax({0, 0});
+  placed->SetAnchoredPosition({30, 40});
+  // A stretched element below, and one placed in it: its rectangle grows with the root's.
+  GameObject& layout = engine.CreateGameObject("layout");
+  layout.transform().SetParent(&root.transform(), false);
+  RectTransform* stretched = layout.AddComponent<RectTransform>();
+  stretched->SetAnchorMin({0, 0});
+  stretched->SetAnchorMax({1, 1});
+  stretched->SetSizeDelta({0, 0});
+  GameObject& button = engine.CreateGameObject("button");
+  button.transform().SetParent(&layout.transform(), false);
+  RectTransform* bottom = button.AddComponent<RectTransform>();
+  bottom->SetAnchorMin({0.5f, 0});
+  bottom->SetAnchorMax({0.5f, 0});
+  bottom->SetAnchoredPosition({0, 80});
+
+  RectTransform& added = RectTransform::Of(root);
+  EXPECT_EQ(placed->anchoredPosition(), Vector2(30, 40));
+  EXPECT_EQ(bottom->anchoredPosition(), Vector2(0, 80));
+  added.SetSizeDelta({1080, 1920});
+  EXPECT_EQ(placed->anchoredPosition(), Vector2(30, 40));
+  EXPECT_EQ(Vector2(corner.transform().localPosition()), Vector2(-510, -920));
+  EXPECT_EQ(Vector2(button.transform().TransformPoint(Vector3::zero())), Vector2(0, -880));
+  EXPECT_EQ(&RectTransform::Of(root), &added);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "content_store/records/init_file.h"
 #include "content_store/records/scene_utilities.h"
 #include "content_store/registry/asset_bundle_manager.h"
+#include "content_store/registry/module_choice.h"
 #include "engine/reflection/type_registry.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -151,6 +152,17 @@ TEST_F(TargetManagerTest, ListedDatasetsWithoutADescriptionAreSkipped) {
   EXPECT_EQ(At("missing"), nullptr);
   EXPECT_NE(At("magazine/Cover"), nullptr);
   EXPECT_TRUE(log->Contains("No dataset description stored for Missing"));
+}
+
+TEST_F(TargetManagerTest, AModuleChosenToPlayIsTheOnlyOneBuiltAndOnlyOnce) {
+  DataSetInfo poster = kMagazine;
+  poster.datasetName = "Poster";
+  Store({"Magazine", "Poster"}, {kMagazine, poster});
+  ModuleChoice::Choose("Poster");
+  StartManager();
+  EXPECT_NE(At("poster/Cover"), nullptr);
+  EXPECT_EQ(At("magazine"), nullptr);
+  EXPECT_EQ(ModuleChoice::Take(), std::nullopt) << "the next AR scene opens every module again";
 }
 
 TEST_F(TargetManagerTest, WithoutAStartUpDocumentNothingIsBuilt) {
