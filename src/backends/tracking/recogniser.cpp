@@ -52,13 +52,24 @@ std::vector<FeatureIndex::Match> ConsistentlyTurned(std::vector<FeatureIndex::Ma
   return matches;
 }
 
+std::vector<cv::Point2f> Outline(const FeatureImageTarget& target, const cv::Matx33d& h) {
+  std::vector<cv::Point2f> corners;
+  cv::perspectiveTransform(target.ReferenceCorners(), corners, cv::Mat(h));
+  return corners;
+}
+
+// A fit on this many inliers covering this part of the picture needs no alignment.
+constexpr int kSettledInliers = 24;
+constexpr double kSettledCover = 0.25;
+
 long long FourSubsets(long long n) { return n < 4 ? 0 : n * (n - 1) * (n - 2) * (n - 3) / 24; }
 
 }  // namespace
 
 Recogniser::Recogniser(const ImageTrackerSettings& settings)
     : settings_(settings),
-      detector_(settings.frameFeatures, settings.frameCellSide, settings.frameFastThreshold) {}
+      detector_(settings.frameFeatures, settings.frameCellSide, settings.frameFastThreshold),
+      aligner_(settings) {}
 
 std::vector<Detection> Recogniser::Recognise(const FeatureIndex& index, const cv::Mat& grey,
                                              const cv::Mat& mask, const std::set<int>& skip) const {
@@ -100,8 +111,10 @@ std::vector<Detection> Recogniser::Recognise(const FeatureIndex& index, const cv
       to.push_back(m.frame);
     }
     std::vector<unsigned char> inlierMask;
-    // A true page gives far more than the needed share of inliers, so a few hundred samples find
-    // it; a wrong candidate then costs a few hundred samples instead of the default two thousand.
+    // A small, softly textured page among clutter gives a dozen votes that fit among two or
+    // three dozen, so the share of inliers needed is low and a thousand samples are drawn (three
+    // hundred missed such pages a frame in four); the adaptive stop ends far sooner on a page
+    // with many inliers, and the alignment below rejects what a low share lets through.
     // OpenCV's fast USAC variant tests each sample's model on a few matches first and drops the
     // bad ones early, which is most of what a wrong candidate costs.
     // With few votes, as many samples as there are distinct ones do: when the 7 inliers needed by
@@ -124,12 +137,48 @@ std::vector<Detection> Recogniser::Recognise(const FeatureIndex& index, const cv
     cv::Mat refined = cv::findHomography(inFrom, inTo, 0);
     if (!refined.empty()) h = refined;
     const auto& target = index.targets()[slot];
-    std::vector<cv::Point2f> corners;
-    cv::perspectiveTransform(target->ReferenceCorners(), corners, h);
-    if (!PlausibleOutline(corners, grey.size(), settings_.minAreaFraction)) continue;
-    detections.push_back({target, cv::Matx33d(h), inliers});
+    if (const auto aligned = Align(*target, cv::Matx33d(h), inFrom, inTo, grey))
+      detections.push_back({target, *aligned, inliers});
   }
   return detections;
+}
+
+std::optional<cv::Matx33d> Recogniser::Align(const FeatureImageTarget& target,
+                                             const cv::Matx33d& homography,
+                                             const std::vector<cv::Point2f>& inFrom,
+                                             const std::vector<cv::Point2f>& inTo,
+                                             const cv::Mat& grey) const {
+  // Matched features often bunch on the few detailed spots of a softly textured page, and a
+  // homography fitted to a bunch tilts the rest of the page wildly; a similarity (shift, turn,
+  // scale) of the same matches puts the outline near enough for the alignment to take over.
+  // Many inliers spread over much of the picture already fix the page well and leave no doubt.
+  std::vector<cv::Point2f> hull;
+  cv::convexHull(inFrom, hull);
+  const cv::Size reference = target.features().reference.size();
+  if (static_cast<int>(inFrom.size()) >= kSettledInliers &&
+      cv::contourArea(hull) >= kSettledCover * reference.area() &&
+      PlausibleOutline(Outline(target, homography), grey.size(), settings_.minAreaFraction))
+    return homography;
+  std::vector<cv::Matx33d> starts{homography};
+  if (const cv::Mat similarity =
+          cv::estimateAffinePartial2D(inFrom, inTo, cv::noArray(), cv::LMEDS);
+      !similarity.empty()) {
+    cv::Matx33d s = cv::Matx33d::eye();
+    for (int r = 0; r < 2; ++r)
+      for (int c = 0; c < 3; ++c) s(r, c) = similarity.at<double>(r, c);
+    starts.push_back(s);
+  }
+  for (const cv::Matx33d& start : starts) {
+    if (!PlausibleOutline(Outline(target, start), grey.size(), settings_.minAreaFraction)) continue;
+    // The page's whole picture aligned with the frame confirms the matches (a chance fit of a few
+    // features among clutter does not align) and places its corners far better than features
+    // that cover part of it.
+    const auto aligned = aligner_.Follow(target, start, grey);
+    if (aligned && PlausibleOutline(Outline(target, aligned->homography), grey.size(),
+                                    settings_.minAreaFraction))
+      return aligned->homography;
+  }
+  return std::nullopt;
 }
 
 }  // namespace platform

@@ -150,31 +150,37 @@ TEST_F(OpenCvImageTrackerTest, TellsTheRightPageAmongMany) {
 }
 
 TEST_F(OpenCvImageTrackerTest, RecognisesAWeakPageOnABusySurface) {
-  // A soft photograph among the other targets, on surfaces whose corners outshine its own: a
-  // repeated pattern at an eighth of the view, grass at a sixteenth (160 px wide).
-  auto weak = MakeTargets(*library_, {{"photo", WeakPicture(1)}});
-  ASSERT_EQ(weak.size(), 1u);
+  // Soft photographs on surfaces whose corners outshine their own: a repeated pattern at an
+  // eighth of the view, grass and carpet at a sixteenth (160 px wide). The third photograph's
+  // detail is a few small shapes on one spot, whose matches alone tilt the fitted page wildly.
   const struct {
+    unsigned photo;
     Surface surface;
     double distance;
-  } cases[] = {{Surface::Tablecloth, 0.37}, {Surface::Grass, 0.52}};
+  } cases[] = {{1, Surface::Tablecloth, 0.37},
+               {1, Surface::Grass, 0.52},
+               {3, Surface::Grass, 0.52},
+               {3, Surface::Carpet, 0.52}};
   for (const auto& c : cases) {
+    const std::string label = "photo " + std::to_string(c.photo) + " on " + SurfaceName(c.surface);
+    auto weak = MakeTargets(*library_, {{"photo", WeakPicture(c.photo)}});
+    ASSERT_EQ(weak.size(), 1u);
     auto tracker = Tracker();
     tracker->LoadTarget(weak[0], nullptr);
     SyntheticScene scene = Scene(8,
-                                 {Page("photo", WeakPicture(1),
+                                 {Page("photo", WeakPicture(c.photo),
                                        {{0, {-0.01, 0.0, c.distance}, {-10, 8, 0}},
                                         {7, {0.01, 0.0, c.distance}, {8, -10, 4}}})},
                                  640, 480);
     scene.background = SurfacePicture(c.surface, 1);
     const SequenceRun run = RunSequence(SyntheticRenderer(scene), *tracker);
     const int found = FirstFound(run, "photo");
-    EXPECT_GE(found, 0) << SurfaceName(c.surface);
-    EXPECT_LE(found, 5) << SurfaceName(c.surface);
+    EXPECT_GE(found, 0) << label;
+    EXPECT_LE(found, 5) << label;
     if (found >= 0) {
-      EXPECT_LT(CornerError(run.frames.back()[0]), 3.0) << SurfaceName(c.surface);
+      EXPECT_LT(CornerError(run.frames.back()[0]), 3.0) << label;
     }
-    EXPECT_EQ(run.falseFounds, 0);
+    EXPECT_EQ(run.falseFounds, 0) << label;
   }
 }
 
