@@ -12,6 +12,7 @@
 #include "effects/portals/portal_manager_360.h"
 #include "effects/portals/portal_switchers.h"
 #include "effects/projection/projection_matrix.h"
+#include "effects/projection/window_camera.h"
 #include "engine/reflection/type_registry.h"
 
 namespace {
@@ -129,4 +130,6 @@ void RegisterEffectsTypes(engine::TypeRegistry& registry) {
   registry.Register<ProjectionMatrix>("ProjectionMatrix")
       .Field("projectionScreen", &ProjectionMatrix::projectionScreen)
       .Field("estimateViewFrustum", &ProjectionMatrix::estimateViewFrustum);
+  registry.Register<WindowCamera>("WindowCamera")
+      .Field("textureWidth", &WindowCamera::textureWidth);
 }

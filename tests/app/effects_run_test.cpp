@@ -200,6 +200,49 @@ TEST_F(EffectsRunTest, APaletteChoiceRecoloursEveryColourisedObjectAtOnce) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
+// The screen point (from the bottom left) of a point of the page, in page units, when the page
+// lies unturned at `page` ahead of the camera (f = 320 / tan 30 degrees).
+std::string Projected(double x, double y, double z, const double (&page)[3]) {
+  constexpr double kFocal = 554.256;
+  const double depth = page[2] + z;
+  return fmt::format("[{:.0f}, {:.0f}]", 180 + kFocal * (page[0] + x) / depth,
+                     320 + kFocal * (page[1] + y) / depth);
+}
+
+// The portal page's peephole: a lamp on the back wall of a small stage 0.4 units behind the
+// paper, drawn by a camera looking from the viewer's eye through the peephole. Wherever the page
+// is, the lamp shows where it would be seen through a hole in the paper, and the wall beside it.
+TEST_F(EffectsRunTest, ThePeepholeShowsTheStageBehindItWithTheViewersPerspective) {
+  constexpr double kAhead[3] = {0, 0.3, 2};
+  constexpr double kAside[3] = {-0.35, 0.3, 1.8};
+  // The lamp (0.08 units wide) at (0.15, -0.575, 0.4); a point 0.09 units to each side of it.
+  auto lamp = [&](const double(&page)[3]) {
+    std::string checks;
+    for (const double dx : {0.0, -0.09, 0.09})
+      checks +=
+          fmt::format(R"({{"do": "check-pixel", "at": {}, "color": "#FACC15", "tolerance": 40{}}})",
+                      Projected(0.15 + dx, -0.575, 0.4, page),
+                      dx == 0 ? "" : R"(, "matches": false)") +
+          "\n";
+    return checks;
+  };
+  const std::string script = IntoArAndBack(
+      R"({"do": "wait-log", "contains": "Done Animating", "timeout": 30}
+{"do": "wait", "seconds": 0.5}
+)" + Screenshot("peephole-ahead.png") +
+      lamp(kAhead) +
+      R"({"do": "wait", "frames": 1, "time": 20}
+)" + Screenshot("peephole-aside.png") +
+      lamp(kAside));
+  const ProcessResult run =
+      Run(fmt::format(R"({{"targets": {{"Portal": [{{"time": 6, "position": [{}, {}, {}]}},
+          {{"time": 18, "position": [{}, {}, {}]}}, {{"time": 19, "position": [{}, {}, {}]}}]}}}})",
+                      kAhead[0], kAhead[1], kAhead[2], kAhead[0], kAhead[1], kAhead[2], kAside[0],
+                      kAside[1], kAside[2]),
+          script);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
 // The window page in a synthetic camera's view, found by the real tracker from its 150th frame
 // (5 s), 0.45 m ahead (0.2 m wide), and gone from 20 s. The scene behind the page (a sky, a hill,
 // the cube) shows through the green area only: a point of the window shows the sky, a point of
