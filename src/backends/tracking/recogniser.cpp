@@ -52,6 +52,50 @@ std::vector<FeatureIndex::Match> ConsistentlyTurned(std::vector<FeatureIndex::Ma
   return matches;
 }
 
+cv::Point2f Centre(const FeatureImageTarget& target) {
+  const cv::Size size = target.features().reference.size();
+  return {size.width / 2.0f, size.height / 2.0f};
+}
+
+// The matches that put the target's centre in about the same place of the frame: each match,
+// with the turn and the scale of its keypoints, says where the centre of the page it belongs to
+// lies; a page's matches agree within its tilt, chance matches among clutter scatter over the
+// frame. A weakly textured page's dozen true matches then outweigh the dozens of chance matches
+// a busy surface gives each of a hundred targets.
+std::vector<FeatureIndex::Match> ConsistentlyPlaced(std::vector<FeatureIndex::Match> matches,
+                                                    cv::Point2f centre, const cv::Size& frame) {
+  // Cells of a sixth of the frame's shorter side, over the frame and one cell around it (a page
+  // partly out of view); the matches in the 3 × 3 cells that hold most of them are kept.
+  const float cell = std::min(frame.width, frame.height) / 6.0f;
+  const int columns = static_cast<int>(std::ceil(frame.width / cell)) + 2;
+  const int rows = static_cast<int>(std::ceil(frame.height / cell)) + 2;
+  const auto cellOf = [&](const FeatureIndex::Match& m) {
+    const float turn = m.turn * static_cast<float>(CV_PI / 180.0);
+    const cv::Point2f arm = (centre - m.reference) * m.scale;
+    const cv::Point2f at = m.frame + cv::Point2f(arm.x * std::cos(turn) - arm.y * std::sin(turn),
+                                                 arm.x * std::sin(turn) + arm.y * std::cos(turn));
+    const int column = std::clamp(static_cast<int>(std::floor(at.x / cell)) + 1, 0, columns - 1);
+    const int row = std::clamp(static_cast<int>(std::floor(at.y / cell)) + 1, 0, rows - 1);
+    return cv::Point(column, row);
+  };
+  std::vector<cv::Point> cells;
+  cv::Mat1i histogram(rows, columns, 0);
+  for (const auto& m : matches) {
+    cells.push_back(cellOf(m));
+    ++histogram(cells.back());
+  }
+  cv::Mat1i around;
+  cv::boxFilter(histogram, around, CV_32S, cv::Size(3, 3), cv::Point(-1, -1), false,
+                cv::BORDER_CONSTANT);
+  cv::Point peak;
+  cv::minMaxLoc(around, nullptr, nullptr, nullptr, &peak);
+  std::vector<FeatureIndex::Match> kept;
+  for (std::size_t i = 0; i < matches.size(); ++i)
+    if (std::abs(cells[i].x - peak.x) <= 1 && std::abs(cells[i].y - peak.y) <= 1)
+      kept.push_back(matches[i]);
+  return kept;
+}
+
 std::vector<cv::Point2f> Outline(const FeatureImageTarget& target, const cv::Matx33d& h) {
   std::vector<cv::Point2f> corners;
   cv::perspectiveTransform(target.ReferenceCorners(), corners, cv::Mat(h));
@@ -86,7 +130,10 @@ std::vector<Detection> Recogniser::Recognise(const FeatureIndex& index, const cv
   cv::Mat descriptors;
   detector_.DetectAndCompute(image, imageMask, keypoints, descriptors);
   if (scale < 1.0)
-    for (cv::KeyPoint& k : keypoints) k.pt *= static_cast<float>(1.0 / scale);
+    for (cv::KeyPoint& k : keypoints) {
+      k.pt *= static_cast<float>(1.0 / scale);
+      k.size *= static_cast<float>(1.0 / scale);
+    }
 
   std::map<int, std::vector<FeatureIndex::Match>> byTarget;
   for (const FeatureIndex::Match& match :
@@ -97,6 +144,7 @@ std::vector<Detection> Recogniser::Recognise(const FeatureIndex& index, const cv
   for (auto& [target, matches] : byTarget) {
     if (static_cast<int>(matches.size()) < settings_.minVotes) continue;
     matches = ConsistentlyTurned(std::move(matches));
+    matches = ConsistentlyPlaced(std::move(matches), Centre(*index.targets()[target]), grey.size());
     if (static_cast<int>(matches.size()) >= settings_.minVotes)
       votes.emplace_back(static_cast<int>(matches.size()), target);
   }
