@@ -1,6 +1,7 @@
 // Ten seconds of 720×1280 frames at 30 fps encoded to H.264 MP4, once by our encoder and, in the
 // same run, by the ffmpeg command line from the same raw frames with the same settings; and what
-// committing a frame costs the frame loop while a recording runs.
+// committing a frame costs the frame loop while a recording runs. Each reports its processor time
+// a frame (every thread of ours, or the ffmpeg process) beside the wall time.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,11 +12,13 @@
 #include <vector>
 
 #include "backends/capture/ffmpeg_mp4_recorder.h"
-#include "backends/capture/mp4_encoder.h"
 #include "support/media_probe.h"
+#include "support/processor_time.h"
 #include "support/temporary_folder.h"
 
 namespace {
+
+using testing_support::ProcessorSeconds;
 
 constexpr int kWidth = 720;
 constexpr int kHeight = 1280;
@@ -60,17 +63,24 @@ platform::Mp4RecorderSettings Settings(const std::filesystem::path& folder) {
 void BM_OurEncoder(benchmark::State& state) {
   const auto& frames = Frames();
   testing_support::TemporaryFolder folder;
+  const double processor = ProcessorSeconds(RUSAGE_SELF);
   for (auto _ : state) {
-    auto encoder = platform::Mp4Encoder::Open(Settings(folder.path()), folder / "ours.mp4");
+    auto encoder = platform::MediaFileWriter::Create(
+        folder / "ours.mp4", platform::RecordingFileSettings(Settings(folder.path())));
     if (!encoder) return state.SkipWithError(encoder.Error().c_str());
     for (int i = 0; i < kFrames; ++i)
-      if (auto done =
-              encoder.Value()->AddFrame({frames[static_cast<std::size_t>(i)], kWidth, kHeight}, i);
+      if (auto done = encoder.Value()->AddFrameAt({.pixels = frames[static_cast<std::size_t>(i)],
+                                                   .width = kWidth,
+                                                   .height = kHeight,
+                                                   .layout = platform::PixelLayout::Rgba},
+                                                  i);
           !done)
         return state.SkipWithError(done.Error().c_str());
     if (auto done = encoder.Value()->Finish(); !done)
       return state.SkipWithError(done.Error().c_str());
   }
+  state.counters["cpu_ms_per_frame"] = (ProcessorSeconds(RUSAGE_SELF) - processor) * 1000.0 /
+                                       static_cast<double>(state.iterations() * kFrames);
 }
 BENCHMARK(BM_OurEncoder)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -106,11 +116,18 @@ void BM_FfmpegCommandLine(benchmark::State& state) {
                                          std::to_string(2 * kFrameRate),
                                          "-bf",
                                          "0",
+                                         "-threads",
+                                         "2",
+                                         "-rc-lookahead",
+                                         "0",
                                          "-pix_fmt",
                                          "yuv420p",
                                          (folder / "theirs.mp4").string()};
+  const double processor = ProcessorSeconds(RUSAGE_CHILDREN);
   for (auto _ : state)
     if (!testing_support::RunAndRead(command)) return state.SkipWithError("ffmpeg failed");
+  state.counters["cpu_ms_per_frame"] = (ProcessorSeconds(RUSAGE_CHILDREN) - processor) * 1000.0 /
+                                       static_cast<double>(state.iterations() * kFrames);
 }
 BENCHMARK(BM_FfmpegCommandLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -123,6 +140,7 @@ void BM_CommitFrameWhileRecording(benchmark::State& state) {
   auto recorder = factory.Create(Settings(folder.path()), nullptr, error);
   if (!recorder) return state.SkipWithError(error.c_str());
   const auto started = std::chrono::steady_clock::now();
+  const double processor = ProcessorSeconds(RUSAGE_SELF);
   int i = 0;
   for (auto _ : state) {
     const auto now = std::chrono::steady_clock::now() - started;
@@ -134,6 +152,9 @@ void BM_CommitFrameWhileRecording(benchmark::State& state) {
     state.ResumeTiming();
   }
   recorder->Dispose();
+  // The recording's whole extra cost: the commits and the encoder thread, file finished.
+  state.counters["cpu_ms_per_frame"] =
+      (ProcessorSeconds(RUSAGE_SELF) - processor) * 1000.0 / static_cast<double>(i);
 }
 BENCHMARK(BM_CommitFrameWhileRecording)->Unit(benchmark::kMicrosecond)->Iterations(150);
 

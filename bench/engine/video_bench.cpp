@@ -1,8 +1,9 @@
 // Decoding 720p H.264 into engine textures, against the ffmpeg command decoding the same clip
-// with one thread (`ffmpeg -threads 1 -i CLIP -f null -`), in the same run.
+// with one thread (`ffmpeg -threads 1 -i CLIP -f null -`), measured in the same benchmark: each
+// reports its processor time a clip beside ffmpeg's and their ratio.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <opencv2/imgproc.hpp>
@@ -15,20 +16,15 @@
 #include "engine/video/video_player.h"
 #include "support/curl_command.h"
 #include "support/media_probe.h"
+#include "support/processor_time.h"
 #include "support/temporary_folder.h"
 
 namespace {
 
 constexpr int kFramesPerSecond = 30;
 
-// Processor seconds (user and system) of this process or of its finished children: on a loaded
-// machine the wall time depends on who else runs, the work done does not.
-double ProcessorSeconds(int who) {
-  rusage usage{};
-  getrusage(who, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
+using testing_support::ProcessorSeconds;
+
 constexpr int kFrames = 150;  // five seconds
 
 // A 720p clip with detail and motion everywhere, so the decoder has real work.
@@ -60,21 +56,20 @@ const std::filesystem::path& Clip720p() {
   return file;
 }
 
-void BM_FfmpegCommandDecode720p(benchmark::State& state) {
+// Processor milliseconds the ffmpeg command takes to decode the clip, the median of three runs.
+double FfmpegProcessorMsPerClip() {
   const std::string clip = Clip720p().string();
-  const double processor = ProcessorSeconds(RUSAGE_CHILDREN);
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+  std::vector<double> runs;
+  for (int run = 0; run < 3; ++run) {
+    const double before = ProcessorSeconds(RUSAGE_CHILDREN);
     if (!testing_support::RunAndRead({"ffmpeg", "-hide_banner", "-loglevel", "error", "-threads",
                                       "1", "-i", clip, "-f", "null", "-"}))
-      state.SkipWithError("ffmpeg failed");
-    state.SetIterationTime(testing_support::MillisecondsSince(start) / 1000.0);
+      return 0.0;
+    runs.push_back((ProcessorSeconds(RUSAGE_CHILDREN) - before) * 1000.0);
   }
-  state.counters["frames"] = kFrames;
-  state.counters["cpu_ms_per_clip"] = (ProcessorSeconds(RUSAGE_CHILDREN) - processor) * 1000.0 /
-                                      static_cast<double>(state.iterations());
+  std::sort(runs.begin(), runs.end());
+  return runs[1];
 }
-BENCHMARK(BM_FfmpegCommandDecode720p)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // `players` players decode the clip into their own 1280 × 720 textures as fast as the decoders
 // go: without skipping, each player's time waits for its next frame, and frames are ticked back
@@ -112,8 +107,13 @@ void PlayToTheEnd(benchmark::State& state, int players) {
     state.SetIterationTime(testing_support::MillisecondsSince(start) / 1000.0);
     for (auto* player : all) shown += player->targetTexture->updateCount();
   }
-  state.counters["cpu_ms_per_clip"] = (ProcessorSeconds(RUSAGE_SELF) - processor) * 1000.0 /
-                                      static_cast<double>(state.iterations()) / players;
+  const double ours = (ProcessorSeconds(RUSAGE_SELF) - processor) * 1000.0 /
+                      static_cast<double>(state.iterations()) / players;
+  const double ffmpeg = FfmpegProcessorMsPerClip();
+  if (ffmpeg <= 0.0) return state.SkipWithError("ffmpeg failed");
+  state.counters["cpu_ms_per_clip"] = ours;
+  state.counters["ffmpeg_cpu_ms_per_clip"] = ffmpeg;
+  state.counters["cpu_vs_ffmpeg"] = ours / ffmpeg;
   state.counters["frames_per_player"] =
       static_cast<double>(shown) / static_cast<double>(state.iterations()) / players;
   // Seconds of decoding per second of video: below 1, the players keep real time.

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/bundle_commands.h"
+#include "app/camera_calibrate_command.h"
 #include "app/camera_commands.h"
 #include "app/content_commands.h"
 #include "app/exit_status.h"
@@ -123,7 +124,14 @@ struct RunArguments {
         ->type_name("FILE");
     command.add_option("--camera", run.camera,
                        "AR camera: webcam[:/dev/videoN], file:VIDEO, images:DIR, synthetic:SPEC or "
-                       "none");
+                       "none; options after '?' joined by '&': size=WxH and fps=N (asked of a "
+                       "webcam), front (a camera facing the user, shown mirrored), e.g. "
+                       "webcam:/dev/video0?size=1280x720&fps=30");
+    command
+        .add_option("--camera-calibration", run.cameraCalibration,
+                    "The camera's model and lens distortion (an OpenCV FileStorage file, as "
+                    "`orvanta camera calibrate` writes); it replaces --camera-fov")
+        ->type_name("FILE");
     command.add_option("--other-camera", run.otherCameras,
                        "Another AR camera source (the --camera forms) the camera switch control "
                        "goes to, in turn after --camera; repeatable");
@@ -242,6 +250,40 @@ int RunCli(int argc, char** argv) {
   auto* cameras = cli.add_subcommand(
       "cameras", "List the video devices (webcams) with their picture sizes and frame rates");
 
+  CameraCalibrateOptions calibrateOptions;
+  std::string calibrateBoard = "9x6";
+  auto* camera = cli.add_subcommand("camera", "Work with a camera");
+  camera->require_subcommand(1);
+  auto* calibrate = camera->add_subcommand(
+      "calibrate",
+      "Find the camera's model and lens distortion from views of a printed chessboard and write "
+      "them for --camera-calibration");
+  auto* calibratePictures =
+      calibrate->add_option("PICTURE", calibrateOptions.pictures, "Views of the board (PNG, JPEG)")
+          ->type_name("FILE");
+  calibrate
+      ->add_option("--camera", calibrateOptions.camera,
+                   "Take the views from this camera source (the --camera forms of `orvanta run`)")
+      ->type_name("SOURCE")
+      ->excludes(calibratePictures);
+  calibrate->add_option("--board", calibrateBoard, "Inner corners of the board, across x down")
+      ->type_name("WxH")
+      ->check([](const std::string& text) {
+        const auto parsed = ParseSize(text);
+        return parsed && parsed->first >= 2 && parsed->second >= 2
+                   ? std::string()
+                   : "expected the inner corners, such as 9x6";
+      });
+  calibrate
+      ->add_option("--square", calibrateOptions.squareMillimetres,
+                   "Side of one square of the board, millimetres")
+      ->check(CLI::PositiveNumber);
+  calibrate->add_option("--views", calibrateOptions.views, "Views to take from a camera source")
+      ->check(CLI::Range(3, 200));
+  calibrate->add_option("-o,--output", calibrateOptions.output, "Calibration file to write")
+      ->type_name("FILE")
+      ->required();
+
   auto* bundle = cli.add_subcommand("bundle", "Look inside a content bundle");
   bundle->require_subcommand(1);
   auto* bundleList = bundle->add_subcommand("list", "Print the objects of a bundle file");
@@ -333,6 +375,16 @@ int RunCli(int argc, char** argv) {
   if (printPages->parsed()) return PrintPagesCommand(pagesSource, pagesOut);
   if (dump->parsed()) return StoreDumpCommand(storeData);
   if (cameras->parsed()) return CamerasCommand();
+  if (calibrate->parsed()) {
+    if (calibrateOptions.pictures.empty() && calibrateOptions.camera.empty()) {
+      std::cerr << "orvanta camera calibrate: name the views (PICTURE...) or --camera "
+                   "SOURCE\nRun with --help for more information.\n";
+      return exit_status::kUsage;
+    }
+    std::tie(calibrateOptions.boardColumns, calibrateOptions.boardRows) =
+        *ParseSize(calibrateBoard);
+    return CameraCalibrateCommand(calibrateOptions);
+  }
   if (bundleList->parsed()) return BundleListCommand(bundleFile);
   if (bundleExtract->parsed()) return BundleExtractCommand(bundleFile, bundleOut);
   if (compile->parsed()) {

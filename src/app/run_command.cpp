@@ -14,6 +14,7 @@
 #include "app/frame_pacer.h"
 #include "app/frame_recorder.h"
 #include "app/host_platform.h"
+#include "app/pace_watch.h"
 #include "app/run_graphics.h"
 #include "app/run_recording.h"
 #include "app/sample_server.h"
@@ -98,11 +99,18 @@ int RunApplication(const RunOptions& options) {
   }
   const std::string server = options.server ? *options.server : sample->url();
 
+  std::optional<platform::CameraCalibration> calibration;
+  if (!options.cameraCalibration.empty()) {
+    auto read = platform::ReadCameraCalibration(options.cameraCalibration);
+    if (!read) return Fail(exit_status::kCannotStart, read.Error());
+    calibration = std::move(read).Value();
+  }
   const platform::CameraSourceOptions cameraOptions{
       .pacing = options.cameraStepped || options.unpaced ? platform::CameraPacing::Stepped
                                                          : platform::CameraPacing::RealTime,
       .verticalFov = options.cameraFov,
-      .truthFile = options.cameraTruth};
+      .truthFile = options.cameraTruth,
+      .calibration = std::move(calibration)};
   HostPlatform host({.dataDir = options.dataDir,
                      .cacheDir = options.cacheDir,
                      .assetsDir = options.assetsDir,
@@ -218,6 +226,8 @@ int RunApplication(const RunOptions& options) {
                                                 : options.untilScene.empty() ? 10.0
                                                                              : 60.0);
   FramePacer pacer(options.fps, !options.unpaced);
+  PaceWatch paceWatch(options.fps);
+  const auto loopStarted = std::chrono::steady_clock::now();
   long long frames = 0;
   bool windowOpen = true;
   while (!engine.application().quitRequested() && !reachedScene && !StopSignals::received()) {
@@ -233,6 +243,10 @@ int RunApplication(const RunOptions& options) {
     engine.Tick(pacer.stepSeconds());
     ++frames;
     pacer.WaitForNextFrame();
+    if (options.unpaced) continue;
+    if (const auto warning = paceWatch.Frame(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStarted).count()))
+      platform::Log::Warning(*warning);
   }
   // One more frame lets the components of the scene that was waited for start.
   if (reachedScene && windowOpen) {

@@ -62,6 +62,8 @@ struct RunOptions {
   // media playing, no recording).
   bool unpaced = false;
   double cameraFov = 60;
+  // The camera's calibration file (empty: a pinhole of cameraFov).
+  std::filesystem::path cameraCalibration;
   std::filesystem::path cameraTruth;
   std::string tracker = "opencv";
   // Permissions the desktop answers as denied (system strings); all others are granted.

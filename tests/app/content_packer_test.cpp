@@ -49,6 +49,8 @@ TEST_F(PackTest, TheServerTreeHasTheLayoutTheApplicationFetches) {
                        "Images/Targets/Poster/middle.jpg",
                        "Images/Targets/Poster/right.jpg",
                        "InitFile.json",
+                       "LanguageData/arabic.json",
+                       "LanguageData/arabic.json.version",
                        "LanguageData/english.json",
                        "LanguageData/english.json.version",
                        "LanguageData/german.json",

@@ -15,7 +15,10 @@ TEST(HostPlatform, GivesTheEngineTheInterfaceFonts) {
   app::HostPlatform host({.dataDir = data.path(), .galleryDir = data / "gallery"});
   ASSERT_EQ(host.error(), "");
   ASSERT_NE(host.services().fonts, nullptr);
-  EXPECT_FALSE(host.services().fonts->face(platform::FontWeight::Bold).Shape(U"ok", 12).empty());
+  EXPECT_FALSE(host.services()
+                   .fonts->face(platform::FontWeight::Bold)
+                   .Shape(U"ok", 12, platform::TextDirection::LeftToRight)
+                   .empty());
 }
 
 TEST(HostPlatform, MissingFontsAreAClearError) {

@@ -276,6 +276,10 @@ TEST(OrvantaCommandLineTest, UsageErrorsExitWithTwoAndSayWhatWasWrong) {
       {{"run", "--quiet", "--verbose"}, "excludes"},
       {{"pack", "only-one"}, "OUT is required"},
       {{"target"}, "A subcommand is required"},
+      {{"camera", "calibrate", "-o", "camera.yml"}, "name the views (PICTURE...) or --camera"},
+      {{"camera", "calibrate", "--board", "9", "-o", "camera.yml", "view.png"},
+       "expected the inner corners, such as 9x6"},
+      {{"camera", "calibrate", "--camera", "webcam", "view.png", "-o", "camera.yml"}, "excludes"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
@@ -326,6 +330,30 @@ TEST(OrvantaCommandLineTest, MistakesAreRefusedWithAClearMessage) {
     EXPECT_NE(unpaced.exitCode, 0) << realTime;
     EXPECT_NE(unpaced.err.find(std::string(realTime) + " excludes --unpaced"), std::string::npos)
         << unpaced.err;
+  }
+
+  // A camera source or calibration file that cannot be used names what is wrong.
+  ASSERT_TRUE(platform::WriteTextFile(folder / "camera.yml", "%YAML:1.0\n---\nimage_width: 640\n"));
+  struct CameraCase {
+    std::vector<std::string> options;
+    const char* message;
+  };
+  const CameraCase cameraCases[] = {
+      {{"--camera", "webcam:/dev/no-video9"},
+       "camera webcam:/dev/no-video9 cannot be opened: there is no /dev/no-video9 (orvanta "
+       "cameras lists the video devices)"},
+      {{"--camera", "webcam?size=large"}, "size 'large' is not WIDTHxHEIGHT"},
+      {{"--camera-calibration", (folder / "camera.yml").string()},
+       "camera.yml: image_width and image_height are missing"},
+      {{"--camera-calibration", (folder / "none.yml").string()}, "none.yml: no such file"},
+  };
+  for (const CameraCase& c : cameraCases) {
+    std::vector<std::string> args = {
+        "run", "--data", folder.path().string(), "--server", "http://127.0.0.1:9", "--frames", "1"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const ProcessResult camera = RunOrvanta(args);
+    EXPECT_EQ(camera.exitCode, 2) << testing::PrintToString(c.options);
+    EXPECT_NE(camera.err.find(c.message), std::string::npos) << camera.err;
   }
 
   const ProcessResult dump = RunOrvanta({"store", "dump", "--data", (folder / "missing").string()});

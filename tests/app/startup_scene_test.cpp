@@ -2,6 +2,8 @@
 // platform: the splash panels and their controls are wired as the start-up needs them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -16,11 +18,13 @@
 #include "engine/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/rich_text_markup.h"
 #include "engine/ui/text.h"
 #include "guide/guide_element.h"
 #include "platform/storage/file_system.h"
 #include "support/fake_device.h"
 #include "support/fake_web_service.h"
+#include "support/interface_fonts.h"
 #include "support/memory_settings_store.h"
 #include "support/temporary_folder.h"
 
@@ -111,20 +115,50 @@ TEST_F(StartupSceneTest, TheOfflineSplashesShowAndTheirButtonLoadsTheMainScene) 
   }
 }
 
+// The shipped language files, by file name: each key with its text.
+std::map<std::string, std::map<std::string, std::string>> ShippedLanguageFiles() {
+  std::map<std::string, std::map<std::string, std::string>> files;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(testing_content::SourceDir() / "assets/LanguageData")) {
+    if (entry.path().extension() != ".json") continue;
+    const auto json = nlohmann::json::parse(platform::ReadTextFile(entry.path()).Value());
+    auto& items = files[entry.path().filename().string()];
+    for (const auto& item : json.at("items"))
+      items[item.at("key").get<std::string>()] = item.at("value").get<std::string>();
+  }
+  return files;
+}
+
+// The interface faces draw every character of every shipped language (a missing glyph would
+// show as an empty box).
+TEST(ShippedLanguageFilesTest, UseOnlyCharactersTheInterfaceFacesDraw) {
+  const auto files = ShippedLanguageFiles();
+  ASSERT_TRUE(files.contains("arabic.json"));
+  const platform::FontService* fonts = testing_support::InterfaceFonts();
+  ASSERT_NE(fonts, nullptr);
+  for (const auto& [file, items] : files) {
+    SCOPED_TRACE(file);
+    for (const auto& [key, value] : items)
+      for (const auto weight : {platform::FontWeight::Regular, platform::FontWeight::Bold}) {
+        const engine::ParsedRichText shown = engine::ParseRichText(value);
+        for (const platform::ShapedGlyph& glyph : fonts->face(weight).Shape(
+                 shown.characters, 20.f, platform::TextDirection::LeftToRight))
+          EXPECT_NE(glyph.glyph, 0u) << key << ": " << value;
+      }
+  }
+}
+
 // Every text the shipped scenes show is a localized text whose key every shipped language file
 // holds; the registry overview alone is written by its component.
 TEST(ShippedSceneTextsTest, EveryTextIsLocalizedInEveryLanguage) {
   std::vector<std::set<std::string>> languages;
-  for (const char* file : {"english.json", "german.json", "romanian.json"}) {
-    const auto json = nlohmann::json::parse(
-        platform::ReadTextFile(testing_content::SourceDir() / "assets/LanguageData" / file)
-            .Value());
+  for (const auto& [file, items] : ShippedLanguageFiles()) {
     std::set<std::string> keys;
-    for (const auto& item : json.at("items")) keys.insert(item.at("key").get<std::string>());
+    for (const auto& [key, value] : items) keys.insert(key);
     languages.push_back(std::move(keys));
   }
   int texts = 0;
-  for (const char* scene : {"Startup.json", "Main.json"}) {
+  for (const char* scene : {"Startup.json", "Main.json", "AR.json"}) {
     std::vector<nlohmann::json> pending =
         nlohmann::json::parse(
             platform::ReadTextFile(testing_content::SourceDir() / "scenes" / scene).Value())
@@ -184,6 +218,7 @@ TEST_F(StartupSceneTest, GermanTextsAndTheLanguageButtonsSwitchThem) {
     const char* prompt;
   } switches[] = {{"EnglishButton", "Choose your language"},
                   {"RomanianButton", "Alege limba"},
+                  {"ArabicButton", "اختر لغتك"},
                   {"GermanButton", "Wähle deine Sprache"}};
   for (const auto& [button, prompt] : switches) {
     SCOPED_TRACE(button);

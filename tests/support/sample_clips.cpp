@@ -74,22 +74,39 @@ const std::filesystem::path& SampleClips::Tone(const char* extension) {
   return file;
 }
 
-int ReadFrameNumber(std::span<const engine::Color32> pixels, int width, int height) {
-  if (pixels.size() != static_cast<std::size_t>(width) * height) return -1;
+namespace {
+
+// The number whose bits the blocks show; `level(x, rowFromTop)` is a pixel's brightness 0..255.
+template <typename Level>
+int ReadBlocks(int width, int height, Level level) {
   int number = 0;
   for (int bit = 0; bit < platform::FrameNumberCode::kBits; ++bit) {
     const cv::Rect block = platform::FrameNumberCode::Block(bit, width, height);
-    const int x = block.x + block.width / 2;
-    const int rowFromTop = block.y + block.height / 2;
-    const engine::Color32 pixel =
-        pixels[static_cast<std::size_t>(height - 1 - rowFromTop) * width + x];
-    const int level = (pixel.r + pixel.g + pixel.b) / 3;
-    if (level > 200)
+    const int brightness = level(block.x + block.width / 2, block.y + block.height / 2);
+    if (brightness > 200)
       number |= 1 << bit;
-    else if (level > 55)
+    else if (brightness > 55)
       return -1;
   }
   return number;
+}
+
+}  // namespace
+
+int ReadFrameNumber(std::span<const engine::Color32> pixels, int width, int height) {
+  if (pixels.size() != static_cast<std::size_t>(width) * height) return -1;
+  return ReadBlocks(width, height, [&](int x, int rowFromTop) {
+    const engine::Color32 pixel =
+        pixels[static_cast<std::size_t>(height - 1 - rowFromTop) * width + x];
+    return (pixel.r + pixel.g + pixel.b) / 3;
+  });
+}
+
+int ReadFrameNumber(const platform::YuvPlanes& picture) {
+  if (!picture.complete()) return -1;
+  return ReadBlocks(picture.width, picture.height, [&](int x, int rowFromTop) {
+    return static_cast<int>(picture.y[static_cast<std::size_t>(rowFromTop) * picture.width + x]);
+  });
 }
 
 ToneReading ReadTone(std::span<const float> samples, int channels, int channel, int sampleRate) {

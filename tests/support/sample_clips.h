@@ -5,6 +5,7 @@
 #include <span>
 
 #include "engine/math/color.h"
+#include "platform/graphics/yuv_planes.h"
 
 namespace testing_support {
 
@@ -28,6 +29,8 @@ struct SampleClips {
 // The number a sample clip's frame shows in its block code, from bottom-up RGBA pixels; -1 when
 // a block is neither clearly white nor clearly black.
 int ReadFrameNumber(std::span<const engine::Color32> pixels, int width, int height);
+// The same from a decoded picture's luma (black and white blocks read alike in either range).
+int ReadFrameNumber(const platform::YuvPlanes& picture);
 
 // Frequency (by zero crossings) and RMS level of one channel of interleaved samples.
 struct ToneReading {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -15,12 +16,14 @@ class SquareGlyphFace : public platform::FontFace {
   platform::FontMetrics Metrics(float pixelSize) const override {
     return {pixelSize, 0.f, pixelSize};
   }
-  std::vector<platform::ShapedGlyph> Shape(std::u32string_view run,
-                                           float pixelSize) const override {
+  std::vector<platform::ShapedGlyph> Shape(std::u32string_view run, float pixelSize,
+                                           platform::TextDirection direction) const override {
     std::vector<platform::ShapedGlyph> glyphs;
     for (std::size_t i = 0; i < run.size(); ++i)
       glyphs.push_back(
           {static_cast<std::uint32_t>(run[i]), static_cast<std::uint32_t>(i), pixelSize, 0.f, 0.f});
+    if (direction == platform::TextDirection::RightToLeft)
+      std::reverse(glyphs.begin(), glyphs.end());
     return glyphs;
   }
   platform::GlyphBitmap Rasterize(std::uint32_t glyph, float pixelSize) const override {

@@ -47,7 +47,8 @@ void DrawText(cv::Mat& page, const platform::FontFace& face, std::string_view te
               cv::Point origin, cv::Vec3b colour) {
   const std::u32string run = engine::DecodeUtf8(text);
   float pen = static_cast<float>(origin.x);
-  for (const platform::ShapedGlyph& shaped : face.Shape(run, pixelSize)) {
+  for (const platform::ShapedGlyph& shaped :
+       face.Shape(run, pixelSize, platform::TextDirection::LeftToRight)) {
     const platform::GlyphBitmap glyph = face.Rasterize(shaped.glyph, pixelSize);
     const int left = static_cast<int>(std::lround(pen + shaped.xOffset)) + glyph.left;
     const int top = origin.y - static_cast<int>(std::lround(shaped.yOffset)) - glyph.top;

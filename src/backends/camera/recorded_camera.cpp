@@ -56,7 +56,12 @@ std::string RecordedCamera::Open() {
            (video_.empty() ? ": no picture of the folder can be decoded"
                            : ": the first picture cannot be decoded");
   }
-  intrinsics_ = CameraIntrinsics::FromFieldOfView(ahead_->rgb.cols, ahead_->rgb.rows, verticalFov_);
+  auto model = PictureModel(ahead_->rgb.cols, ahead_->rgb.rows, verticalFov_);
+  if (!model) {
+    Close();
+    return model.Error();
+  }
+  intrinsics_ = model.Value();
   open_ = true;
   return {};
 }

@@ -62,6 +62,32 @@ void AddModes(int device, VideoDevice& into) {
 
 }  // namespace
 
+std::optional<VideoDevice> DescribeVideoDevice(const std::filesystem::path& path) {
+  VideoDevice device{.path = path};
+  const int handle = open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  if (handle < 0) {
+    device.error = std::string("cannot be opened: ") + std::strerror(errno);
+    return device;
+  }
+  v4l2_capability capability{};
+  if (!Ask(handle, VIDIOC_QUERYCAP, &capability)) {
+    device.error = "is no video device";
+    close(handle);
+    return device;
+  }
+  const std::uint32_t caps = capability.capabilities & V4L2_CAP_DEVICE_CAPS
+                                 ? capability.device_caps
+                                 : capability.capabilities;
+  if (!(caps & V4L2_CAP_VIDEO_CAPTURE)) {
+    close(handle);
+    return std::nullopt;
+  }
+  device.name = reinterpret_cast<const char*>(capability.card);
+  AddModes(handle, device);
+  close(handle);
+  return device;
+}
+
 std::vector<VideoDevice> ListVideoDevices(const std::filesystem::path& folder) {
   std::vector<std::filesystem::path> paths;
   std::error_code error;
@@ -70,29 +96,8 @@ std::vector<VideoDevice> ListVideoDevices(const std::filesystem::path& folder) {
   std::sort(paths.begin(), paths.end());
   std::vector<VideoDevice> devices;
   for (const auto& path : paths) {
-    VideoDevice device{.path = path};
-    const int handle = open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (handle < 0) {
-      device.error = std::string("cannot be opened: ") + std::strerror(errno);
-      devices.push_back(std::move(device));
-      continue;
-    }
-    v4l2_capability capability{};
-    if (!Ask(handle, VIDIOC_QUERYCAP, &capability)) {
-      device.error = "is no video device";
-      close(handle);
-      devices.push_back(std::move(device));
-      continue;
-    }
-    const std::uint32_t caps = capability.capabilities & V4L2_CAP_DEVICE_CAPS
-                                   ? capability.device_caps
-                                   : capability.capabilities;
-    if (caps & V4L2_CAP_VIDEO_CAPTURE) {
-      device.name = reinterpret_cast<const char*>(capability.card);
-      AddModes(handle, device);
-      devices.push_back(std::move(device));
-    }
-    close(handle);
+    if (std::optional<VideoDevice> device = DescribeVideoDevice(path))
+      devices.push_back(std::move(*device));
   }
   return devices;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ struct VideoDevice {
   std::vector<VideoDeviceMode> modes;
   std::string error;  // why the device could not be asked; its modes are then empty
 };
+
+// What the device at `path` delivers, or `error` saying why it cannot be asked; none when it is a
+// video device of another kind (a metadata node beside a camera).
+std::optional<VideoDevice> DescribeVideoDevice(const std::filesystem::path& path);
 
 // The video capture devices among the "video*" entries of `folder`, in name order, asked
 // through V4L2 for their sizes and rates. Entries that are devices of another kind (metadata

@@ -7,14 +7,17 @@
 
 #include "backends/backend_only.h"
 #include "backends/camera/camera_base.h"
+#include "backends/camera/video_mode_choice.h"
 
 namespace platform {
 
 // `webcam[:/dev/videoN]`: a V4L2 device read through OpenCV on a thread of its own; TakeFrame
-// hands out the newest picture, so a slow frame loop never falls behind the device.
+// hands out the newest picture, so a slow frame loop never falls behind the device. A wanted size
+// or rate is matched to the nearest mode the device lists, and what the device then delivers is
+// logged, with a warning when it is not what was wanted.
 class WebcamCamera : public CameraBase {
  public:
-  WebcamCamera(std::string name, std::string device, double verticalFov);
+  WebcamCamera(std::string name, std::string device, double verticalFov, VideoMode wanted = {});
   ~WebcamCamera() override;
 
   std::string Open() override;
@@ -25,9 +28,12 @@ class WebcamCamera : public CameraBase {
 
  private:
   void Capture();
+  // Asks the device for the mode nearest the wanted one; empty, or why it cannot be asked.
+  std::string AskForWantedMode();
 
   std::string device_;
   double verticalFov_;
+  VideoMode wanted_;
   cv::VideoCapture capture_;
   std::atomic<bool> open_{false};
   std::thread thread_;

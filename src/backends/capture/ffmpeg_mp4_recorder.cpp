@@ -8,12 +8,8 @@
 #include <variant>
 #include <vector>
 
-#include "backends/capture/mp4_encoder.h"
+#include "backends/media/media_file_writer.h"
 #include "platform/log.h"
-
-extern "C" {
-#include <libavutil/log.h>
-}
 
 namespace platform {
 namespace {
@@ -35,6 +31,7 @@ using Job = std::variant<FrameJob, SoundJob>;
 // new frames are dropped (and counted) rather than letting a slow encoder eat the memory or hold
 // up the frame loop. A frame is always taken when none waits, however large.
 constexpr std::size_t kMaxQueuedBytes = 64u << 20;
+constexpr int kEncoderThreads = 2;
 // Pictures kept for reuse once encoded: enough for the frames a steady encoder has in hand.
 constexpr std::size_t kSparePictures = 4;
 
@@ -48,7 +45,7 @@ std::filesystem::path FreeName(const std::filesystem::path& folder, const std::s
 
 class FfmpegMp4Recorder : public Mp4Recorder {
  public:
-  FfmpegMp4Recorder(const Mp4RecorderSettings& settings, std::unique_ptr<Mp4Encoder> encoder,
+  FfmpegMp4Recorder(const Mp4RecorderSettings& settings, std::unique_ptr<MediaFileWriter> encoder,
                     std::filesystem::path partial, Mp4RecorderCompletion onFinish)
       : settings_(settings),
         encoder_(std::move(encoder)),
@@ -148,8 +145,12 @@ class FfmpegMp4Recorder : public Mp4Recorder {
     if (!error_.empty()) return;  // a broken file takes nothing more
     const auto slot = static_cast<std::int64_t>(
         std::llround(static_cast<double>(frame.timestampNs) * settings_.frameRate / 1e9));
-    if (auto done =
-            encoder_->AddFrame({frame.rgba, frame.width, frame.height, frame.bottomRowFirst}, slot);
+    if (auto done = encoder_->AddFrameAt({.pixels = frame.rgba,
+                                          .width = frame.width,
+                                          .height = frame.height,
+                                          .layout = PixelLayout::Rgba,
+                                          .bottomRowFirst = frame.bottomRowFirst},
+                                         slot);
         !done)
       error_ = done.Error();
   }
@@ -158,11 +159,11 @@ class FfmpegMp4Recorder : public Mp4Recorder {
     if (!error_.empty()) return;
     const auto position = static_cast<std::int64_t>(
         std::llround(static_cast<double>(sound.timestampNs) * settings_.sampleRate / 1e9));
-    if (auto done = encoder_->AddSamples(sound.samples, position); !done) error_ = done.Error();
+    if (auto done = encoder_->AddSoundAt(sound.samples, position); !done) error_ = done.Error();
   }
 
   Mp4RecorderSettings settings_;
-  std::unique_ptr<Mp4Encoder> encoder_;
+  std::unique_ptr<MediaFileWriter> encoder_;
   std::filesystem::path partial_;
   Mp4RecorderCompletion onFinish_;
   std::mutex mutex_;
@@ -178,11 +179,29 @@ class FfmpegMp4Recorder : public Mp4Recorder {
 
 }  // namespace
 
+MediaFileSettings RecordingFileSettings(const Mp4RecorderSettings& settings) {
+  // Encoded while it is made: two threads keep up with 30 phone-sized frames a second, and
+  // frames held for looking ahead (about 6 MB each at 720x1280, with more threads more of them)
+  // would only cost memory.
+  return {.width = settings.width,
+          .height = settings.height,
+          .framesPerSecond = settings.frameRate,
+          .bitRate = settings.bitRate,
+          .keyFrameInterval = settings.keyFrameInterval * settings.frameRate,
+          .encoderThreads = kEncoderThreads,
+          .lookAheadFrames = 0,
+          .sampleRate = settings.sampleRate,
+          .channels = settings.channelCount,
+          .container = "mp4"};
+}
+
 std::unique_ptr<Mp4Recorder> FfmpegMp4RecorderFactory::Create(const Mp4RecorderSettings& settings,
                                                               Mp4RecorderCompletion onFinish,
                                                               std::string& error) {
-  // The encoders' statistics would flood the terminal; failures come back as errors.
-  av_log_set_level(AV_LOG_ERROR);
+  if ((settings.sampleRate > 0) != (settings.channelCount > 0)) {
+    error = "sample rate and channel count are both positive, or both 0 for no sound";
+    return nullptr;
+  }
   std::error_code ec;
   std::filesystem::create_directories(settings.folder, ec);
   if (ec) {
@@ -190,7 +209,7 @@ std::unique_ptr<Mp4Recorder> FfmpegMp4RecorderFactory::Create(const Mp4RecorderS
     return nullptr;
   }
   auto partial = FreeName(settings.folder, ".mp4.part");
-  auto encoder = Mp4Encoder::Open(settings, partial);
+  auto encoder = MediaFileWriter::Create(partial, RecordingFileSettings(settings));
   if (!encoder) {
     error = encoder.Error();
     std::filesystem::remove(partial, ec);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "backends/backend_only.h"
+#include "backends/media/media_file_writer.h"
 #include "platform/capture/mp4_recorder.h"
 
 namespace platform {
@@ -15,6 +16,9 @@ namespace platform {
 // with silence where the stamps run ahead of the sound. The file is written under a ".part" name
 // and renamed to "Recording_<n>.mp4" only once its trailer is written, so a process that dies
 // mid-recording leaves nothing that looks finished.
+// What a recording's file is written with.
+MediaFileSettings RecordingFileSettings(const Mp4RecorderSettings& settings);
+
 class FfmpegMp4RecorderFactory : public Mp4RecorderFactory {
  public:
   std::unique_ptr<Mp4Recorder> Create(const Mp4RecorderSettings& settings,

@@ -175,6 +175,24 @@ void GlGraphicsDevice::DestroyRenderTarget(RenderTargetHandle handle) {
   targets_.erase(found);
 }
 
+void GlGraphicsDevice::DrawYuvPicture(RenderTargetHandle handle, const YuvPlanes& picture) {
+  auto target = targets_.find(handle);
+  if (target == targets_.end())
+    return Log::Error(fmt::format("Graphics: a picture for unknown target {}", handle));
+  // The pass this may interrupt goes on where it was afterwards.
+  GLint framebuffer = 0;
+  GLint viewport[4] = {};
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  glBindFramebuffer(GL_FRAMEBUFFER, target->second.framebuffer);
+  glViewport(0, 0, target->second.width, target->second.height);
+  ApplyState({.depthTest = false, .depthWrite = false});
+  if (std::string error = pictures_.Draw(picture); !error.empty()) Log::Error("Graphics: " + error);
+  currentProgram_ = pictures_.program();
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
+
 MeshHandle GlGraphicsDevice::CreateMesh() {
   Mesh mesh;
   glGenVertexArrays(1, &mesh.vertexArray);

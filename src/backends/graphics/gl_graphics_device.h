@@ -8,6 +8,7 @@
 
 #include "backends/backend_only.h"
 #include "backends/graphics/gl_context.h"
+#include "backends/graphics/gl_yuv_painter.h"
 #include "platform/graphics/graphics_device.h"
 
 namespace platform {
@@ -32,6 +33,8 @@ class GlGraphicsDevice : public GraphicsDevice {
   RenderTargetHandle CreateRenderTarget(int width, int height, bool depth) override;
   TextureHandle RenderTargetTexture(RenderTargetHandle target) const override;
   void DestroyRenderTarget(RenderTargetHandle target) override;
+
+  void DrawYuvPicture(RenderTargetHandle target, const YuvPlanes& picture) override;
 
   MeshHandle CreateMesh() override;
   void UploadMesh(MeshHandle mesh, const MeshData& data, bool dynamic) override;
@@ -94,6 +97,7 @@ class GlGraphicsDevice : public GraphicsDevice {
   std::unordered_map<ShaderHandle, Program> programs_;
   std::unordered_map<ReadbackHandle, Readback> readbacks_;
   std::vector<GLuint> spareBuffers_;
+  GlYuvPainter pictures_;
   // The state last set, so that repeated draws do not repeat it.
   GLuint currentProgram_ = 0;
   int blend_ = -1;

@@ -1,21 +1,20 @@
 #pragma once
 
-#include <cstdint>
-
 #include "backends/backend_only.h"
 #include "backends/media/ffmpeg_handles.h"
+#include "platform/graphics/yuv_planes.h"
 
 namespace platform {
 
-// Turns decoded pictures into bottom-up RGBA with libswscale, keeping one scaler for as long as
-// sizes and formats stay the same. One thread at a time.
+// Copies decoded pictures out as packed 4:2:0 planes: 8-bit 4:2:0 as it is, other layouts
+// through libswscale (one scaler kept while sizes and formats stay the same). One thread at a
+// time.
 class FfmpegFrameConverter {
  public:
-  void Convert(const AVFrame& frame, std::uint8_t* rgba, int width, int height);
+  void Copy(const AVFrame& frame, YuvPlanes& planes);
 
  private:
-  SwsContext* scaler_ = nullptr;
-  SwsPtr owner_;
+  SwsPtr scaler_;
 };
 
 }  // namespace platform

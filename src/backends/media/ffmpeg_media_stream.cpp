@@ -16,9 +16,7 @@ class FfmpegVideoFrame : public VideoFrame {
   FfmpegVideoFrame(AvFramePtr frame, double time, std::shared_ptr<FfmpegFrameConverter> converter)
       : frame_(std::move(frame)), time_(time), converter_(std::move(converter)) {}
   double time() const override { return time_; }
-  void ConvertTo(std::uint8_t* rgba, int width, int height) override {
-    converter_->Convert(*frame_, rgba, width, height);
-  }
+  void CopyPlanes(YuvPlanes& planes) override { converter_->Copy(*frame_, planes); }
 
  private:
   AvFramePtr frame_;

@@ -13,7 +13,7 @@ class FfmpegInput;
 class FfmpegFrameConverter;
 
 // A media file opened with libavformat and decoded with libavcodec: the best video track as
-// frames (converted by libswscale when asked), the best sound track as float blocks
+// frames (copied out as 4:2:0 planes when asked), the best sound track as float blocks
 // (libswresample). Decoders run on the calling thread only, so a stream costs one core at most.
 class FfmpegMediaStream : public MediaStream {
  public:

@@ -23,6 +23,10 @@ const AVCodec* SoundEncoder(AVCodecID id) {
   return avcodec_find_encoder(id);
 }
 
+AVPixelFormat FormatOf(PixelLayout layout) {
+  return layout == PixelLayout::Rgba ? AV_PIX_FMT_RGBA : AV_PIX_FMT_BGR24;
+}
+
 }  // namespace
 
 Result<std::unique_ptr<MediaFileWriter>> MediaFileWriter::Create(
@@ -40,7 +44,8 @@ Result<std::unique_ptr<MediaFileWriter>> MediaFileWriter::Create(
 
   std::unique_ptr<MediaFileWriter> writer(new MediaFileWriter());
   writer->settings_ = settings;
-  if (avformat_alloc_output_context2(&writer->format_, nullptr, nullptr, file.c_str()) < 0 ||
+  const char* container = settings.container.empty() ? nullptr : settings.container.c_str();
+  if (avformat_alloc_output_context2(&writer->format_, nullptr, container, file.c_str()) < 0 ||
       !writer->format_)
     return R::Failure("no container for " + file.filename().string());
   writer->format_->flags |= AVFMT_FLAG_BITEXACT;
@@ -57,12 +62,18 @@ Result<std::unique_ptr<MediaFileWriter>> MediaFileWriter::Create(
     c.time_base = {1, settings.framesPerSecond};
     c.framerate = {settings.framesPerSecond, 1};
     c.pix_fmt = AV_PIX_FMT_YUV420P;
-    c.gop_size = settings.framesPerSecond;
+    c.gop_size =
+        settings.keyFrameInterval > 0 ? settings.keyFrameInterval : settings.framesPerSecond;
     c.max_b_frames = 0;
-    c.thread_count = 1;
+    c.thread_count = std::max(0, settings.encoderThreads);
     c.flags |= AV_CODEC_FLAG_BITEXACT | (globalHeader ? AV_CODEC_FLAG_GLOBAL_HEADER : 0);
     av_opt_set(c.priv_data, "preset", "veryfast", 0);
-    av_opt_set(c.priv_data, "crf", "23", 0);
+    if (settings.lookAheadFrames >= 0)
+      av_opt_set_int(c.priv_data, "rc-lookahead", settings.lookAheadFrames, 0);
+    if (settings.bitRate > 0)
+      c.bit_rate = settings.bitRate;
+    else
+      av_opt_set(c.priv_data, "crf", "23", 0);
     if (int status = avcodec_open2(&c, encoder, nullptr); status < 0)
       return R::Failure("H.264 encoder: " + AvErrorText(status));
     track.stream = avformat_new_stream(writer->format_, nullptr);
@@ -74,12 +85,10 @@ Result<std::unique_ptr<MediaFileWriter>> MediaFileWriter::Create(
     writer->picture_->width = c.width;
     writer->picture_->height = c.height;
     if (av_frame_get_buffer(writer->picture_.get(), 0) < 0) return R::Failure("no picture buffer");
-    writer->scaler_.reset(sws_getContext(c.width, c.height, AV_PIX_FMT_BGR24, c.width, c.height,
-                                         c.pix_fmt, SWS_BILINEAR | SWS_ACCURATE_RND | SWS_BITEXACT,
-                                         nullptr, nullptr, nullptr));
   }
   if (sound) {
-    const AVCodecID id = SoundCodecFor(file.extension().string());
+    const AVCodecID id = SoundCodecFor(settings.container.empty() ? file.extension().string()
+                                                                  : "." + settings.container);
     const AVCodec* encoder = SoundEncoder(id);
     if (!encoder)
       return R::Failure(std::string("this FFmpeg has no ") + avcodec_get_name(id) + " encoder");
@@ -149,22 +158,64 @@ Result<bool> MediaFileWriter::Encode(Track& track, AVFrame* frame) {
   return R::Failure("encoding: " + AvErrorText(status));
 }
 
-Result<bool> MediaFileWriter::AddFrame(const std::uint8_t* bgr, int stride) {
+Result<bool> MediaFileWriter::AddFrame(const MediaPicture& picture) {
+  return AddFrameAt(picture, video_.next);
+}
+
+Result<bool> MediaFileWriter::AddFrameAt(const MediaPicture& picture, std::int64_t slot) {
   using R = Result<bool>;
   if (!video_.codec) return R::Failure("the file has no video track");
+  const int rowBytes = std::max(picture.width, 0) * (picture.layout == PixelLayout::Rgba ? 4 : 3);
+  const int stride = picture.stride > 0 ? picture.stride : rowBytes;
+  // Packed rows fill the pixels exactly; padded ones need the last row whole.
+  const std::size_t needed =
+      picture.stride > 0
+          ? static_cast<std::size_t>(std::max(picture.height - 1, 0)) * stride + rowBytes
+          : static_cast<std::size_t>(std::max(picture.height, 0)) * rowBytes;
+  if (picture.width < 1 || picture.height < 1 || stride < rowBytes ||
+      (picture.stride > 0 ? picture.pixels.size() < needed : picture.pixels.size() != needed))
+    return R::Failure("a picture of " + std::to_string(picture.pixels.size()) + " bytes for " +
+                      std::to_string(picture.width) + "x" + std::to_string(picture.height) +
+                      " pixels");
+  if (slot < video_.next) return R::Success(false);
   if (av_frame_make_writable(picture_.get()) < 0) return R::Failure("picture not writable");
-  const std::uint8_t* planes[1] = {bgr};
-  const int strides[1] = {stride};
-  sws_scale(scaler_.get(), planes, strides, 0, settings_.height, picture_->data,
-            picture_->linesize);
-  picture_->pts = video_.next++;
+  scaler_.reset(sws_getCachedContext(
+      scaler_.release(), picture.width, picture.height, FormatOf(picture.layout), settings_.width,
+      settings_.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR | SWS_ACCURATE_RND | SWS_BITEXACT, nullptr,
+      nullptr, nullptr));
+  if (!scaler_) return R::Failure("cannot convert the pictures for the encoder");
+  // Rows from the bottom are read upwards: from the last row with a negative stride.
+  const std::uint8_t* planes[1] = {picture.bottomRowFirst
+                                       ? picture.pixels.data() +
+                                             static_cast<std::size_t>(picture.height - 1) * stride
+                                       : picture.pixels.data()};
+  const int strides[1] = {picture.bottomRowFirst ? -stride : stride};
+  sws_scale(scaler_.get(), planes, strides, 0, picture.height, picture_->data, picture_->linesize);
+  picture_->pts = slot;
+  video_.next = slot + 1;
   return Encode(video_, picture_.get());
 }
 
 Result<bool> MediaFileWriter::AddSound(std::span<const float> samples) {
+  return AddSoundAt(samples, soundAdded_);
+}
+
+Result<bool> MediaFileWriter::AddSoundAt(std::span<const float> samples, std::int64_t position) {
   using R = Result<bool>;
   if (!audio_.codec) return R::Failure("the file has no sound track");
-  soundQueue_.insert(soundQueue_.end(), samples.begin(), samples.end());
+  const auto channels = static_cast<std::int64_t>(settings_.channels);
+  const std::int64_t frames = static_cast<std::int64_t>(samples.size()) / channels;
+  // A gap is filled a sound frame at a time, so that a long one never needs a buffer its size.
+  while (position > soundAdded_) {
+    const std::int64_t piece = std::min<std::int64_t>(position - soundAdded_, sound_->nb_samples);
+    soundQueue_.resize(soundQueue_.size() + static_cast<std::size_t>(piece * channels), 0.0f);
+    soundAdded_ += piece;
+    if (auto encoded = EncodeSoundFrames(false); !encoded) return encoded;
+  }
+  const std::int64_t skip = std::min(frames, soundAdded_ - position);
+  soundQueue_.insert(soundQueue_.end(), samples.begin() + skip * channels,
+                     samples.begin() + frames * channels);
+  soundAdded_ += frames - skip;
   return EncodeSoundFrames(false);
 }
 

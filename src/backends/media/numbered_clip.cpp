@@ -37,7 +37,11 @@ Result<bool> WriteNumberedClip(const std::filesystem::path& file,
     frame.setTo(cv::Scalar(128, 128, 128));
     if (background) background(frame, index);
     FrameNumberCode::Draw(frame, index);
-    if (auto added = writer.Value()->AddFrame(frame.data, static_cast<int>(frame.step)); !added)
+    if (auto added = writer.Value()->AddFrame({.pixels = {frame.data, frame.step * frame.rows},
+                                               .width = frame.cols,
+                                               .height = frame.rows,
+                                               .stride = static_cast<int>(frame.step)});
+        !added)
       return added;
     if (sound) {
       const std::size_t from = perFrame * static_cast<std::size_t>(index);

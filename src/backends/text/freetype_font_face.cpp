@@ -70,12 +70,15 @@ FontMetrics FreeTypeFontFace::Metrics(float pixelSize) const {
           static_cast<float>(face->height) * scale};
 }
 
-std::vector<ShapedGlyph> FreeTypeFontFace::Shape(std::u32string_view run, float pixelSize) const {
+std::vector<ShapedGlyph> FreeTypeFontFace::Shape(std::u32string_view run, float pixelSize,
+                                                 TextDirection direction) const {
   hb_buffer_t* buffer = handles_->buffer;
   hb_buffer_reset(buffer);
   hb_buffer_add_utf32(buffer, reinterpret_cast<const std::uint32_t*>(run.data()),
                       static_cast<int>(run.size()), 0, static_cast<int>(run.size()));
-  hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
+  hb_buffer_set_direction(
+      buffer, direction == TextDirection::RightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+  // The script (which picks the joining and reordering rules) is guessed from the run's letters.
   hb_buffer_guess_segment_properties(buffer);
   const int scale = static_cast<int>(ToFixed(pixelSize));
   hb_font_set_scale(handles_->shapingFont, scale, scale);

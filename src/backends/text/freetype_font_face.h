@@ -19,7 +19,8 @@ class FreeTypeFontFace : public FontFace {
   ~FreeTypeFontFace() override;
 
   FontMetrics Metrics(float pixelSize) const override;
-  std::vector<ShapedGlyph> Shape(std::u32string_view run, float pixelSize) const override;
+  std::vector<ShapedGlyph> Shape(std::u32string_view run, float pixelSize,
+                                 TextDirection direction) const override;
   GlyphBitmap Rasterize(std::uint32_t glyph, float pixelSize) const override;
 
  private:

@@ -102,8 +102,13 @@ GpuResources::TextureEntry& GpuResources::EntryFor(const std::shared_ptr<const T
 }
 
 void GpuResources::UploadPixels(TextureEntry& entry, const Texture& texture) {
-  device_.UploadTexture(entry.texture, texture.width(), texture.height(),
-                        Bytes(texture.GetPixels32()));
+  const auto* picture =
+      entry.target ? static_cast<const RenderTexture&>(texture).picture() : nullptr;
+  if (picture)
+    device_.DrawYuvPicture(entry.target, *picture);
+  else
+    device_.UploadTexture(entry.texture, texture.width(), texture.height(),
+                          Bytes(texture.GetPixels32()));
   entry.uploadedCount = texture.updateCount();
 }
 

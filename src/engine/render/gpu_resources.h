@@ -19,7 +19,8 @@ class Texture;
 // The device's copies of the engine's assets, made on first use and kept up to date: a texture
 // is uploaded again whenever its updateCount changed since the last upload, a mesh whenever its
 // changeCount did. A render texture lives on the device as a render target (cameras draw into
-// it); its CPU pixels are uploaded only when code wrote them. Copies of assets that no longer
+// it); its CPU pixels are uploaded only when code wrote them, a video picture shown on it is
+// drawn into it. Copies of assets that no longer
 // exist are freed by CollectUnused.
 class GpuResources {
  public:

@@ -13,6 +13,7 @@ namespace {
 
 std::shared_ptr<Mesh> MakeQuad() {
   auto mesh = std::make_shared<Mesh>();
+  mesh->name = "quad";
   mesh->SetVertices(
       {{-0.5f, -0.5f, 0.f}, {-0.5f, 0.5f, 0.f}, {0.5f, 0.5f, 0.f}, {0.5f, -0.5f, 0.f}});
   mesh->SetUVs({{0.f, 0.f}, {0.f, 1.f}, {1.f, 1.f}, {1.f, 0.f}});

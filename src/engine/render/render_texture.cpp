@@ -26,6 +26,13 @@ void RenderTexture::WritePixels(std::span<const Color32> pixels) {
   CountUpdate();
 }
 
+platform::YuvPlanes RenderTexture::ShowPicture(platform::YuvPlanes picture) {
+  std::swap(picture_, picture);
+  CountUpdate();
+  pictureCount_ = updateCount();
+  return picture;
+}
+
 void RenderTexture::Clear(const Color& color) {
   std::fill(pixels().begin(), pixels().end(), Color32(color));
   CountUpdate();

@@ -54,6 +54,11 @@ void TextGraphic::SetVerticalOverflow(VerticalOverflow value) {
   StyleChanged();
 }
 
+void TextGraphic::SetDirectionalAlignment(bool value) {
+  style_.directionalAlignment = value;
+  StyleChanged();
+}
+
 void TextGraphic::StyleChanged() { engine().system<UiSystem>().MarkLayoutDirty(); }
 
 const platform::FontService* TextGraphic::fonts() const { return engine().services().fonts; }

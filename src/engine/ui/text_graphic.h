@@ -33,6 +33,8 @@ class TextGraphic : public Graphic, public LayoutSource {
   void SetMaxFontSize(float value);
   VerticalOverflow verticalOverflow() const { return style_.verticalOverflow; }
   void SetVerticalOverflow(VerticalOverflow value);
+  bool directionalAlignment() const { return style_.directionalAlignment; }
+  void SetDirectionalAlignment(bool value);
   const TextStyle& style() const { return style_; }
   // The font the text is drawn in; none: the renderer's default font.
   std::shared_ptr<Font> font;

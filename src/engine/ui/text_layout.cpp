@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/ui/text_bidi.h"
+#include "engine/ui/text_line_breaks.h"
 #include "engine/ui/text_measure.h"
 
 namespace engine {
@@ -21,13 +23,27 @@ struct Line {
   float descender = 0.f;
 };
 
+// What layout needs of a text besides its measures: its bidirectional levels and where its
+// lines may break. Both depend on the characters only, not on the size.
+struct Analysis {
+  explicit Analysis(std::u32string_view text) : bidi(text), breaks(LineBreakOpportunities(text)) {}
+  BidiText bidi;
+  std::vector<bool> breaks;
+};
+
 float FitScale(const TextStyle& style, float size) {
   return style.fontSize > 0.f ? size / style.fontSize : 1.f;
 }
 
 MeasuredText MeasureAt(std::u32string_view text, std::span<const TextRun> runs,
-                       const TextStyle& style, float size, const platform::FontService* fonts) {
-  return MeasureText(text, runs, size, FitScale(style, size), fonts);
+                       const TextStyle& style, float size, const Analysis& analysis,
+                       const platform::FontService* fonts) {
+  return MeasureText(text, runs, size, FitScale(style, size), analysis.bidi, fonts);
+}
+
+std::size_t WithoutTrailingSpaces(std::u32string_view text, std::size_t begin, std::size_t end) {
+  while (end > begin && text[end - 1] == U' ') --end;
+  return end;
 }
 
 // The vertical measures of a line: its tallest character, or for an empty line the line break
@@ -48,17 +64,21 @@ void MeasureLine(std::u32string_view text, const MeasuredText& measured, float l
     else if (line.begin > 0)
       take(line.begin - 1);
   }
-  std::size_t last = line.end;
-  while (last > line.begin && text[last - 1] == U' ') --last;
+  const std::size_t last = WithoutTrailingSpaces(text, line.begin, line.end);
   for (std::size_t i = line.begin; i < last; ++i) line.width += measured.characters[i].advance;
   line.height = lineHeight * lineSpacing;
 }
 
 std::vector<Line> BreakLines(std::u32string_view text, const MeasuredText& measured,
-                             const TextStyle& style, float width) {
+                             const Analysis& analysis, const TextStyle& style, float width) {
   const bool wrap = style.wordWrap && width > 0.f;
   const float limit = width + kTolerance;
   auto advance = [&](std::size_t i) { return measured.characters[i].advance; };
+  auto widthOf = [&](std::size_t begin, std::size_t end) {
+    float sum = 0.f;
+    for (std::size_t i = begin; i < end; ++i) sum += advance(i);
+    return sum;
+  };
 
   std::vector<Line> lines;
   if (text.empty()) return lines;
@@ -72,18 +92,15 @@ std::vector<Line> BreakLines(std::u32string_view text, const MeasuredText& measu
     const std::size_t stop = std::min(text.find(U'\n', paragraph), text.size());
     std::size_t lineStart = paragraph;
     std::size_t i = paragraph;
-    float used = 0.f;
+    float used = 0.f;  // trailing spaces included
     while (i < stop) {
-      if (text[i] == U' ') {
-        used += advance(i++);
-        continue;
-      }
-      std::size_t wordEnd = i;
-      float wordWidth = 0.f;
-      while (wordEnd < stop && text[wordEnd] != U' ') wordWidth += advance(wordEnd++);
-      if (!wrap || used + wordWidth <= limit) {
-        used += wordWidth;
-        i = wordEnd;
+      // The piece up to the next break opportunity, with the spaces that end it.
+      std::size_t pieceEnd = i + 1;
+      while (pieceEnd < stop && !analysis.breaks[pieceEnd - 1]) ++pieceEnd;
+      const float visible = widthOf(i, WithoutTrailingSpaces(text, i, pieceEnd));
+      if (!wrap || used + visible <= limit) {
+        used += widthOf(i, pieceEnd);
+        i = pieceEnd;
       } else if (i > lineStart) {
         push(lineStart, i);
         lineStart = i;
@@ -91,9 +108,10 @@ std::vector<Line> BreakLines(std::u32string_view text, const MeasuredText& measu
       } else {
         // A word longer than a whole line: as much as fits, at least one character.
         float taken = advance(i++);
-        while (i < wordEnd && taken + advance(i) <= limit) taken += advance(i++);
+        while (i < pieceEnd && taken + advance(i) <= limit) taken += advance(i++);
         push(lineStart, i);
         lineStart = i;
+        used = 0.f;
       }
     }
     push(lineStart, stop);
@@ -116,15 +134,16 @@ bool Fits(const std::vector<Line>& lines, const Rect& area) {
 
 // The largest whole size within the bounds at which the text fits; the smallest when none does.
 float BestFitSize(std::u32string_view text, std::span<const TextRun> runs, const TextStyle& style,
-                  const Rect& area, const platform::FontService* fonts) {
+                  const Rect& area, const Analysis& analysis, const platform::FontService* fonts) {
   int low = static_cast<int>(std::ceil(std::max(1.f, style.minFontSize)));
   int high = std::max(low, static_cast<int>(std::floor(style.maxFontSize)));
   const int smallest = low;
   int best = smallest;
   while (low <= high) {
     const int size = low + (high - low) / 2;
-    const MeasuredText measured = MeasureAt(text, runs, style, static_cast<float>(size), fonts);
-    if (Fits(BreakLines(text, measured, style, area.width), area)) {
+    const MeasuredText measured =
+        MeasureAt(text, runs, style, static_cast<float>(size), analysis, fonts);
+    if (Fits(BreakLines(text, measured, analysis, style, area.width), area)) {
       best = size;
       low = size + 1;
     } else {
@@ -139,9 +158,11 @@ float BestFitSize(std::u32string_view text, std::span<const TextRun> runs, const
 TextLayout::TextLayout(std::u32string_view text, std::span<const TextRun> runs,
                        const TextStyle& style, const Rect& area, const platform::FontService* fonts)
     : boxes_(text.size()) {
-  fontSize_ = style.bestFit ? BestFitSize(text, runs, style, area, fonts) : style.fontSize;
-  const MeasuredText measured = MeasureAt(text, runs, style, fontSize_, fonts);
-  std::vector<Line> lines = BreakLines(text, measured, style, area.width);
+  const Analysis analysis(text);
+  fontSize_ =
+      style.bestFit ? BestFitSize(text, runs, style, area, analysis, fonts) : style.fontSize;
+  const MeasuredText measured = MeasureAt(text, runs, style, fontSize_, analysis, fonts);
+  std::vector<Line> lines = BreakLines(text, measured, analysis, style, area.width);
   if (style.verticalOverflow == VerticalOverflow::Truncate) {
     float height = 0.f;
     std::size_t kept = 0;
@@ -160,8 +181,16 @@ TextLayout::TextLayout(std::u32string_view text, std::span<const TextRun> runs,
     // The face's extent sits in the middle of the line's room.
     const float baseline =
         lineTop - (line.height - (line.ascender - line.descender)) * 0.5f - line.ascender;
-    float x = area.x + (area.width - line.width) * HorizontalFraction(style.alignment);
-    for (std::size_t i = line.begin; i < line.end; ++i) {
+    const bool rightToLeft =
+        line.begin < text.size() && analysis.bidi.paragraphRightToLeft(line.begin);
+    float fraction = HorizontalFraction(style.alignment);
+    if (rightToLeft && style.directionalAlignment) fraction = 1.f - fraction;
+    float x = area.x + (area.width - line.width) * fraction;
+    // Trailing spaces sit past the paragraph's end: on the left of a right-to-left line.
+    if (rightToLeft)
+      for (std::size_t i = WithoutTrailingSpaces(text, line.begin, line.end); i < line.end; ++i)
+        x -= measured.characters[i].advance;
+    for (const std::size_t i : analysis.bidi.VisualOrder(line.begin, line.end)) {
       const float advance = measured.characters[i].advance;
       boxes_[i] = Rect{x, bottom, advance, line.height};
       pens[i] = {x, baseline};
@@ -193,8 +222,10 @@ float TextLayout::PreferredWidth(std::u32string_view text, const TextStyle& styl
   TextStyle unwrapped = style;
   unwrapped.wordWrap = false;
   float widest = 0.f;
+  const Analysis analysis(text);
   for (const Line& line :
-       BreakLines(text, MeasureAt(text, runs, style, style.fontSize, fonts), unwrapped, 0.f))
+       BreakLines(text, MeasureAt(text, runs, style, style.fontSize, analysis, fonts), analysis,
+                  unwrapped, 0.f))
     widest = std::max(widest, line.width);
   return widest;
 }
@@ -202,8 +233,9 @@ float TextLayout::PreferredWidth(std::u32string_view text, const TextStyle& styl
 float TextLayout::PreferredHeight(std::u32string_view text, const TextStyle& style, float width,
                                   std::span<const TextRun> runs,
                                   const platform::FontService* fonts) {
-  return TotalHeight(
-      BreakLines(text, MeasureAt(text, runs, style, style.fontSize, fonts), style, width));
+  const Analysis analysis(text);
+  return TotalHeight(BreakLines(text, MeasureAt(text, runs, style, style.fontSize, analysis, fonts),
+                                analysis, style, width));
 }
 
 }  // namespace engine

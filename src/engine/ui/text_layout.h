@@ -30,6 +30,10 @@ struct TextStyle {
   float minFontSize = 10.f;
   float maxFontSize = 40.f;
   VerticalOverflow verticalOverflow = VerticalOverflow::Overflow;
+  // Left and right of the alignment name each paragraph's start and end side, so that a
+  // right-to-left paragraph of a left-aligned text sits on the right as its readers expect; off,
+  // they are the box's left and right whatever the script.
+  bool directionalAlignment = true;
 
   friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };
@@ -49,10 +53,13 @@ struct LaidOutGlyph {
 // line height; without one, every character is kCharacterAdvance em wide and every line
 // kLineHeight em tall. Either way a line is as tall as its tallest character, times the line
 // spacing.
-// "\n" breaks a line and takes no room. With word wrapping a line breaks before a word that would
-// pass the area's width; a word longer than a whole line is split; spaces never start a new line.
-// Each line is placed by the horizontal alignment (trailing spaces do not count), the block of
-// lines by the vertical one.
+// "\n" breaks a line and takes no room. With word wrapping a line breaks at the last break
+// opportunity (after the Unicode line breaking rules) before the area's width is passed; a word
+// longer than a whole line is split; spaces never start a new line. Each paragraph is reordered
+// line by line after the bidirectional algorithm, so right-to-left script, and numbers and Latin
+// words inside it, show in reading order. Each line is placed by the horizontal alignment
+// (trailing spaces do not count; see TextStyle::directionalAlignment), the block of lines by the
+// vertical one. Character boxes stay indexed by logical position.
 class TextLayout {
  public:
   static constexpr float kCharacterAdvance = 0.5f;

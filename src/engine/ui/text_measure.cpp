@@ -1,5 +1,6 @@
 #include "engine/ui/text_measure.h"
 
+#include "engine/ui/text_bidi.h"
 #include "engine/ui/text_layout.h"
 #include "platform/text/font_service.h"
 
@@ -38,16 +39,17 @@ std::u32string Shapeable(std::u32string_view segment) {
   return shapeable;
 }
 
-// Shapes text[begin, end), which holds no line break and one style.
+// Shapes text[begin, end), which holds no line break, one style and one direction.
 void ShapeSegment(std::u32string_view text, std::size_t begin, std::size_t end,
-                  const platform::FontFace& face, float size, MeasuredText& measured) {
+                  const platform::FontFace& face, float size, platform::TextDirection direction,
+                  MeasuredText& measured) {
   const platform::FontMetrics metrics = face.Metrics(size);
   for (std::size_t i = begin; i < end; ++i)
     measured.characters[i] = {0.f, metrics.ascender, metrics.descender, metrics.lineHeight};
   std::size_t lastCharacter = begin;
   float intoCluster = 0.f;  // advance of the earlier glyphs of the same cluster
   for (const platform::ShapedGlyph& shaped :
-       face.Shape(Shapeable(text.substr(begin, end - begin)), size)) {
+       face.Shape(Shapeable(text.substr(begin, end - begin)), size, direction)) {
     const std::size_t character = begin + shaped.cluster;
     if (character != lastCharacter) intoCluster = 0.f;
     lastCharacter = character;
@@ -68,7 +70,7 @@ float RunPointSize(const RunSize& size, float textSize, float fitScale) {
 }
 
 MeasuredText MeasureText(std::u32string_view text, std::span<const TextRun> runs, float textSize,
-                         float fitScale, const platform::FontService* fonts) {
+                         float fitScale, const BidiText& bidi, const platform::FontService* fonts) {
   MeasuredText measured;
   measured.characters.resize(text.size());
   const std::vector<TextRun> styles = CharacterStyles(text.size(), runs);
@@ -90,11 +92,13 @@ MeasuredText MeasureText(std::u32string_view text, std::span<const TextRun> runs
     }
     std::size_t end = begin + 1;
     while (end < text.size() && text[end] != U'\n' && styles[end].bold == styles[begin].bold &&
-           sizes[end] == sizes[begin])
+           sizes[end] == sizes[begin] && bidi.level(end) == bidi.level(begin))
       ++end;
     const auto weight =
         styles[begin].bold ? platform::FontWeight::Bold : platform::FontWeight::Regular;
-    ShapeSegment(text, begin, end, fonts->face(weight), sizes[begin], measured);
+    const auto direction = bidi.rightToLeft(begin) ? platform::TextDirection::RightToLeft
+                                                   : platform::TextDirection::LeftToRight;
+    ShapeSegment(text, begin, end, fonts->face(weight), sizes[begin], direction, measured);
     begin = end;
   }
   return measured;

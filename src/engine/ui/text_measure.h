@@ -15,6 +15,8 @@ class FontService;
 
 namespace engine {
 
+class BidiText;
+
 // How much room one character takes, and the vertical measures of its face at its size.
 struct MeasuredCharacter {
   float advance = 0.f;
@@ -43,8 +45,10 @@ float RunPointSize(const RunSize& size, float textSize, float fitScale);
 
 // Measures the characters with the shaped advances (kerning included) of the faces the runs ask
 // for, or without fonts after the fixed model of TextLayout. A character not covered by any run
-// takes the text's own style. Line breaks take no room.
+// takes the text's own style. Line breaks take no room. Characters are shaped in runs of one
+// style and one direction (after `bidi`, made from the same text), so right-to-left letters join
+// as their script writes them; a glyph's offset is from the left edge of its character's box.
 MeasuredText MeasureText(std::u32string_view text, std::span<const TextRun> runs, float textSize,
-                         float fitScale, const platform::FontService* fonts);
+                         float fitScale, const BidiText& bidi, const platform::FontService* fonts);
 
 }  // namespace engine

@@ -146,6 +146,8 @@ void RegisterGraphics(TypeRegistry& r) {
       .Property("maxFontSize", &TextGraphic::maxFontSize, &TextGraphic::SetMaxFontSize)
       .Property("verticalOverflow", &TextGraphic::verticalOverflow,
                 &TextGraphic::SetVerticalOverflow)
+      .Property("directionalAlignment", &TextGraphic::directionalAlignment,
+                &TextGraphic::SetDirectionalAlignment)
       .Operation("SetText", &TextGraphic::SetText);
   r.Register<Text, TextGraphic>("Text", "engine.Text");
   r.Register<RichText, TextGraphic>("RichText", "engine.RichText");

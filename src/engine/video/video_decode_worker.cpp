@@ -10,8 +10,6 @@ namespace {
 // four 720p players stay within a few tens of megabytes.
 constexpr std::size_t kPicturesAhead = 6;
 
-static_assert(sizeof(Color32) == 4, "pictures are converted straight into Color32 rows");
-
 }  // namespace
 
 VideoDecodeWorker::VideoDecodeWorker(const platform::VideoDecoder& decoder, Settings settings) {
@@ -43,12 +41,6 @@ std::string VideoDecodeWorker::error() const {
   return error_;
 }
 
-void VideoDecodeWorker::SetOutputSize(int width, int height) {
-  std::lock_guard lock(mutex_);
-  outputWidth_ = width;
-  outputHeight_ = height;
-}
-
 std::optional<double> VideoDecodeWorker::NextTime() const {
   std::lock_guard lock(mutex_);
   if (ready_.empty()) return std::nullopt;
@@ -69,7 +61,7 @@ std::optional<VideoPicture> VideoDecodeWorker::TakeNext() {
 
 void VideoDecodeWorker::Recycle(VideoPicture picture) {
   std::lock_guard lock(mutex_);
-  if (spare_.size() < kPicturesAhead) spare_.push_back(std::move(picture.pixels));
+  if (spare_.size() < kPicturesAhead) spare_.push_back(std::move(picture.planes));
 }
 
 std::vector<platform::AudioBlock> VideoDecodeWorker::TakeAudio() {
@@ -88,7 +80,7 @@ void VideoDecodeWorker::Seek(double seconds) {
     ++generation_;
     seekTarget_ = seconds;
     decoded_.clear();
-    for (VideoPicture& picture : ready_) spare_.push_back(std::move(picture.pixels));
+    for (VideoPicture& picture : ready_) spare_.push_back(std::move(picture.planes));
     ready_.clear();
     audio_.clear();
     held_.reset();
@@ -135,10 +127,6 @@ void VideoDecodeWorker::DecodeLoop(const platform::VideoDecoder& decoder, Settin
   {
     std::lock_guard lock(mutex_);
     info_ = stream->info();
-    if (outputWidth_ == 0) {
-      outputWidth_ = info_->width;
-      outputHeight_ = info_->height;
-    }
     generation = generation_;
   }
   wake_.notify_all();
@@ -193,17 +181,13 @@ void VideoDecodeWorker::ConvertLoop() {
       item = std::move(decoded_.front());
       decoded_.pop_front();
       ++converting_;
-      picture.width = outputWidth_;
-      picture.height = outputHeight_;
       if (!spare_.empty()) {
-        picture.pixels = std::move(spare_.back());
+        picture.planes = std::move(spare_.back());
         spare_.pop_back();
       }
     }
     picture.time = item.frame->time();
-    picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
-    item.frame->ConvertTo(reinterpret_cast<std::uint8_t*>(picture.pixels.data()), picture.width,
-                          picture.height);
+    item.frame->CopyPlanes(picture.planes);
     item.frame.reset();
     {
       std::lock_guard lock(mutex_);
@@ -211,7 +195,7 @@ void VideoDecodeWorker::ConvertLoop() {
       if (item.generation == generation_)
         ready_.push_back(std::move(picture));
       else
-        spare_.push_back(std::move(picture.pixels));
+        spare_.push_back(std::move(picture.planes));
     }
     wake_.notify_all();
   }

@@ -10,22 +10,19 @@
 #include <thread>
 #include <vector>
 
-#include "engine/math/color.h"
 #include "platform/media/video_decoder.h"
 
 namespace engine {
 
-// A decoded picture ready for a texture: RGBA rows from the bottom up.
+// A decoded picture ready for a texture: its planes, converted to RGB when drawn.
 struct VideoPicture {
   double time = 0.0;
-  int width = 0;
-  int height = 0;
-  std::vector<Color32> pixels;
+  platform::YuvPlanes planes;
 };
 
 // Opens and decodes one video on two threads of its own, a little ahead of what is shown: one
-// reads and decodes, the other converts pictures to RGBA at the output size. The frame loop
-// only takes what is ready and never waits for either thread.
+// reads and decodes, the other copies the pictures' planes out of the decoder's memory. The
+// frame loop only takes what is ready and never waits for either thread.
 class VideoDecodeWorker {
  public:
   struct Settings {
@@ -43,8 +40,6 @@ class VideoDecodeWorker {
   std::optional<platform::MediaInfo> info() const;
   // Why opening or decoding failed; empty while all is well.
   std::string error() const;
-  // Pictures are converted to this size from now on (the video's own size until set).
-  void SetOutputSize(int width, int height);
 
   // The time of the next ready picture, if there is one.
   std::optional<double> NextTime() const;
@@ -77,8 +72,6 @@ class VideoDecodeWorker {
   bool stopping_ = false;
   std::optional<platform::MediaInfo> info_;
   std::string error_;
-  int outputWidth_ = 0;
-  int outputHeight_ = 0;
 
   unsigned generation_ = 0;
   std::optional<double> seekTarget_;
@@ -89,7 +82,7 @@ class VideoDecodeWorker {
   std::deque<Decoded> decoded_;
   int converting_ = 0;
   std::deque<VideoPicture> ready_;
-  std::vector<std::vector<Color32>> spare_;
+  std::vector<platform::YuvPlanes> spare_;
   std::vector<platform::AudioBlock> audio_;
 
   std::thread decoder_;

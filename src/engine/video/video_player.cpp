@@ -58,8 +58,6 @@ void VideoPlayer::Prepare() {
       std::chrono::milliseconds(static_cast<long long>(stallTimeoutSeconds * 1000));
   worker_ =
       std::make_unique<VideoDecodeWorker>(*decoder, VideoDecodeWorker::Settings{input, options});
-  if (renderMode == VideoRenderMode::RenderTexture && targetTexture)
-    worker_->SetOutputSize(targetTexture->width(), targetTexture->height());
   if (time_ > 0.0) worker_->Seek(time_);
 }
 
@@ -246,9 +244,9 @@ void VideoPlayer::ShowDuePictures() {
   if (!due) return;
   frameTime_ = due->time;
   frameIndex_ = frameRate_ > 0.0f ? std::llround(due->time * frameRate_) : frameIndex_ + 1;
-  const std::shared_ptr<RenderTexture> output = texture();
-  if (output && output->width() == due->width && output->height() == due->height)
-    output->WritePixels(due->pixels);
+  // The texture keeps the picture until it is drawn and hands back the one before.
+  if (const std::shared_ptr<RenderTexture> output = texture())
+    due->planes = output->ShowPicture(std::move(due->planes));
   worker_->Recycle(std::move(*due));
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/graphics/graphics_types.h"
+#include "platform/graphics/yuv_planes.h"
 
 namespace platform {
 
@@ -31,6 +32,11 @@ class GraphicsDevice {
   virtual RenderTargetHandle CreateRenderTarget(int width, int height, bool depth) = 0;
   virtual TextureHandle RenderTargetTexture(RenderTargetHandle target) const = 0;
   virtual void DestroyRenderTarget(RenderTargetHandle target) = 0;
+
+  // Draws a video picture over the whole of `target`, scaled to it, converted to RGB on the GPU
+  // by the picture's matrix and range. It may come between the draws of a pass: the pass goes on
+  // afterwards as it was.
+  virtual void DrawYuvPicture(RenderTargetHandle target, const YuvPlanes& picture) = 0;
 
   virtual MeshHandle CreateMesh() = 0;
   // `dynamic` hints that the mesh is rewritten often (every frame).

@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/graphics/yuv_planes.h"
 #include "platform/result.h"
 
 namespace platform {
@@ -24,16 +25,17 @@ struct MediaInfo {
   int channels = 0;  // 1 or 2: wider tracks are mixed down to stereo
 };
 
-// One decoded picture. It keeps the decoder's own planes; ConvertTo turns them into RGBA at any
-// size, so the conversion can run on another thread than the decoding. A stream's frames share
-// one converter: convert them from one thread at a time.
+// One decoded picture. It keeps the decoder's own planes until CopyPlanes copies them out, so the
+// copy can run on another thread than the decoding. A stream's frames share one converter (for
+// decoders that give other layouts than 4:2:0): copy them from one thread at a time.
 class VideoFrame {
  public:
   virtual ~VideoFrame() = default;
   // Presentation time in seconds from the start of the stream.
   virtual double time() const = 0;
-  // Writes `width` × `height` RGBA pixels, rows from the bottom up (the engine's texture order).
-  virtual void ConvertTo(std::uint8_t* rgba, int width, int height) = 0;
+  // The picture at its own size as 4:2:0 planes with the stream's matrix and range, into
+  // `planes` (whose memory is reused when large enough).
+  virtual void CopyPlanes(YuvPlanes& planes) = 0;
 };
 
 // Decoded sound: interleaved float samples (-1..1) of MediaInfo's rate and channel count.

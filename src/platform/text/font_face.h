@@ -35,14 +35,20 @@ struct GlyphBitmap {
   std::vector<std::uint8_t> alpha;
 };
 
+// The direction a run is written in. A right-to-left run is shaped in that direction (Arabic
+// letters take their joining forms, mirrored characters their mirror images).
+enum class TextDirection { LeftToRight, RightToLeft };
+
 // A loaded font face. Shaping and rasterizing are deterministic for a face file and a size.
 class FontFace {
  public:
   virtual ~FontFace() = default;
 
   virtual FontMetrics Metrics(float pixelSize) const = 0;
-  // Shapes a run of one style, written left to right, into glyphs in visual order.
-  virtual std::vector<ShapedGlyph> Shape(std::u32string_view run, float pixelSize) const = 0;
+  // Shapes a run of one style and one direction, given in logical order, into glyphs in visual
+  // order (left to right), so that a right-to-left run's first character comes last.
+  virtual std::vector<ShapedGlyph> Shape(std::u32string_view run, float pixelSize,
+                                         TextDirection direction) const = 0;
   virtual GlyphBitmap Rasterize(std::uint32_t glyph, float pixelSize) const = 0;
 };
 

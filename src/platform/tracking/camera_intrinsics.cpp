@@ -17,6 +17,12 @@ CameraIntrinsics CameraIntrinsics::FromFieldOfView(int width, int height,
           .cy = height / 2.0};
 }
 
+CameraIntrinsics CameraIntrinsics::Mirrored() const {
+  CameraIntrinsics mirrored = *this;
+  mirrored.cx = width - cx;
+  return mirrored;
+}
+
 double CameraIntrinsics::VerticalFieldOfView() const {
   if (fy <= 0) return 0;
   return 2.0 * std::atan(height / 2.0 / fy) * 180.0 / std::numbers::pi;

@@ -14,6 +14,8 @@ struct CameraIntrinsics {
   // What a camera with this vertical field of view (degrees) and square pixels would report,
   // for sources that know nothing better.
   static CameraIntrinsics FromFieldOfView(int width, int height, double verticalFovDegrees);
+  // The model of the picture mirrored left to right.
+  CameraIntrinsics Mirrored() const;
   // Vertical field of view in degrees.
   double VerticalFieldOfView() const;
   bool operator==(const CameraIntrinsics&) const = default;

@@ -46,10 +46,12 @@ void ArEngine::OnFramePhase(engine::FramePhase phase) {
   if (!frame.input && frame.results.empty()) return;
   ChooseShown(frame);
   frame.shown = shown_;
-  if (camera_)
+  if (camera_) {
     frame.camera = camera_->Intrinsics();
-  else if (current_)
+    frame.mirrored = camera_->Facing() == platform::CameraFacing::Front;
+  } else if (current_) {
     frame.camera = current_->intrinsics;
+  }
   frameUpdated.Raise(frame);
 }
 

@@ -34,6 +34,9 @@ struct ArFrame {
   // Turns the camera image upright for the screen (identity: the camera's image is upright).
   platform::Pose imageRotation;
   platform::CameraIntrinsics camera;
+  // The camera faces the user: its picture is shown mirrored left to right, and content is
+  // placed on the mirrored picture (the trackers see the picture as taken).
+  bool mirrored = false;
   // Clockwise quarter turns of the screen against the camera image.
   int screenRotation = 0;
 

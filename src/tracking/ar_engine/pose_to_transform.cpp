@@ -16,6 +16,12 @@ platform::Pose ToPose(const engine::Matrix4x4& matrix) {
   return pose;
 }
 
+engine::Matrix4x4 ToShownMatrix(const engine::Matrix4x4& pose, bool mirrored) {
+  if (!mirrored) return pose;
+  const engine::Matrix4x4 mirror = engine::Matrix4x4::Scale({-1.f, 1.f, 1.f});
+  return mirror * pose * mirror;
+}
+
 void PoseToTransform(const platform::Pose& pose, engine::Transform& transform) {
   const engine::Matrix4x4 matrix = ToMatrix(pose);
   transform.SetLocalPosition(matrix.GetPosition());

@@ -1,5 +1,6 @@
 #include "tracking/camera/camera_picture.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -33,13 +34,15 @@ void RgbRowToRgba(const std::uint8_t* rgb, std::uint32_t* rgba, std::size_t widt
 
 }  // namespace
 
-void CopyCameraPicture(const platform::CameraFrame& frame, engine::Texture2D& texture) {
+void CopyCameraPicture(const platform::CameraFrame& frame, engine::Texture2D& texture,
+                       bool mirrored) {
   const std::span<engine::Color32> pixels = texture.GetPixelData();
   const auto width = static_cast<std::size_t>(frame.width);
   for (int row = 0; row < frame.height; ++row) {
     const std::size_t targetRow = static_cast<std::size_t>(frame.height - 1 - row);
-    RgbRowToRgba(frame.rgb.data() + static_cast<std::size_t>(row) * width * 3,
-                 reinterpret_cast<std::uint32_t*>(pixels.data() + targetRow * width), width);
+    auto* target = reinterpret_cast<std::uint32_t*>(pixels.data() + targetRow * width);
+    RgbRowToRgba(frame.rgb.data() + static_cast<std::size_t>(row) * width * 3, target, width);
+    if (mirrored) std::reverse(target, target + width);
   }
   texture.Apply();
 }

@@ -112,7 +112,8 @@ void ImageTrackerBehaviour::OnArFrame(const tracking::ArFrame& frame) {
       TargetFound.Raise(controller);
       if (!ref) continue;
     }
-    controller->OnTracking(cameraToScene * tracking::ToMatrix(instance->pose));
+    controller->OnTracking(cameraToScene * tracking::ToShownMatrix(
+                                               tracking::ToMatrix(instance->pose), frame.mirrored));
   }
   for (const auto& ref : lost)
     if (ref && ref->Tracked) ReportLost(*ref);

@@ -102,7 +102,8 @@ void ObjectTrackerBehaviour::UpdateFrame(const tracking::ArFrame& frame) {
           controller.OnFound();
           controller.Tracked = true;
         }
-        const engine::Matrix4x4 m = imageRotation * tracking::ToMatrix(instance.pose);
+        const engine::Matrix4x4 m = tracking::ToShownMatrix(
+            imageRotation * tracking::ToMatrix(instance.pose), frame.mirrored);
         if (centreId == -1 && CenterTarget == CenterMode::FirstTarget) {
           centreId = instance.target->runtimeId();
           CenterImageTarget = ref;

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <opencv2/calib3d.hpp>
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include "backends/camera/synthetic_camera.h"
 #include "platform/capture_log_sink.h"
+#include "support/chessboard_views.h"
 #include "support/source_dir.h"
 #include "support/temporary_folder.h"
 #include "support/tracking_sequences.h"
@@ -295,6 +298,68 @@ TEST(SyntheticCamera, FramesRenderedAheadInReusedMemoryAreTheFramesOfTheScene) {
   live.Close();
   ASSERT_EQ(live.Open(), "") << "opened again, it starts over";
   EXPECT_EQ(live.TakeFrame(0)->index, 0);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// A calibrated source gives its pictures the calibration's model and, for a lens that distorts,
+// pictures undistorted to it: a chessboard seen through a barrel-distorting lens comes out as the
+// distortion-free view. A front source faces the user.
+TEST(CameraSources, ACalibratedSourceTakesTheModelAndUndistortsItsPictures) {
+  TemporaryFolder folder;
+  const CameraIntrinsics camera{640, 480, 600, 600, 316, 244};
+  const CameraCalibration calibration{camera, {-0.3, 0.1, 0, 0, 0}};
+  // A view with the board off the picture's centre, where the lens bends it most.
+  const cv::Mat sharp = testing_support::RenderChessboardViews(camera, {9, 6, 25})[5];
+  // Through the lens: each pixel of the distorted picture shows the undistorted point it maps to.
+  const cv::Matx33d matrix(camera.fx, 0, camera.cx, 0, camera.fy, camera.cy, 0, 0, 1);
+  std::vector<cv::Point2f> distorted, undistorted;
+  for (int y = 0; y < camera.height; ++y)
+    for (int x = 0; x < camera.width; ++x) distorted.emplace_back(x, y);
+  cv::undistortPoints(distorted, undistorted, matrix, calibration.distortion, cv::noArray(),
+                      matrix);
+  cv::Mat map(camera.height, camera.width, CV_32FC2, undistorted.data());
+  cv::Mat seen;
+  cv::remap(sharp, seen, map, cv::noArray(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+  cv::Mat seenRgb;
+  cv::cvtColor(seen, seenRgb, cv::COLOR_GRAY2BGR);
+  cv::imwrite((folder / "view.png").string(), seenRgb);
+
+  auto opened = OpenCameraSource("images:" + folder.path().string() + "?front",
+                                 {.pacing = CameraPacing::Stepped, .calibration = calibration});
+  ASSERT_TRUE(opened) << opened.Error();
+  EXPECT_EQ(opened.Value()->Intrinsics(), camera);
+  EXPECT_EQ(opened.Value()->Facing(), CameraFacing::Front);
+  const auto frame = opened.Value()->TakeFrame(0);
+  ASSERT_TRUE(frame);
+  cv::Mat shown(frame->height, frame->width, CV_8UC3, const_cast<std::uint8_t*>(frame->rgb.data()));
+  // The board's corners, against where the distortion-free camera sees them.
+  const Chessboard board{9, 6, 25};
+  const std::vector<cv::Point2f> truth = FindChessboard(sharp, board);
+  const auto offBy = [&](const cv::Mat& picture) {
+    const std::vector<cv::Point2f> corners = FindChessboard(picture, board);
+    EXPECT_EQ(corners.size(), truth.size());
+    double worst = 0;
+    for (std::size_t i = 0; i < std::min(corners.size(), truth.size()); ++i)
+      worst = std::max(worst, cv::norm(corners[i] - truth[i]));
+    return worst;
+  };
+  ASSERT_EQ(truth.size(), 54u);
+  EXPECT_GT(offBy(seen), 2.0) << "the lens bends the board";
+  EXPECT_LT(offBy(shown), 0.3) << "undistorted";
+
+  auto otherShape =
+      OpenCameraSource("images:" + folder.path().string(),
+                       {.calibration = CameraCalibration{{640, 360, 500, 500, 320, 180}}});
+  ASSERT_FALSE(otherShape);
+  EXPECT_NE(otherShape.Error().find("the calibration is for pictures of 640x360, the camera's are "
+                                    "640x480"),
+            std::string::npos)
+      << otherShape.Error();
 }
 
 }  // namespace

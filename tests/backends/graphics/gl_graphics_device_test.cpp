@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "platform/capture_log_sink.h"
 #include "support/headless_graphics_fixture.h"
 
 namespace platform {
@@ -108,6 +111,111 @@ TEST_F(GlGraphicsDeviceTest, DrawsAndUploadsReadBackAsTheyWereMade) {
   device().DestroyMesh(mesh);
   device().DestroyShader(build.shader);
   device().DestroyRenderTarget(target);
+}
+
+YuvPlanes Uniform(int width, int height, std::uint8_t y, std::uint8_t u, std::uint8_t v) {
+  YuvPlanes picture{.width = width, .height = height};
+  picture.y.assign(static_cast<std::size_t>(width) * height, y);
+  picture.u.assign(static_cast<std::size_t>(picture.chromaWidth()) * picture.chromaHeight(), u);
+  picture.v.assign(picture.u.size(), v);
+  return picture;
+}
+
+std::vector<std::uint8_t> ReadAll(GraphicsDevice& device, RenderTargetHandle target, int width,
+                                  int height) {
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+  EXPECT_TRUE(device.FinishReadback(device.StartReadback(target, {0, 0, width, height}), pixels));
+  return pixels;
+}
+
+// The drawn colours match the published conversion equations of each matrix and range.
+TEST_F(GlGraphicsDeviceTest, PicturesAreConvertedByTheirMatrixAndRange) {
+  struct Equations {
+    YuvMatrix matrix;
+    bool fullRange;
+    double luma, rFromCr, gFromCb, gFromCr, bFromCb;
+  };
+  const Equations equations[] = {
+      {YuvMatrix::Bt601, false, 1.164, 1.596, 0.392, 0.813, 2.017},
+      {YuvMatrix::Bt709, false, 1.164, 1.793, 0.213, 0.533, 2.112},
+      {YuvMatrix::Bt601, true, 1.0, 1.402, 0.344, 0.714, 1.772},
+      {YuvMatrix::Bt709, true, 1.0, 1.5748, 0.1873, 0.4681, 1.8556},
+  };
+  const std::array<std::uint8_t, 3> colours[] = {
+      {16, 128, 128}, {235, 128, 128}, {81, 90, 240},
+      {145, 54, 34},  {41, 240, 110},  {126, 160, 100},
+  };
+  const RenderTargetHandle target = device().CreateRenderTarget(4, 4, false);
+  for (const Equations& e : equations) {
+    for (const auto& [y, u, v] : colours) {
+      YuvPlanes picture = Uniform(4, 4, y, u, v);
+      picture.matrix = e.matrix;
+      picture.fullRange = e.fullRange;
+      device().DrawYuvPicture(target, picture);
+      const auto pixels = ReadAll(device(), target, 4, 4);
+      const double luma = e.luma * (y - (e.fullRange ? 0 : 16));
+      const double cb = u - 128.0, cr = v - 128.0;
+      const double expected[3] = {luma + e.rFromCr * cr, luma - e.gFromCb * cb - e.gFromCr * cr,
+                                  luma + e.bFromCb * cb};
+      for (int channel = 0; channel < 3; ++channel)
+        EXPECT_NEAR(pixels[5 * 4 + channel], std::clamp(expected[channel], 0.0, 255.0), 2.0)
+            << "Y'CbCr " << int(y) << " " << int(u) << " " << int(v) << ", channel " << channel
+            << (e.matrix == YuvMatrix::Bt709 ? ", BT.709" : ", BT.601")
+            << (e.fullRange ? " full" : " limited");
+      EXPECT_EQ(pixels[5 * 4 + 3], 255);
+    }
+  }
+  device().DestroyRenderTarget(target);
+}
+
+// A picture fills its target at any size, the top of the picture at the top (the last rows read
+// back), and the pass it interrupts goes on into its own target.
+TEST_F(GlGraphicsDeviceTest, PicturesFillTheirTargetUprightWithoutDisturbingThePass) {
+  const ShaderBuild build = device().CreateShader("Test/Flat", kVertex, kFragment);
+  ASSERT_TRUE(build.error.empty()) << build.error;
+  const MeshHandle mesh = device().CreateMesh();
+  device().UploadMesh(mesh,
+                      {{{.position = {-1.f, -1.f, 0.f}},
+                        {.position = {-1.f, 1.f, 0.f}},
+                        {.position = {1.f, 1.f, 0.f}},
+                        {.position = {1.f, -1.f, 0.f}}},
+                       {0, 1, 2, 0, 2, 3}},
+                      false);
+  const RenderTargetHandle pass = device().CreateRenderTarget(4, 4, true);
+  const RenderTargetHandle video = device().CreateRenderTarget(16, 8, false);
+  // Two rows: bright on top, dark below; the left column is red.
+  YuvPlanes picture = Uniform(4, 2, 16, 128, 128);
+  std::fill(picture.y.begin(), picture.y.begin() + 4, 235);
+  picture.v[0] = 240;
+  device().BeginPass(pass, {0, 0, 2, 2}, {.color = true, .depth = true});
+  device().DrawYuvPicture(video, picture);
+  DrawCall call{.shader = build.shader, .mesh = mesh};
+  call.uniforms = {{"u_color", std::array<float, 4>{0.f, 1.f, 0.f, 1.f}}};
+  device().Draw(call);
+
+  const auto drawn = ReadAll(device(), video, 16, 8);
+  auto at = [&](int x, int rowFromBottom, int channel) {
+    return drawn[static_cast<std::size_t>((rowFromBottom * 16 + x) * 4 + channel)];
+  };
+  EXPECT_EQ(at(12, 0, 1), 0) << "the bottom row of the picture is black";
+  EXPECT_EQ(at(12, 7, 1), 255) << "its top row is white";
+  EXPECT_GT(at(0, 0, 0), 150) << "the left column is red";
+  EXPECT_LT(at(15, 0, 0), 10) << "the right column is not";
+  const auto passed = ReadAll(device(), pass, 4, 4);
+  EXPECT_EQ(passed[1], 255) << "the draw after the picture lands in the pass's target";
+  EXPECT_EQ(passed[(3 * 4 + 3) * 4 + 1], 0) << "within the pass's viewport";
+
+  auto log = std::make_shared<CaptureLogSink>();
+  ScopedLogSink scope(log);
+  picture.u.pop_back();
+  device().DrawYuvPicture(video, picture);
+  EXPECT_TRUE(log->Contains(LogLevel::Error, "planes do not match"));
+  EXPECT_EQ(ReadAll(device(), video, 16, 8), drawn) << "nothing drawn";
+
+  device().DestroyMesh(mesh);
+  device().DestroyShader(build.shader);
+  device().DestroyRenderTarget(pass);
+  device().DestroyRenderTarget(video);
 }
 
 }  // namespace

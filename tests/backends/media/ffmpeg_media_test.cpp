@@ -52,8 +52,7 @@ std::unique_ptr<platform::MediaStream> OpenVideo(const platform::MediaInput& inp
 // Times and shown numbers of the next `count` pictures.
 std::vector<std::pair<double, int>> NextPictures(platform::MediaStream& stream, int count) {
   std::vector<std::pair<double, int>> pictures;
-  const auto& info = stream.info();
-  std::vector<engine::Color32> pixels(static_cast<std::size_t>(info.width) * info.height);
+  platform::YuvPlanes planes;
   while (static_cast<int>(pictures.size()) < count) {
     auto item = stream.Read();
     if (!item) {
@@ -62,9 +61,8 @@ std::vector<std::pair<double, int>> NextPictures(platform::MediaStream& stream, 
     }
     if (std::holds_alternative<platform::EndOfMedia>(item.Value())) break;
     if (auto* frame = std::get_if<std::unique_ptr<platform::VideoFrame>>(&item.Value())) {
-      (*frame)->ConvertTo(reinterpret_cast<std::uint8_t*>(pixels.data()), info.width, info.height);
-      pictures.emplace_back((*frame)->time(),
-                            testing_support::ReadFrameNumber(pixels, info.width, info.height));
+      (*frame)->CopyPlanes(planes);
+      pictures.emplace_back((*frame)->time(), testing_support::ReadFrameNumber(planes));
     }
   }
   return pictures;
@@ -108,7 +106,7 @@ TEST(FfmpegVideoDecoderTest, ReadsFromBytesAndSeeksBackToAKeyFrame) {
   EXPECT_EQ(after[0].second, static_cast<int>(after[0].first * 16));
 }
 
-TEST(FfmpegVideoDecoderTest, ConvertsToAnyTextureSizeBottomRowFirst) {
+TEST(FfmpegVideoDecoderTest, CopiesPackedPlanesWithTheStreamsMatrixAndRange) {
   auto stream = OpenVideo({.location = SampleClips::SilentVideo().string()});
   ASSERT_TRUE(stream);
   EXPECT_FALSE(stream->info().hasAudio);
@@ -116,10 +114,18 @@ TEST(FfmpegVideoDecoderTest, ConvertsToAnyTextureSizeBottomRowFirst) {
   ASSERT_TRUE(item);
   auto* frame = std::get_if<std::unique_ptr<platform::VideoFrame>>(&item.Value());
   ASSERT_TRUE(frame);
-  std::vector<engine::Color32> pixels(256 * 192);
-  (*frame)->ConvertTo(reinterpret_cast<std::uint8_t*>(pixels.data()), 256, 192);
-  // The reader looks for the code in the last rows: the top of the picture.
-  EXPECT_EQ(testing_support::ReadFrameNumber(pixels, 256, 192), 0);
+  // Memory of a larger picture is reused, never left over.
+  platform::YuvPlanes planes{.width = 1, .height = 1, .y = std::vector<std::uint8_t>(99'999, 7)};
+  (*frame)->CopyPlanes(planes);
+  EXPECT_EQ(planes.width, 128);
+  EXPECT_EQ(planes.height, 96);
+  EXPECT_TRUE(planes.complete());
+  // The encoder writes limited-range BT.601: the grey background is luma 126, chroma 128.
+  EXPECT_FALSE(planes.fullRange);
+  EXPECT_EQ(planes.matrix, platform::YuvMatrix::Bt601);
+  EXPECT_NEAR(planes.y[planes.y.size() - 1], 126, 3);
+  EXPECT_NEAR(planes.u[planes.u.size() / 2], 128, 3);
+  EXPECT_EQ(testing_support::ReadFrameNumber(planes), 0);
 }
 
 // Each frame a player holds costs width x height x 4 bytes, and it holds several.

@@ -8,6 +8,7 @@
 #include <functional>
 #include <numeric>
 #include <ostream>
+#include <set>
 #include <string>
 
 #include "support/interface_fonts.h"
@@ -18,13 +19,15 @@ namespace {
 using platform::FontFace;
 using platform::FontWeight;
 using platform::FreeTypeFontService;
+constexpr auto kLeftToRight = platform::TextDirection::LeftToRight;
 
 const FontFace& Regular() { return testing_support::InterfaceFonts()->face(FontWeight::Regular); }
 const FontFace& Bold() { return testing_support::InterfaceFonts()->face(FontWeight::Bold); }
 
 float Width(const FontFace& face, std::u32string_view text, float size) {
   float width = 0.f;
-  for (const platform::ShapedGlyph& glyph : face.Shape(text, size)) width += glyph.xAdvance;
+  for (const platform::ShapedGlyph& glyph : face.Shape(text, size, kLeftToRight))
+    width += glyph.xAdvance;
   return width;
 }
 
@@ -90,7 +93,7 @@ TEST(FreeTypeFontFace, ShapesWithRealAdvancesAndKerning) {
 }
 
 TEST(FreeTypeFontFace, ClustersIndexTheCharactersOfTheRun) {
-  const auto glyphs = Regular().Shape(U"a\u00e9b", 16);
+  const auto glyphs = Regular().Shape(U"a\u00e9b", 16, kLeftToRight);
   ASSERT_EQ(glyphs.size(), 3u);
   for (std::uint32_t i = 0; i < 3; ++i) EXPECT_EQ(glyphs[i].cluster, i);
   EXPECT_NE(glyphs[0].glyph, glyphs[2].glyph);
@@ -106,7 +109,7 @@ TEST(FreeTypeFontFace, MetricsScaleWithTheSize) {
 
 TEST(FreeTypeFontFace, RasterizesGlyphsWithTheirBearings) {
   const FontFace& face = Regular();
-  const auto shaped = face.Shape(U"Hg ", 40);
+  const auto shaped = face.Shape(U"Hg ", 40, kLeftToRight);
   ASSERT_EQ(shaped.size(), 3u);
   const platform::GlyphBitmap h = face.Rasterize(shaped[0].glyph, 40);
   // A capital H stands on the baseline, about 0.73 em tall, with a little room to its left.
@@ -125,10 +128,30 @@ TEST(FreeTypeFontFace, RasterizesGlyphsWithTheirBearings) {
 }
 
 TEST(FreeTypeFontFace, IsDeterministic) {
-  const auto first = Regular().Rasterize(Regular().Shape(U"Q", 23.5f)[0].glyph, 23.5f);
-  const auto second = Regular().Rasterize(Regular().Shape(U"Q", 23.5f)[0].glyph, 23.5f);
+  const auto first =
+      Regular().Rasterize(Regular().Shape(U"Q", 23.5f, kLeftToRight)[0].glyph, 23.5f);
+  const auto second =
+      Regular().Rasterize(Regular().Shape(U"Q", 23.5f, kLeftToRight)[0].glyph, 23.5f);
   EXPECT_EQ(first.alpha, second.alpha);
   EXPECT_EQ(first.left, second.left);
+}
+
+// Right-to-left runs come back in visual order, Arabic letters in the forms their neighbours
+// ask for, and paired punctuation mirrored.
+TEST(FreeTypeFontFace, ShapesRightToLeftRunsAsTheirScriptWritesThem) {
+  constexpr auto kRightToLeft = platform::TextDirection::RightToLeft;
+  const auto isolated = Regular().Shape(U"\u0628", 20, kRightToLeft);
+  const auto joined = Regular().Shape(U"\u0628\u0628\u0628", 20, kRightToLeft);
+  ASSERT_EQ(isolated.size(), 1u);
+  ASSERT_EQ(joined.size(), 3u);
+  EXPECT_EQ((std::vector<std::uint32_t>{joined[0].cluster, joined[1].cluster, joined[2].cluster}),
+            (std::vector<std::uint32_t>{2, 1, 0}));
+  // Isolated, final, medial and initial forms are four different glyphs.
+  const std::set<std::uint32_t> forms{isolated[0].glyph, joined[0].glyph, joined[1].glyph,
+                                      joined[2].glyph};
+  EXPECT_EQ(forms.size(), 4u);
+  EXPECT_NE(Regular().Shape(U"(", 20, kRightToLeft)[0].glyph,
+            Regular().Shape(U"(", 20, kLeftToRight)[0].glyph);
 }
 
 }  // namespace

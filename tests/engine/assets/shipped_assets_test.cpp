@@ -7,6 +7,7 @@
 
 #include "asset_test_folder.h"
 #include "engine/reflection/instantiate.h"
+#include "engine/render/primitive_mesh.h"
 #include "engine/scene_file/scene_file_writer.h"
 #include "support/scripted_audio_decoder.h"
 
@@ -117,6 +118,21 @@ TEST_F(ShippedAssetsTest, ReferencesToOneAssetShareIt) {
   GameObject& copy = Instantiate(Find("Holder")->gameObject());
   EXPECT_EQ(copy.GetComponent<Showcase>()->mesh, Find("Holder")->mesh)
       << "copies share their assets";
+}
+
+TEST_F(ShippedAssetsTest, TheBuiltInQuadIsThePrimitiveQuad) {
+  ASSERT_EQ(Load(R"({"name": "Holder", "components": [{"type": "Showcase", "fields": {
+      "mesh": {"asset": "builtin:quad"}}}]})"),
+            "");
+  const std::shared_ptr<Mesh> quad = Find("Holder")->mesh;
+  EXPECT_EQ(quad, PrimitiveMeshOf(PrimitiveShape::Quad)) << "one quad for scenes and components";
+  ASSERT_NE(quad, nullptr);
+  ASSERT_EQ(quad->vertexCount(), 4);
+  for (int v = 0; v < 4; ++v) {
+    EXPECT_FLOAT_EQ(quad->normals()[v].z, -1.0f) << "faces a viewer in front of the page";
+    EXPECT_FLOAT_EQ(quad->uv()[v].x, quad->vertices()[v].x + 0.5f);
+    EXPECT_FLOAT_EQ(quad->uv()[v].y, quad->vertices()[v].y + 0.5f);
+  }
 }
 
 TEST_F(ShippedAssetsTest, SoundOtherThanWaveGoesThroughTheDecoder) {

@@ -98,11 +98,11 @@ class VideoPlayerFixture : public ::testing::Test {
     }
   }
 
+  // The number of the picture the texture shows (drawn into it when it is next used).
   int ShownNumber() const {
     const auto texture = player_->texture();
-    if (!texture) return -1;
-    return testing_support::ReadFrameNumber(texture->GetPixels32(), texture->width(),
-                                            texture->height());
+    const platform::YuvPlanes* picture = texture ? texture->picture() : nullptr;
+    return picture ? testing_support::ReadFrameNumber(*picture) : -1;
   }
 
   std::shared_ptr<platform::CaptureLogSink> log_;
