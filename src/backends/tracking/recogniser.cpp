@@ -108,6 +108,20 @@ constexpr double kSettledCover = 0.25;
 
 long long FourSubsets(long long n) { return n < 4 ? 0 : n * (n - 1) * (n - 2) * (n - 3) / 24; }
 
+// Whether a homography still places at least half of the matches that brought the page within
+// `pixels` of where they were seen. An alignment started from a loose similarity can settle the
+// whole picture on some other texture, a small page lying apart from the matches that found it
+// (a chance fit among clutter); a page's own matches stay where the alignment puts them.
+bool KeepsMatches(const cv::Matx33d& h, const std::vector<cv::Point2f>& from,
+                  const std::vector<cv::Point2f>& to, double pixels) {
+  std::vector<cv::Point2f> placed;
+  cv::perspectiveTransform(from, placed, cv::Mat(h));
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < placed.size(); ++i)
+    if (cv::norm(placed[i] - to[i]) < pixels) ++kept;
+  return 2 * kept >= placed.size();
+}
+
 }  // namespace
 
 Recogniser::Recogniser(const ImageTrackerSettings& settings)
@@ -218,12 +232,14 @@ std::optional<cv::Matx33d> Recogniser::Align(const FeatureImageTarget& target,
   }
   for (const cv::Matx33d& start : starts) {
     if (!PlausibleOutline(Outline(target, start), grey.size(), settings_.minAreaFraction)) continue;
-    // The page's whole picture aligned with the frame confirms the matches (a chance fit of a few
-    // features among clutter does not align) and places its corners far better than features
-    // that cover part of it.
+    // The page's whole picture aligned with the frame where its matches are confirms them (a
+    // chance fit of a few features among clutter does not align) and places its corners far
+    // better than features that cover part of it.
     const auto aligned = aligner_.Follow(target, start, grey);
-    if (aligned && PlausibleOutline(Outline(target, aligned->homography), grey.size(),
-                                    settings_.minAreaFraction))
+    if (aligned &&
+        PlausibleOutline(Outline(target, aligned->homography), grey.size(),
+                         settings_.minAreaFraction) &&
+        KeepsMatches(aligned->homography, inFrom, inTo, settings_.ransacPixels))
       return aligned->homography;
   }
   return std::nullopt;

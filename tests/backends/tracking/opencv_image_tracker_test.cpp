@@ -6,10 +6,12 @@
 #include <chrono>
 #include <fstream>
 #include <opencv2/core/utility.hpp>
+#include <opencv2/imgproc.hpp>
 #include <thread>
 
 #include "backends/tracking/opencv_tracking_library.h"
 #include "backends/tracking/pose_from_corners.h"
+#include "backends/tracking/recogniser.h"
 #include "support/tracking_sequences.h"
 
 namespace platform {
@@ -196,6 +198,37 @@ TEST_F(OpenCvImageTrackerTest, NeverFindsPicturesThatAreNotTargets) {
   int founds = 0;
   for (const auto& frame : run.found) founds += static_cast<int>(frame.size());
   EXPECT_EQ(founds, 0);
+}
+
+TEST_F(OpenCvImageTrackerTest, RecognisesNoTargetOnFramesOfOtherPictures) {
+  // Single frames, each of which once gave a target: a generated page whose few matches to gen2
+  // fitted a similarity that the alignment then settled on a small patch of lettering apart
+  // from them.
+  const struct {
+    unsigned picture, seed;
+    int frame;
+    PageKey pose;
+  } cases[] = {{1003, 7, 861, {0, {-0.01, 0.0, 0.28}, {6, 8, -2}}}};
+  std::vector<std::shared_ptr<const FeatureImageTarget>> loaded;
+  for (const auto& target : *targets_)
+    loaded.push_back(std::static_pointer_cast<const FeatureImageTarget>(target));
+  const FeatureIndex index(loaded);
+  const Recogniser recogniser(Inline());
+  for (const auto& c : cases) {
+    PageKey still = c.pose;
+    still.frame = c.frame;
+    SyntheticScene scene{.width = 640,
+                         .height = 480,
+                         .frameCount = c.frame + 1,
+                         .seed = c.seed,
+                         .motionBlur = 0.5,
+                         .pages = {Page("other", GeneratedPicture(c.picture), {c.pose, still})}};
+    cv::Mat grey;
+    cv::cvtColor(SyntheticRenderer(scene).Render(c.frame).rgb, grey, cv::COLOR_RGB2GRAY);
+    for (const Detection& d : recogniser.Recognise(index, grey, cv::Mat(), {}))
+      ADD_FAILURE() << "picture " << c.picture << ", frame " << c.frame << ": found "
+                    << d.target->name();
+  }
 }
 
 TEST_F(OpenCvImageTrackerTest, FoundAndLostNeedMoreThanOneFrame) {
