@@ -25,6 +25,15 @@
 namespace app {
 namespace {
 
+void AddCaFileOption(CLI::App& command, std::filesystem::path& caFile) {
+  command
+      .add_option("--ca-file", caFile,
+                  "Also trust the certificate authorities in FILE (PEM) for https; "
+                  "certificates are always checked")
+      ->type_name("FILE")
+      ->check(CLI::Validator(CLI::ExistingFile).description(""));
+}
+
 // "720x1280" as width and height, both from 1 to 16384.
 std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
   int width = 0, height = 0;
@@ -98,6 +107,7 @@ struct RunArguments {
         .add_option("--stall-timeout", run.stallTimeoutSeconds,
                     "Seconds without a byte after which a transfer fails")
         ->check(CLI::Range(1.0, 3600.0));
+    AddCaFileOption(command, run.caFile);
     command.add_option("--log-json", run.logJson, "Also write the log as JSON lines to FILE")
         ->type_name("FILE");
     command.add_option("--screenshot", run.screenshot, "Write the last frame as PNG to FILE")
@@ -223,6 +233,8 @@ int RunCli(int argc, char** argv) {
   bool checkEdge = false;
   check->add_flag("--edge", checkEdge,
                   "Also check how each file is served: type, caching, validators, encoding");
+  std::filesystem::path checkCaFile;
+  AddCaFileOption(*check, checkCaFile);
   check->add_option("--assets", shippedAssets, "Folder of the shipped files templates may name")
       ->type_name("DIR");
 
@@ -370,7 +382,7 @@ int RunCli(int argc, char** argv) {
   if (runCommand->parsed()) return RunApplication(run.Parsed());
   if (pack->parsed()) return PackCommand(packSource, packOut, shippedAssets);
   if (serve->parsed()) return ServeCommand(serveDir, port);
-  if (check->parsed()) return CheckCommand(checkUrl, shippedAssets, checkEdge);
+  if (check->parsed()) return CheckCommand(checkUrl, shippedAssets, checkEdge, checkCaFile);
   if (sampleMedia->parsed()) return SampleMediaCommand(mediaFolder);
   if (printPages->parsed()) return PrintPagesCommand(pagesSource, pagesOut);
   if (dump->parsed()) return StoreDumpCommand(storeData);

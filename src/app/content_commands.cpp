@@ -59,13 +59,14 @@ int ServeCommand(const std::filesystem::path& dir, int port) {
   return exit_status::kOk;
 }
 
-int CheckCommand(const std::string& url, const std::filesystem::path& shippedAssets, bool edge) {
+int CheckCommand(const std::string& url, const std::filesystem::path& shippedAssets, bool edge,
+                 const std::filesystem::path& caFile) {
   RegisterAllTypes();
-  HttpContentSource source(url);
+  HttpContentSource source(url, platform::WebSettings{.caFile = caFile});
   std::vector<std::string> warnings, ratings;
   auto problems = CheckContent(source, EngineBundleValidator(shippedAssets), &warnings, &ratings);
   if (edge)
-    for (std::string& mistake : CheckEdge(url, source.foundPaths()))
+    for (std::string& mistake : CheckEdge(url, source.foundPaths(), caFile))
       problems.push_back(std::move(mistake));
   for (const std::string& rating : ratings) std::cout << rating << "\n";
   for (const std::string& warning : warnings) std::cout << "warning: " << warning << "\n";

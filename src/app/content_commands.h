@@ -19,7 +19,8 @@ int ServeCommand(const std::filesystem::path& dir, int port);
 // per problem on standard output; non-zero when there is one. Templates may name assets of
 // `shippedAssets`. With `edge`, also how each file found is served, against the tree's cache
 // policy (docs/hosting.md): Content-Type, caching, validators, encoding.
-int CheckCommand(const std::string& url, const std::filesystem::path& shippedAssets, bool edge);
+int CheckCommand(const std::string& url, const std::filesystem::path& shippedAssets, bool edge,
+                 const std::filesystem::path& caFile);
 
 // `orvanta sample-media DIR`: makes the pictures and videos that DIR/generated.json lists
 // (the sample content's are made so).

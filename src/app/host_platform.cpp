@@ -61,10 +61,19 @@ platform::Result<std::shared_ptr<platform::MicrophoneDevice>> MicrophoneHearing(
                                                                   std::move(sound).Value()));
 }
 
+// Answers are kept beside the bundles: what can be fetched again.
+platform::WebSettings CachingWebSettings(const HostPlatformOptions& options) {
+  platform::WebSettings settings = options.web;
+  if (settings.httpCacheFolder.empty())
+    settings.httpCacheFolder =
+        (options.cacheDir.empty() ? options.dataDir : options.cacheDir) / "WebCache";
+  return settings;
+}
+
 }  // namespace
 
 HostPlatform::HostPlatform(const HostPlatformOptions& options)
-    : web_(options.web),
+    : web_(CachingWebSettings(options)),
       device_(DeviceSettings(options)),
       imageCodec_(options.imageLimits),
       permissions_(options.deniedPermissions),

@@ -62,6 +62,7 @@ std::optional<platform::NetworkReachability> Reachability(const RunOptions& opti
 platform::WebSettings WebSettingsFor(const RunOptions& options) {
   platform::WebSettings settings;
   settings.stallTimeout = std::chrono::seconds(static_cast<long long>(options.stallTimeoutSeconds));
+  settings.caFile = options.caFile;
   return settings;
 }
 

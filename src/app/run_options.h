@@ -36,6 +36,8 @@ struct RunOptions {
   platform::TerminalVerbosity verbosity = platform::TerminalVerbosity::Normal;
   // A transfer that receives nothing for this long fails.
   double stallTimeoutSeconds = 15;
+  // Certificates of a private authority trusted for https besides the system's; empty: none.
+  std::filesystem::path caFile;
   // No sound device: the sound is mixed and its time goes on, but nothing is heard.
   bool mute = false;
   std::filesystem::path logJson;

@@ -147,6 +147,7 @@ std::string RunRecording::Finish() {
   const std::vector<float> lastSample(static_cast<std::size_t>(settings_.channelCount), 0.0f);
   recorder_->CommitSamples(lastSample,
                            Nanoseconds(recordedSeconds_ - 1.0 / std::max(1, settings_.sampleRate)));
+  recorder_->HoldLastFrameUntil(Nanoseconds(recordedSeconds_));
   recorder_->Dispose();
   recorder_.reset();
   if (error_.empty())

@@ -68,5 +68,6 @@ void ScreenRecording::Finish() {
   // Frames still being read back belong to this recording.
   engine_.system<engine::RenderSystem>().FinishCaptures();
   const auto recorder = std::move(recorder_);
+  recorder->HoldLastFrameUntil(Now());
   recorder->Dispose();
 }

@@ -6,8 +6,8 @@
 
 namespace platform {
 
-std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
-  uLong crc = crc32(0L, Z_NULL, 0);
+std::uint32_t Crc32(std::span<const std::uint8_t> bytes, std::uint32_t previous) {
+  uLong crc = previous;
   // zlib takes lengths as uInt: large inputs go in pieces.
   while (!bytes.empty()) {
     const std::size_t piece = std::min<std::size_t>(bytes.size(), 1u << 30);

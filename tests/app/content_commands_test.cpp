@@ -45,13 +45,13 @@ TEST(ContentCommandsTest, PackThenCheckTheSample) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(PackCommand(SampleAuthoringFolder(), folder / "tree", ShippedAssetsFolder()), 0);
   ContentServer server(folder / "tree", 0);
-  EXPECT_EQ(CheckCommand(server.url(), ShippedAssetsFolder(), false), 0);
+  EXPECT_EQ(CheckCommand(server.url(), ShippedAssetsFolder(), false, {}), 0);
   const std::string printed = testing::internal::GetCapturedStdout();
   EXPECT_NE(printed.find("no problems found"), std::string::npos) << printed;
 
   std::filesystem::remove(folder / "tree/Images/Targets/Magazine/recipe.jpg");
   testing::internal::CaptureStdout();
-  EXPECT_EQ(CheckCommand(server.url(), ShippedAssetsFolder(), false), 1);
+  EXPECT_EQ(CheckCommand(server.url(), ShippedAssetsFolder(), false, {}), 1);
   const std::string problems = testing::internal::GetCapturedStdout();
   EXPECT_NE(problems.find("picture \"Images/Targets/Magazine/recipe.jpg\" is missing"),
             std::string::npos)

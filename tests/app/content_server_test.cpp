@@ -22,6 +22,7 @@ struct Exchange {
   std::string headers;
   std::string body;
   double seconds = 0;
+  double connectSeconds = 0;  // 0 on a kept-alive connection
 
   std::string Header(const std::string& name) const {
     const std::string key = "\r\n" + name + ": ";
@@ -52,6 +53,7 @@ Exchange Fetch(CURL* handle, const std::string& url, const std::vector<std::stri
   if (curl_easy_perform(handle) == CURLE_OK) {
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &exchange.status);
     curl_easy_getinfo(handle, CURLINFO_TOTAL_TIME, &exchange.seconds);
+    curl_easy_getinfo(handle, CURLINFO_CONNECT_TIME, &exchange.connectSeconds);
   }
   curl_easy_setopt(handle, CURLOPT_HTTPHEADER, nullptr);
   curl_slist_free_all(list);
@@ -175,10 +177,13 @@ TEST_F(ContentServerTest, ReportsWhatKeepsItFromServing) {
 
 using ContentServerLoadTest = testing_content::PackedSample;
 
-// A stall (a connection request dropped from a full backlog, a client waiting for a worker) costs
-// a second or more; a sanitized build serves several times slower but well below that.
+// A connection request dropped from a full backlog is sent again after a second, whatever the
+// load: no connection may take half of that. A client waiting for a worker waits for another
+// client's whole tree; a sanitized build on a loaded machine serves several times slower, but a
+// request still well below that.
+constexpr double kSlowestConnect = 0.5;
 #if defined(__SANITIZE_ADDRESS__)
-constexpr double kSlowestRequest = 0.9;
+constexpr double kSlowestRequest = 2.0;
 #else
 constexpr double kSlowestRequest = 0.1;
 #endif
@@ -205,12 +210,14 @@ TEST_F(ContentServerLoadTest, SixtyFourParallelClientsAreEachServedPromptly) {
         curl_easy_cleanup(handle);
       });
     for (auto& client : clients) client.join();
-    double slowest = 0;
+    double slowest = 0, slowestConnect = 0;
     for (const auto& exchanges : fetched)
       for (std::size_t i = 0; i < exchanges.size(); ++i) {
         ASSERT_EQ(exchanges[i].status, 200) << paths[i];
         slowest = std::max(slowest, exchanges[i].seconds);
+        slowestConnect = std::max(slowestConnect, exchanges[i].connectSeconds);
       }
+    EXPECT_LT(slowestConnect, kSlowestConnect) << "round " << round;
     EXPECT_LT(slowest, kSlowestRequest)
         << "round " << round << " of " << paths.size() << " files a client";
   }

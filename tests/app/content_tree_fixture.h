@@ -52,6 +52,18 @@ class PackedSample : public ::testing::Test {
     ASSERT_TRUE(problems.empty());
   }
   std::filesystem::path tree() const { return folder / "tree"; }
+  // The server block of the packed tree's hosting/nginx.conf, listening as `listen` says
+  // (nginx's listen directive and what goes with it) and serving the tree where it lies.
+  std::string GeneratedServerBlock(const std::string& listen) const {
+    std::string block = platform::ReadTextFile(tree() / "hosting" / "nginx.conf").Value();
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"listen 8080;", listen},
+                                   {"root /srv/content;", "root " + tree().string() + ";"}}) {
+      const auto at = block.find(from);
+      EXPECT_NE(at, std::string::npos) << from;
+      if (at != std::string::npos) block.replace(at, from.size(), to);
+    }
+    return block;
+  }
 
   testing_support::TemporaryFolder folder;
   BundleValidator validator = SampleValidator();

@@ -82,17 +82,7 @@ std::string ServerBlock(const std::filesystem::path& root, std::string_view body
 }
 
 TEST_F(EdgeTest, TheGeneratedNginxConfigServesTheTreeAsThePolicySays) {
-  const auto conf = platform::ReadTextFile(tree() / "hosting" / "nginx.conf");
-  ASSERT_TRUE(conf);
-  std::string block = conf.Value();
-  for (const auto& [from, to] :
-       {std::pair<std::string, std::string>{"listen 8080;", "listen 127.0.0.1:@PORT@;"},
-        {"root /srv/content;", "root " + tree().string() + ";"}}) {
-    const auto at = block.find(from);
-    ASSERT_NE(at, std::string::npos) << from;
-    block.replace(at, from.size(), to);
-  }
-  testing_support::NginxServer nginx(block);
+  testing_support::NginxServer nginx(GeneratedServerBlock("listen 127.0.0.1:@PORT@;"));
   ASSERT_EQ(nginx.error(), "");
 
   HttpContentSource source(nginx.url());

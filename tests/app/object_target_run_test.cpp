@@ -18,9 +18,9 @@ using namespace testing_cli;
 // below the camera's axis, turned 20° about its upright axis. Its label floats 0.075 above its
 // centre: at 0.055 above the axis, on the 360x640 screen (60° high; screen points count from the
 // bottom) its middle is at (180, 407) and its plate (0.1 x 0.036) covers x 101..259, y 379..435.
-// The tracked pose puts it up to about 20 pixels lower and tilts it a little (the box is seen
-// nearly face on, where its tilt is least certain), so the checked points lie where both
-// overlap, on the plate's rim beside the lettering.
+// The tracked pose may tilt it a little (the box is seen nearly face on, where its tilt is least
+// certain), so the checked points lie on the plate's rim beside the lettering, well inside its
+// edges: near its lower edge on the left and its upper edge on the right.
 class ObjectTargetRunTest : public testing_content::PackedSample {};
 
 TEST_F(ObjectTargetRunTest, TheObjectTrackerFindsTheSampleBoxAndItsLabelFollowsIt) {
@@ -44,6 +44,7 @@ TEST_F(ObjectTargetRunTest, TheObjectTrackerFindsTheSampleBoxAndItsLabelFollowsI
                                           R"("}
 {"do": "check-pixel", "at": [128, 385], "color": "#FFD21F", "tolerance": 24}
 {"do": "check-pixel", "at": [250, 390], "color": "#FFD21F", "tolerance": 24}
+{"do": "check-pixel", "at": [250, 422], "color": "#FFD21F", "tolerance": 24}
 {"do": "check-pixel", "at": [180, 310], "color": "#FFD21F", "tolerance": 24, "matches": false}
 {"do": "key", "key": "back"}
 {"do": "wait-scene", "scene": "Main", "timeout": 5}

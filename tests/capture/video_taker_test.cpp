@@ -77,6 +77,9 @@ TEST_F(VideoTakerTest, TheToggleRecordsThroughTheReplayCameraAndShowsTheTimeInst
   taker->StartStopVideoRecording();
   EXPECT_FALSE(replay->isRecording());
   EXPECT_TRUE(recorders.made[0]->disposed);
+  // The file lasts until the stop, however late its last frame came.
+  ASSERT_TRUE(recorders.made[0]->heldUntil);
+  EXPECT_NEAR(static_cast<double>(*recorders.made[0]->heldUntil) / 1e9, 65.4, 1.0 / 30);
   EXPECT_EQ(source->clip, taker->stopSound);
   EXPECT_TRUE(log->Contains("Replay written to recording_1.mp4"));
   EXPECT_EQ(replay->lastRecording(), "recording_1.mp4");

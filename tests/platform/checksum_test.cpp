@@ -17,5 +17,11 @@ TEST(Checksum, IsTheCrc32ThatZipAndPngUse) {
   EXPECT_EQ(Of("IEND"), 0xAE426082u);       // every PNG's last chunk
 }
 
+TEST(Checksum, BytesInPiecesGiveTheCrcOfTheWhole) {
+  const std::string_view text = "123456789";
+  const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  EXPECT_EQ(Crc32(bytes.subspan(4), Crc32(bytes.first(4))), 0xCBF43926u);
+}
+
 }  // namespace
 }  // namespace platform

@@ -58,7 +58,9 @@ NginxServer::NginxServer(std::string_view serverBlock) : port_(FreePort()) {
     std::ofstream conf(prefix_ / "nginx.conf");
     conf << "daemon off;\nmaster_process off;\npid " << prefix << "/nginx.pid;\n"
          << "error_log " << prefix << "/error.log;\nevents {}\nhttp {\n"
-         << "  access_log " << prefix << "/access.log;\n";
+         << "  log_format served '$request_method $request_uri $status $bytes_sent "
+            "$server_protocol';\n"
+         << "  access_log " << prefix << "/access.log served;\n";
     for (const char* temp : {"client_body", "proxy", "fastcgi", "uwsgi", "scgi"})
       conf << "  " << temp << "_temp_path " << prefix << "/temp-" << temp << ";\n";
     conf << Replaced(std::string(serverBlock), "@PORT@", std::to_string(port_)) << "\n}\n";
@@ -97,6 +99,17 @@ NginxServer::~NginxServer() {
   ::waitpid(pid_, &status, 0);
 }
 
-std::string NginxServer::url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string NginxServer::url(std::string_view scheme) const {
+  return std::string(scheme) + "://127.0.0.1:" + std::to_string(port_);
+}
+
+std::vector<NginxAccess> NginxServer::AccessLog() const {
+  std::vector<NginxAccess> entries;
+  std::ifstream log(prefix_ / "access.log");
+  NginxAccess entry;
+  while (log >> entry.method >> entry.path >> entry.status >> entry.bytesSent >> entry.protocol)
+    entries.push_back(entry);
+  return entries;
+}
 
 }  // namespace testing_support

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ class RecordingMp4RecorderFactory : public Mp4RecorderFactory {
     std::vector<std::int64_t> sampleStamps;
     std::size_t samples = 0;
     bool disposed = false;
+    std::optional<std::int64_t> heldUntil;  // the end time the recording was given
   };
 
   std::unique_ptr<Mp4Recorder> Create(const Mp4RecorderSettings& settings,
@@ -59,6 +61,10 @@ class RecordingMp4RecorderFactory : public Mp4RecorderFactory {
       if (made_->disposed) return;
       made_->samples += samples.size();
       made_->sampleStamps.push_back(stamp);
+    }
+    void HoldLastFrameUntil(std::int64_t stamp) override {
+      std::lock_guard lock(mutex_);
+      if (!made_->disposed) made_->heldUntil = stamp;
     }
     void Dispose() override {
       if (made_->disposed) return;

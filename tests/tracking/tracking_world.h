@@ -28,10 +28,12 @@ class TrackingWorld : public ::testing::Test {
   static constexpr double kFrame = 1.0 / 60;
 
   // `timeline` is the scripted tracker's JSON; it must be set before the engine is made.
+  // `Library` may be a scripted library changed for a test.
+  template <class Library = platform::ScriptedTrackingLibrary>
   void MakeEngine(const std::string& timeline = R"({"targets": {}})") {
     auto parsed = platform::ScriptedTimeline::FromJson(timeline);
     ASSERT_TRUE(parsed) << parsed.Error();
-    library = std::make_unique<platform::ScriptedTrackingLibrary>(std::move(parsed).Value());
+    library = std::make_unique<Library>(std::move(parsed).Value());
     engine =
         std::make_unique<engine::Engine>(platform::Services{.web = &web,
                                                             .analytics = &analytics,

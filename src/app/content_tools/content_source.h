@@ -39,7 +39,8 @@ class FolderContentSource : public ContentSource {
 // A tree served over HTTP under a root address; each fetch waits for its answer.
 class HttpContentSource : public ContentSource {
  public:
-  explicit HttpContentSource(std::string root) : root_(std::move(root)) {}
+  explicit HttpContentSource(std::string root, const platform::WebSettings& web = {})
+      : root_(std::move(root)), web_(web) {}
   FetchResult Fetch(std::string_view path, platform::WebPurpose purpose) override;
   // The paths fetched so far that the server had, in name order.
   const std::set<std::string>& foundPaths() const { return foundPaths_; }

@@ -102,11 +102,12 @@ std::vector<std::string> CheckServedHeaders(std::string_view path,
   return mistakes;
 }
 
-std::vector<std::string> CheckEdge(const std::string& root, const std::set<std::string>& paths) {
+std::vector<std::string> CheckEdge(const std::string& root, const std::set<std::string>& paths,
+                                   const std::filesystem::path& caFile) {
   std::vector<std::string> mistakes;
   for (const std::string& path : paths) {
     const platform::ProbedAnswer answer = platform::ProbeHeaders(
-        Orvanta::SceneManagement::SceneUtilities::BuildDownloadUri(root, path));
+        Orvanta::SceneManagement::SceneUtilities::BuildDownloadUri(root, path), caFile);
     if (!answer.error.empty()) {
       mistakes.push_back(fmt::format("{}: {}", path, answer.error));
       continue;

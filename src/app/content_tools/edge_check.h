@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <string_view>
@@ -18,7 +19,8 @@ std::vector<std::string> CheckServedHeaders(std::string_view path,
                                             const platform::WebHeaders& headers);
 
 // Asks the server at `root` for each path as an edge would (accepting gzip and br) and checks
-// each answer with CheckServedHeaders.
-std::vector<std::string> CheckEdge(const std::string& root, const std::set<std::string>& paths);
+// each answer with CheckServedHeaders; `caFile` adds a private authority for https.
+std::vector<std::string> CheckEdge(const std::string& root, const std::set<std::string>& paths,
+                                   const std::filesystem::path& caFile = {});
 
 }  // namespace app

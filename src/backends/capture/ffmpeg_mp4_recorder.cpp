@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <variant>
 #include <vector>
@@ -83,6 +84,11 @@ class FfmpegMp4Recorder : public Mp4Recorder {
     wake_.notify_one();
   }
 
+  void HoldLastFrameUntil(std::int64_t timestampNs) override {
+    std::lock_guard lock(mutex_);
+    if (!closing_) endNs_ = timestampNs;
+  }
+
   void Dispose() override {
     {
       std::lock_guard lock(mutex_);
@@ -92,6 +98,11 @@ class FfmpegMp4Recorder : public Mp4Recorder {
     }
     worker_.join();
     Mp4RecordingResult result;
+    // The slot that ends at the hold time shows the last picture (slots skipped before it too).
+    if (endNs_ && !last_.rgba.empty())
+      EncodeAt(last_, static_cast<std::int64_t>(
+                          std::ceil(static_cast<double>(*endNs_) * settings_.frameRate / 1e9)) -
+                          1);
     if (error_.empty()) {
       if (auto done = encoder_->Finish(); !done) error_ = done.Error();
     }
@@ -131,20 +142,23 @@ class FfmpegMp4Recorder : public Mp4Recorder {
         jobs_.pop_front();
       }
       if (auto* frame = std::get_if<FrameJob>(&job)) {
-        Encode(*frame);
+        EncodeAt(*frame, static_cast<std::int64_t>(std::llround(
+                             static_cast<double>(frame->timestampNs) * settings_.frameRate / 1e9)));
         std::lock_guard lock(mutex_);
         queuedBytes_ -= frame->rgba.size();
-        if (spare_.size() < kSparePictures) spare_.push_back(std::move(frame->rgba));
+        // The newest picture stays in hand for the hold at the end; the one it replaces is spare.
+        std::swap(last_, *frame);
+        if (!frame->rgba.empty() && spare_.size() < kSparePictures)
+          spare_.push_back(std::move(frame->rgba));
       } else {
         Encode(std::get<SoundJob>(job));
       }
     }
   }
 
-  void Encode(const FrameJob& frame) {
+  // A slot not after the last one written is left out.
+  void EncodeAt(const FrameJob& frame, std::int64_t slot) {
     if (!error_.empty()) return;  // a broken file takes nothing more
-    const auto slot = static_cast<std::int64_t>(
-        std::llround(static_cast<double>(frame.timestampNs) * settings_.frameRate / 1e9));
     if (auto done = encoder_->AddFrameAt({.pixels = frame.rgba,
                                           .width = frame.width,
                                           .height = frame.height,
@@ -171,6 +185,8 @@ class FfmpegMp4Recorder : public Mp4Recorder {
   std::deque<Job> jobs_;
   std::size_t queuedBytes_ = 0;  // of the frames waiting or being encoded
   std::vector<std::vector<std::uint8_t>> spare_;
+  FrameJob last_{};  // the newest picture encoded, owned by the encoder thread until it ends
+  std::optional<std::int64_t> endNs_;
   std::size_t droppedFrames_ = 0;
   bool closing_ = false;
   std::string error_;  // the encoder thread's, read after it has ended

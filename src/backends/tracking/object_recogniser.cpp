@@ -64,29 +64,102 @@ std::vector<ObjectIndex::Match> ObjectIndex::MatchFrame(const std::vector<cv::Ke
   return out;
 }
 
+namespace {
+
+// How far the points lie from their best plane, as a part of their spread along it, below which
+// they are taken as one flat face.
+constexpr double kFlatness = 0.02;
+
+bool OnOnePlane(const std::vector<cv::Point3f>& points) {
+  cv::Mat data(static_cast<int>(points.size()), 3, CV_32F, const_cast<cv::Point3f*>(points.data()));
+  const cv::PCA pca(data, cv::noArray(), cv::PCA::DATA_AS_ROW);
+  const auto& spread = pca.eigenvalues;  // variances, largest first
+  return spread.rows == 3 && spread.at<float>(2) <= kFlatness * kFlatness * spread.at<float>(0);
+}
+
+// A pose refined on the points it explains within `pixels`, with how many those are and how far
+// they lie from where it puts them.
+struct FittedPose {
+  SolvedPose solved;
+  double meanError = 0;
+};
+
+FittedPose Fit(const std::vector<cv::Point3f>& model, const std::vector<cv::Point2f>& image,
+               const cv::Mat& k, double pixels, cv::Vec3d rvec, cv::Vec3d tvec) {
+  const auto explained = [&](std::vector<int>& inliers, double& meanError) {
+    std::vector<cv::Point2f> projected;
+    cv::projectPoints(model, rvec, tvec, k, cv::noArray(), projected);
+    inliers.clear();
+    double sum = 0;
+    for (std::size_t i = 0; i < model.size(); ++i)
+      if (const double e = cv::norm(projected[i] - image[i]); e <= pixels) {
+        inliers.push_back(static_cast<int>(i));
+        sum += e;
+      }
+    meanError = inliers.empty() ? pixels : sum / static_cast<double>(inliers.size());
+  };
+  FittedPose out;
+  explained(out.solved.inliers, out.meanError);
+  if (out.solved.inliers.size() >= 6) {
+    std::vector<cv::Point3f> m;
+    std::vector<cv::Point2f> i;
+    for (int index : out.solved.inliers) {
+      m.push_back(model[index]);
+      i.push_back(image[index]);
+    }
+    cv::solvePnPRefineLM(m, i, k, cv::noArray(), rvec, tvec);
+    explained(out.solved.inliers, out.meanError);
+  }
+  out.solved.pose = {rvec, tvec};
+  return out;
+}
+
+// Whether `a` explains the points better than `b`: clearly more of them, or about as many and
+// closer.
+bool Better(const FittedPose& a, const FittedPose& b) {
+  const auto na = static_cast<double>(a.solved.inliers.size());
+  const auto nb = static_cast<double>(b.solved.inliers.size());
+  if (std::abs(na - nb) > std::max(2.0, 0.05 * std::max(na, nb))) return na > nb;
+  return a.meanError < b.meanError;
+}
+
+}  // namespace
+
 std::optional<SolvedPose> SolvePose(const std::vector<cv::Point3f>& model,
                                     const std::vector<cv::Point2f>& image,
                                     const CameraIntrinsics& camera, double pixels, int iterations,
                                     const CvPose* guess) {
   if (model.size() < 6) return std::nullopt;
   const cv::Mat k(CameraMatrix(camera));
-  SolvedPose out;
+  std::vector<int> inliers;
   cv::Vec3d rvec = guess ? guess->rvec : cv::Vec3d(), tvec = guess ? guess->tvec : cv::Vec3d();
   if (!cv::solvePnPRansac(model, image, k, cv::noArray(), rvec, tvec, guess != nullptr, iterations,
-                          static_cast<float>(pixels), 0.99, out.inliers,
+                          static_cast<float>(pixels), 0.99, inliers,
                           guess ? cv::SOLVEPNP_ITERATIVE : cv::SOLVEPNP_AP3P))
     return std::nullopt;
-  if (out.inliers.size() < 6) return std::nullopt;
+  if (inliers.size() < 6) return std::nullopt;
+  FittedPose best = Fit(model, image, k, pixels, rvec, tvec);
+  // Seen about face on, the points of one flat face fit two poses tilted the mirror way about
+  // equally well, and RANSAC keeps either: both are solved on that face and refined on all the
+  // points each explains, and the one that explains them better is kept.
   std::vector<cv::Point3f> m;
   std::vector<cv::Point2f> i;
-  for (int index : out.inliers) {
+  for (int index : inliers) {
     m.push_back(model[index]);
     i.push_back(image[index]);
   }
-  cv::solvePnPRefineLM(m, i, k, cv::noArray(), rvec, tvec);
-  if (!(tvec[2] > 0) || !cv::checkRange(rvec) || !cv::checkRange(tvec)) return std::nullopt;
-  out.pose = {rvec, tvec};
-  return out;
+  std::vector<cv::Mat> rvecs, tvecs;
+  if (OnOnePlane(m) &&
+      cv::solvePnPGeneric(m, i, k, cv::noArray(), rvecs, tvecs, false, cv::SOLVEPNP_IPPE) > 0)
+    for (std::size_t s = 0; s < rvecs.size(); ++s) {
+      FittedPose other = Fit(model, image, k, pixels, cv::Vec3d(rvecs[s]), cv::Vec3d(tvecs[s]));
+      if (Better(other, best)) best = std::move(other);
+    }
+  const CvPose& pose = best.solved.pose;
+  if (best.solved.inliers.size() < 6 || !(pose.tvec[2] > 0) || !cv::checkRange(pose.rvec) ||
+      !cv::checkRange(pose.tvec))
+    return std::nullopt;
+  return std::move(best.solved);
 }
 
 ObjectRecogniser::ObjectRecogniser(const ObjectTrackerSettings& settings)

@@ -12,6 +12,8 @@ constexpr float kImageMargin = 8;
 // Between two frames an object turns less than this; a larger turn is a wrong fit.
 constexpr double kMostTurnDegrees = 30;
 constexpr double kMostReanchorDegrees = 10;
+// Followed points are placed afresh once fewer than this share of them is left.
+constexpr double kReseedShare = 0.7;
 
 }  // namespace
 
@@ -19,14 +21,13 @@ void ObjectTrackingCore::Adopt(ObjectRecognition recognition) {
   if (!recognition.detections.empty()) adopted_.push_back(std::move(recognition));
 }
 
-std::optional<CvPose> ObjectTrackingCore::Follow(const FeatureObjectTarget& target,
-                                                 const CvPose& pose, const cv::Mat& from,
-                                                 const cv::Mat& to,
-                                                 const CameraIntrinsics& camera) const {
+ObjectTrackingCore::SeenPoints ObjectTrackingCore::Project(const FeatureObjectTarget& target,
+                                                           const CvPose& pose,
+                                                           const cv::Size& frame,
+                                                           const CameraIntrinsics& camera) const {
   const ObjectFeatures& f = target.features();
   const cv::Matx33d r = pose.Rotation();
-  std::vector<cv::Point3f> visible;
-  std::vector<cv::Point2f> projected;
+  SeenPoints seen;
   for (std::size_t i = 0; i < f.trackingPoints.size(); ++i) {
     const cv::Point3f p = ToCvFrame(f.trackingPoints[i] * target.scale());
     const cv::Vec3d inCamera = r * cv::Vec3d(p.x, p.y, p.z) + pose.tvec;
@@ -35,51 +36,61 @@ std::optional<CvPose> ObjectTrackingCore::Follow(const FeatureObjectTarget& targ
     if (inCamera[2] <= 0 || normal.dot(cv::normalize(inCamera)) > -kMostOblique) continue;
     const cv::Point2f pixel(static_cast<float>(camera.fx * inCamera[0] / inCamera[2] + camera.cx),
                             static_cast<float>(camera.fy * inCamera[1] / inCamera[2] + camera.cy));
-    if (pixel.x < kImageMargin || pixel.y < kImageMargin || pixel.x > from.cols - kImageMargin ||
-        pixel.y > from.rows - kImageMargin)
+    if (pixel.x < kImageMargin || pixel.y < kImageMargin || pixel.x > frame.width - kImageMargin ||
+        pixel.y > frame.height - kImageMargin)
       continue;
-    visible.push_back(p);
-    projected.push_back(pixel);
+    seen.model.push_back(p);
+    seen.image.push_back(pixel);
   }
-  // An even spread of the visible points when there are more than are worth following.
-  if (static_cast<int>(visible.size()) > settings_.trackingPoints) {
-    std::vector<cv::Point3f> v;
-    std::vector<cv::Point2f> p;
-    const double step = static_cast<double>(visible.size()) / settings_.trackingPoints;
+  if (static_cast<int>(seen.model.size()) > settings_.trackingPoints) {
+    SeenPoints spread;
+    const double step = static_cast<double>(seen.model.size()) / settings_.trackingPoints;
     for (int i = 0; i < settings_.trackingPoints; ++i) {
       const auto k = static_cast<std::size_t>(i * step);
-      v.push_back(visible[k]);
-      p.push_back(projected[k]);
+      spread.model.push_back(seen.model[k]);
+      spread.image.push_back(seen.image[k]);
     }
-    visible.swap(v);
-    projected.swap(p);
+    seen = std::move(spread);
   }
-  if (static_cast<int>(visible.size()) < settings_.minTrackedPoints) return std::nullopt;
-  if (from.data == to.data) return pose;
+  return seen;
+}
+
+std::optional<ObjectTrackingCore::FollowResult> ObjectTrackingCore::Follow(
+    SeenPoints points, const CvPose& pose, const cv::Mat& from, const cv::Mat& to,
+    const CameraIntrinsics& camera) const {
+  const auto count = static_cast<double>(points.model.size());
+  if (count < settings_.minTrackedPoints) return std::nullopt;
+  if (from.data == to.data) return FollowResult{pose, std::move(points)};
 
   std::vector<cv::Point2f> next, back;
   std::vector<std::uint8_t> status, backStatus;
   std::vector<float> error;
   const cv::Size window(settings_.flowWindow, settings_.flowWindow);
-  cv::calcOpticalFlowPyrLK(from, to, projected, next, status, error, window, settings_.flowLevels);
+  cv::calcOpticalFlowPyrLK(from, to, points.image, next, status, error, window,
+                           settings_.flowLevels);
   cv::calcOpticalFlowPyrLK(to, from, next, back, backStatus, error, window, settings_.flowLevels);
-  std::vector<cv::Point3f> model;
-  std::vector<cv::Point2f> image;
-  for (std::size_t i = 0; i < projected.size(); ++i)
-    if (status[i] && backStatus[i] && cv::norm(back[i] - projected[i]) < settings_.flowBackError) {
-      model.push_back(visible[i]);
-      image.push_back(next[i]);
+  SeenPoints flowed;
+  for (std::size_t i = 0; i < points.image.size(); ++i)
+    if (status[i] && backStatus[i] &&
+        cv::norm(back[i] - points.image[i]) < settings_.flowBackError) {
+      flowed.model.push_back(points.model[i]);
+      flowed.image.push_back(next[i]);
     }
-  if (static_cast<int>(model.size()) < settings_.minTrackedPoints) return std::nullopt;
-  auto solved = SolvePose(model, image, camera, settings_.trackingRansacPixels, 100, &pose);
+  if (static_cast<int>(flowed.model.size()) < settings_.minTrackedPoints) return std::nullopt;
+  auto solved =
+      SolvePose(flowed.model, flowed.image, camera, settings_.trackingRansacPixels, 100, &pose);
   if (!solved) return std::nullopt;
   const auto inliers = static_cast<double>(solved->inliers.size());
-  if (inliers < settings_.minTrackedPoints ||
-      inliers < settings_.minTrackedRatio * static_cast<double>(visible.size()))
+  if (inliers < settings_.minTrackedPoints || inliers < settings_.minTrackedRatio * count)
     return std::nullopt;
   if (RotationDifferenceDegrees(solved->pose.ToPose(), pose.ToPose()) > kMostTurnDegrees)
     return std::nullopt;
-  return solved->pose;
+  FollowResult out{.pose = solved->pose};
+  for (int i : solved->inliers) {
+    out.points.model.push_back(flowed.model[i]);
+    out.points.image.push_back(flowed.image[i]);
+  }
+  return out;
 }
 
 TrackerResult ObjectTrackingCore::Track(const CameraFrame& frame, const cv::Mat& grey) {
@@ -96,8 +107,10 @@ TrackerResult ObjectTrackingCore::Track(const CameraFrame& frame, const cv::Mat&
       const int id = d.target->runtimeId();
       auto it = followed_.find(id);
       if (it == followed_.end() && static_cast<int>(followed_.size()) >= simultaneous_) continue;
-      auto pose = Follow(*d.target, d.pose, recognition.grey, grey, camera);
-      if (!pose) continue;
+      auto followed = Follow(Project(*d.target, d.pose, recognition.grey.size(), camera), d.pose,
+                             recognition.grey, grey, camera);
+      if (!followed) continue;
+      const CvPose* pose = &followed->pose;
       // A flat face seen head on has two poses that fit it about as well; a recognition that
       // disagrees with the followed pose replaces it only when the next one agrees with it.
       if (it != followed_.end()) {
@@ -125,6 +138,8 @@ TrackerResult ObjectTrackingCore::Track(const CameraFrame& frame, const cv::Mat&
         ++it->second.framesSeen;
       }
       it->second.pose = *pose;
+      it->second.seededPoints = followed->points.model.size();
+      it->second.points = std::move(followed->points);
       it->second.misses = 0;
       it->second.lastAnchor = frames_;
       it->second.lastConfirmed = frames_;
@@ -135,13 +150,23 @@ TrackerResult ObjectTrackingCore::Track(const CameraFrame& frame, const cv::Mat&
   for (auto it = followed_.begin(); it != followed_.end();) {
     FollowedObject& f = it->second;
     if (!fresh.contains(it->first)) {
-      auto pose =
-          previous_.empty() ? std::nullopt : Follow(*f.target, f.pose, previous_, grey, camera);
-      if (pose) {
-        f.pose = *pose;
+      // The points keep the model points they were found as, so that a pose a little off does
+      // not place them beside those and keep itself off; they are placed by the pose afresh
+      // when too few are left.
+      if (f.points.model.size() < kReseedShare * static_cast<double>(f.seededPoints)) {
+        f.points = Project(*f.target, f.pose, grey.size(), camera);
+        f.seededPoints = f.points.model.size();
+      }
+      auto followed = previous_.empty()
+                          ? std::nullopt
+                          : Follow(std::move(f.points), f.pose, previous_, grey, camera);
+      if (followed) {
+        f.pose = followed->pose;
+        f.points = std::move(followed->points);
         ++f.framesSeen;
         f.misses = 0;
       } else {
+        f.points = {};
         ++f.misses;
       }
     }

@@ -49,9 +49,21 @@ class ObjectTrackingCore {
   TrackerResult TakeLosses(long long frameIndex, double timestamp);
 
  private:
+  // Model points and where they were seen in the last frame.
+  struct SeenPoints {
+    std::vector<cv::Point3f> model;
+    std::vector<cv::Point2f> image;
+  };
+  struct FollowResult {
+    CvPose pose;
+    SeenPoints points;  // the inliers, at their places in the frame followed into
+  };
+
   struct FollowedObject {
     std::shared_ptr<FeatureObjectTarget> target;
     CvPose pose;
+    SeenPoints points;
+    std::size_t seededPoints = 0;  // how many `points` had when last placed by the pose
     int framesSeen = 0;
     int misses = 0;
     bool found = false;
@@ -63,9 +75,12 @@ class ObjectTrackingCore {
     Pose reported;
   };
 
-  std::optional<CvPose> Follow(const FeatureObjectTarget& target, const CvPose& pose,
-                               const cv::Mat& from, const cv::Mat& to,
-                               const CameraIntrinsics& camera) const;
+  // The target's surface points that face the camera under `pose`, placed by it in a frame of
+  // this size (an even spread of them when there are more than are worth following).
+  SeenPoints Project(const FeatureObjectTarget& target, const CvPose& pose, const cv::Size& frame,
+                     const CameraIntrinsics& camera) const;
+  std::optional<FollowResult> Follow(SeenPoints points, const CvPose& pose, const cv::Mat& from,
+                                     const cv::Mat& to, const CameraIntrinsics& camera) const;
 
   const ObjectTrackerSettings& settings_;
   int simultaneous_ = 1;

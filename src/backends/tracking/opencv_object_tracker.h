@@ -1,91 +1,17 @@
 #pragma once
 
-#include <atomic>
-#include <condition_variable>
-#include <functional>
-#include <memory>
-#include <mutex>
-#include <optional>
-#include <set>
-#include <thread>
-#include <vector>
-
 #include "backends/backend_only.h"
-#include "backends/tracking/callback_queue.h"
-#include "backends/tracking/object_recogniser.h"
-#include "backends/tracking/object_tracker_settings.h"
-#include "backends/tracking/object_tracking_core.h"
-#include "backends/tracking/unpolled_report.h"
+#include "backends/tracking/object_tracking_pipeline.h"
+#include "backends/tracking/threaded_tracker.h"
 #include "platform/tracking/tracker.h"
 
 namespace platform {
 
-// The object tracker over OpenCV. Threaded (the default), a tracking thread follows the found
-// objects on the newest submitted frame and a recognition thread looks for objects (and
-// re-anchors followed ones) on the newest frame it was given, so neither the frame loop nor the
-// following waits for a recognition; the report on a frame reaches the main thread at the next
-// Poll after it is done. Unthreaded, SubmitFrame does both before it returns.
-class OpenCvObjectTracker : public ObjectTracker {
+// The object tracker over OpenCV: the threaded shell over the object pipeline. Threaded, the
+// recognition thread also re-anchors followed objects on the newest frame it was given.
+class OpenCvObjectTracker final : public ThreadedTracker<ObjectTrackingPipeline, ObjectTracker> {
  public:
-  explicit OpenCvObjectTracker(ObjectTrackerSettings settings = {});
-  ~OpenCvObjectTracker() override;
-
-  void LoadTarget(std::shared_ptr<Target> target, TargetCallback done) override;
-  void UnloadTarget(std::shared_ptr<Target> target, TargetCallback done) override;
-  std::vector<std::shared_ptr<Target>> Targets() const override;
-
-  bool Start() override;
-  void Stop() override;
-  bool IsRunning() const override { return running_; }
-
-  int SimultaneousNum() const override { return simultaneous_; }
-  void SetSimultaneousNum(int count) override;
-
-  void SubmitFrame(std::shared_ptr<const CameraFrame> frame) override;
-  std::optional<TrackerResult> Poll() override;
-
- private:
-  struct RecognitionJob {
-    cv::Mat grey;
-    CameraIntrinsics camera;
-    std::set<int> skip;
-  };
-
-  void Process(const std::shared_ptr<const CameraFrame>& picture);
-  void ApplyCommands();
-  void Command(std::function<void(ObjectTrackingCore&)> command);
-  ObjectRecognition RunRecognition(const RecognitionJob& job);
-  void TrackingLoop();
-  void RecognitionLoop();
-
-  const ObjectTrackerSettings settings_;
-  std::atomic<bool> running_{false};
-  std::atomic<int> simultaneous_{1};
-  CallbackQueue callbacks_;
-
-  mutable std::mutex mutex_;  // guards everything below up to the threads
-  std::condition_variable wake_;
-  bool quit_ = false;
-  std::vector<std::shared_ptr<Target>> targets_;
-  std::uint64_t targetsVersion_ = 0;
-  std::shared_ptr<const CameraFrame> nextFrame_;
-  std::vector<std::function<void(ObjectTrackingCore&)>> commands_;
-  std::optional<RecognitionJob> job_;
-  bool recognising_ = false;
-  std::vector<ObjectRecognition> recognitions_;
-  UnpolledReport report_;
-  long long lastIndex_ = -1;
-  double lastTime_ = 0;
-
-  // Used by the recognition side only (the recognition thread, or inline).
-  std::shared_ptr<const ObjectIndex> index_;
-  std::uint64_t indexVersion_ = ~0ull;
-  ObjectRecogniser recogniser_;
-  // Used by the tracking side only.
-  ObjectTrackingCore core_;
-
-  std::thread trackingThread_;
-  std::thread recognitionThread_;
+  explicit OpenCvObjectTracker(ObjectTrackerSettings settings = {}) : ThreadedTracker(settings) {}
 };
 
 }  // namespace platform

@@ -18,9 +18,15 @@ CURLM* CreateMulti() {
 }  // namespace
 
 CurlTransferWorker::CurlTransferWorker(WebSettings settings)
-    : settings_(settings), multi_(CreateMulti()) {
+    : settings_(std::move(settings)),
+      cache_(settings_.httpCacheFolder.empty()
+                 ? std::nullopt
+                 : std::optional<HttpCache>(settings_.httpCacheFolder)),
+      multi_(CreateMulti()) {
   if (!multi_) return;
   curl_multi_setopt(multi_, CURLMOPT_MAX_TOTAL_CONNECTIONS, settings_.maxConnections);
+  // All transfers share the multi handle's connections; those to one HTTP/2 server share one.
+  curl_multi_setopt(multi_, CURLMOPT_PIPELINING, CURLPIPE_MULTIPLEX);
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -94,8 +100,16 @@ void CurlTransferWorker::ApplyCommands() {
   }
 }
 
-void CurlTransferWorker::Add(TransferId id, WebRequestInfo info) {
-  auto transfer = std::make_unique<CurlTransfer>(id, std::move(info), settings_);
+void CurlTransferWorker::Add(TransferId id, WebRequestInfo info, bool fromCache) {
+  const HttpCache* cache = cache_ && HttpCache::Serves(info) ? &*cache_ : nullptr;
+  std::optional<CachedAnswer> kept;
+  if (cache && fromCache) kept = cache->Find(info.url);
+  if (kept && kept->IsFresh(std::chrono::system_clock::now())) {
+    if (auto answer = cache->Answer(*kept, info)) return PostFinished(id, *std::move(answer));
+    kept.reset();
+  }
+  auto transfer =
+      std::make_unique<CurlTransfer>(id, std::move(info), settings_, cache, std::move(kept));
   if (transfer->startError().empty() &&
       curl_multi_add_handle(multi_, transfer->handle()) == CURLM_OK) {
     transfers_.emplace(id, std::move(transfer));
@@ -112,8 +126,16 @@ void CurlTransferWorker::CollectFinished() {
     curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
     const auto result = message->data.result;  // `message` dies with the handle's removal
     curl_multi_remove_handle(multi_, transfer->handle());
-    PostFinished(transfer->id(), transfer->Finish(result));
-    transfers_.erase(transfer->id());
+    const auto id = transfer->id();
+    auto response = transfer->Finish(result);
+    if (transfer->mustRepeat()) {
+      auto info = transfer->info();
+      transfers_.erase(id);
+      Add(id, std::move(info), false);
+      continue;
+    }
+    PostFinished(id, std::move(response));
+    transfers_.erase(id);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -11,6 +12,7 @@
 
 #include "backends/backend_only.h"
 #include "backends/web/curl_transfer.h"
+#include "backends/web/http_cache.h"
 #include "platform/web/web_request.h"
 #include "platform/web/web_settings.h"
 
@@ -23,7 +25,8 @@ struct TransferEvents {
 };
 
 // Runs every transfer on one thread over a libcurl multi handle. The main thread only posts
-// starts and cancellations and collects events; no transfer state is shared otherwise.
+// starts and cancellations and collects events; no transfer state is shared otherwise. With a
+// cache folder set, a fresh kept answer is given without asking the server.
 class CurlTransferWorker {
  public:
   explicit CurlTransferWorker(WebSettings settings);
@@ -40,12 +43,14 @@ class CurlTransferWorker {
  private:
   void Run();
   void ApplyCommands();
-  void Add(TransferId id, WebRequestInfo info);
+  // `fromCache`: a kept answer may serve or be revalidated.
+  void Add(TransferId id, WebRequestInfo info, bool fromCache = true);
   void CollectFinished();
   void CollectProgress();
   void PostFinished(TransferId id, WebResponse response);
 
   const WebSettings settings_;
+  const std::optional<HttpCache> cache_;  // used on the worker thread only
   CURLM* const multi_;
 
   std::mutex mutex_;  // guards the fields up to `events_`

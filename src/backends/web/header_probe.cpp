@@ -29,7 +29,7 @@ std::size_t OnBody(char*, std::size_t, std::size_t, void*) { return 0; }
 
 }  // namespace
 
-ProbedAnswer ProbeHeaders(const std::string& url) {
+ProbedAnswer ProbeHeaders(const std::string& url, const std::filesystem::path& caFile) {
   ProbedAnswer answer;
   const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy(curl_easy_init(),
                                                                  &curl_easy_cleanup);
@@ -45,6 +45,7 @@ ProbedAnswer ProbeHeaders(const std::string& url) {
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+  if (!caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, caFile.c_str());
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, 10'000L);
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, 30'000L);
   curl_easy_setopt(e, CURLOPT_HTTPHEADER, request.get());

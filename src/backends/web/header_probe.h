@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "backends/backend_only.h"
@@ -16,7 +17,8 @@ struct ProbedAnswer {
 
 // Sends a GET for `url` that accepts gzip and br, as browsers and edges do, and stops at the
 // first body byte: what matters is how the file is served, not its bytes. Redirects are
-// followed within a limit, to http and https only.
-ProbedAnswer ProbeHeaders(const std::string& url);
+// followed within a limit, to http and https only. Certificates are checked, against the
+// authorities in `caFile` too when one is given.
+ProbedAnswer ProbeHeaders(const std::string& url, const std::filesystem::path& caFile = {});
 
 }  // namespace platform

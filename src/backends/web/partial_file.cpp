@@ -8,21 +8,17 @@
 #include <system_error>
 
 namespace platform {
-namespace {
 
-// Unique within the process (counter) and across processes (pid), so side-by-side downloads
-// of one destination never share a temporary.
-std::filesystem::path TemporaryBeside(const std::filesystem::path& destination) {
+std::filesystem::path TemporaryBeside(const std::filesystem::path& destination,
+                                      std::string_view suffix) {
   static std::atomic<unsigned long> counter{0};
   auto name = destination.filename().string() + "." + std::to_string(::getpid()) + "-" +
-              std::to_string(++counter) + ".part";
+              std::to_string(++counter) + std::string(suffix);
   return destination.parent_path() / name;
 }
 
-}  // namespace
-
 PartialFile::PartialFile(std::filesystem::path destination)
-    : destination_(std::move(destination)), temporary_(TemporaryBeside(destination_)) {
+    : destination_(std::move(destination)), temporary_(TemporaryBeside(destination_, ".part")) {
   if (destination_.filename().empty()) {
     Fail("No file name in download destination \"" + destination_.string() + "\"");
     return;

@@ -9,6 +9,11 @@
 
 namespace platform {
 
+// A name beside `destination` for a file that is renamed into place later, unique within the
+// process (counter) and across processes (pid), so side-by-side writers never share one.
+std::filesystem::path TemporaryBeside(const std::filesystem::path& destination,
+                                      std::string_view suffix);
+
 // A download on its way to `destination`: written to a temporary file in the same folder and
 // moved into place only by Commit(), so an unfinished transfer never leaves a partial file.
 // The temporary is removed when the object goes without a successful Commit().

@@ -44,6 +44,9 @@ class Mp4Recorder {
   virtual void CommitFrame(const Frame& frame, std::int64_t timestampNs) = 0;
   // Interleaved samples in -1..1, channelCount per frame.
   virtual void CommitSamples(std::span<const float> samples, std::int64_t timestampNs) = 0;
+  // The recording ends at this time: the last frame committed is shown until then, so that a file
+  // whose last frames came late (a stalled frame loop) still lasts as long as it was recorded.
+  virtual void HoldLastFrameUntil(std::int64_t timestampNs) = 0;
   // Ends the recording; later commits are ignored. Safe to call twice.
   virtual void Dispose() = 0;
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 
 #include "platform/web/web_request.h"
 
@@ -21,6 +22,12 @@ struct WebSettings {
   std::chrono::seconds stallTimeout{15};
   // Connections open at once over all hosts; further transfers wait their turn.
   long maxConnections = 64;
+  // Where answers are kept with their validators, so that a repeated fetch becomes a
+  // conditional request; empty: nothing is kept.
+  std::filesystem::path httpCacheFolder;
+  // Certificates of the authorities trusted for https besides the system's; empty: the system's
+  // alone. Certificates are always checked.
+  std::filesystem::path caFile;
 
   // Documents are small and the start-up waits for them; media and bundles may be large and
   // are fetched while the user waits for that one piece of content.

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
+#include <future>
+
 #include "content_store/records/scene_utilities.h"
 #include "engine/engine.h"
 #include "platform/log.h"
@@ -64,13 +67,27 @@ engine::Routine ObjectTargetController::LoadObjIntoDic(
 
 engine::Routine ObjectTargetController::LoadObjTarget(
     std::shared_ptr<platform::TrackingBufferDictionary> dic, int needSize) {
+  using Created = platform::Result<std::shared_ptr<platform::ObjectTarget>>;
   while (static_cast<int>(dic->size()) < needSize) co_await engine::NextFrame();
-  platform::TrackingLibrary* library = engine().system<tracking::ArEngine>().library();
-  auto created = library ? library->CreateObjectTarget({.buffers = *dic,
-                                                        .objPath = getWWWPath(ObjPath, Storage),
-                                                        .name = gameObject().name()})
-                         : platform::Result<std::shared_ptr<platform::ObjectTarget>>::Failure(
-                               "the run has no tracking library");
+  const platform::TrackingLibrary* library = engine().system<tracking::ArEngine>().library();
+  if (!library) {
+    platform::Log::Error("object target create failed");
+    platform::Log::Info("    the run has no tracking library");
+    co_return;
+  }
+  // From a raw model the features are computed now, which takes about a second: on a thread of
+  // its own, so that frames go on meanwhile. Should the controller go first, its routine's end
+  // waits for the thread, which uses the library.
+  std::future<Created> creating = std::async(
+      std::launch::async,
+      [library,
+       parameters = platform::ObjectTargetParameters{
+           .buffers = *dic, .objPath = getWWWPath(ObjPath, Storage), .name = gameObject().name()}] {
+        return library->CreateObjectTarget(parameters);
+      });
+  while (creating.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    co_await engine::NextFrame();
+  Created created = creating.get();
   if (!created) {
     platform::Log::Error("object target create failed");
     platform::Log::Info("    " + created.Error());

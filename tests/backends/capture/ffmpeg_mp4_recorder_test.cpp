@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -136,6 +137,30 @@ INSTANTIATE_TEST_SUITE_P(Sound, Mp4RecorderSoundTest,
                          ::testing::Values(SoundCase{"none", 0, 0}, SoundCase{"stereo", 48000, 2},
                                            SoundCase{"mono", 44100, 1}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// A frame loop that stalled before the stop committed its last frame early: the file still
+// lasts until the stop, its last picture held; a hold before the last frame shortens nothing.
+TEST(Mp4RecorderTest, TheLastFrameIsHeldUntilTheRecordingsEnd) {
+  for (const double end : {1.5, 0.2}) {
+    SCOPED_TRACE(end);
+    TemporaryFolder folder;
+    Recorded recorded;
+    auto recorder = Make(
+        {.width = 96, .height = 64, .frameRate = 30, .bitRate = 500'000, .folder = folder.path()},
+        recorded);
+    ASSERT_TRUE(recorder);
+    Feed(*recorder, 1.0);
+    recorder->HoldLastFrameUntil(static_cast<std::int64_t>(end * kNanosecondsPerSecond));
+    recorder->Dispose();
+    ASSERT_TRUE(recorded.error.empty()) << recorded.error;
+    auto probe = ProbeMedia(recorded.path);
+    ASSERT_TRUE(probe);
+    const auto* video = FindStream(*probe, "video");
+    ASSERT_TRUE(video);
+    EXPECT_NEAR(std::stod((*video)["duration"].get<std::string>()), std::max(end, 1.0 + 1.0 / 30),
+                1.0 / 60);
+  }
+}
 
 TEST(Mp4RecorderTest, RefusesSettingsItCannotEncodeAndLeavesNoFile) {
   struct Case {

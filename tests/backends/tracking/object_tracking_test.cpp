@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <opencv2/calib3d.hpp>
+#include <opencv2/core/utility.hpp>
+#include <optional>
+#include <thread>
 
 #include "backends/tracking/object_description.h"
+#include "backends/tracking/object_pose.h"
+#include "backends/tracking/object_recogniser.h"
 #include "backends/tracking/opencv_tracking_library.h"
 #include "backends/tracking/target_description.h"
+#include "support/thread_count.h"
 #include "support/tracking_objects.h"
 
 namespace platform {
@@ -122,6 +130,48 @@ TEST(ObjectTargetCreationTest, MakesTargetsFromModelsOrDescriptionsAndRefusesBad
   EXPECT_NE(missing.Error().find("texture"), std::string::npos) << missing.Error();
 }
 
+// A box's front face seen about face on, with a few points of its side: the face alone fits a
+// second pose tilted the mirror way nearly as well as the true one, and a search started from
+// that mirrored pose (as following starts from the last pose) stays in it unless both are tried.
+TEST(ObjectPoseSolvingTest, TellsAFaceSeenHeadOnFromItsMirroredTilt) {
+  const CameraIntrinsics camera{
+      .width = 640, .height = 480, .fx = 550, .fy = 550, .cx = 320, .cy = 240};
+  const cv::Mat k(CameraMatrix(camera));
+  cv::RNG rng(3);
+  std::vector<cv::Point3f> face, model;
+  for (int i = 0; i < 60; ++i)
+    face.emplace_back(rng.uniform(-0.06f, 0.06f), rng.uniform(-0.045f, 0.045f), -0.03f);
+  model = face;
+  for (int i = 0; i < 4; ++i)  // the right side, x = 0.06, facing +x
+    model.emplace_back(0.06f, rng.uniform(-0.045f, 0.045f), rng.uniform(-0.03f, 0.03f));
+  for (const double turn : {12.0, 18.0, 25.0}) {
+    const CvPose truth{.rvec = {0.1, -turn * CV_PI / 180, 0}, .tvec = {0.01, 0, 0.45}};
+    std::vector<cv::Point2f> image;
+    cv::projectPoints(model, truth.rvec, truth.tvec, k, cv::noArray(), image);
+    for (auto& p : image) p += cv::Point2f(rng.gaussian(0.8), rng.gaussian(0.8));
+    // The face's two solutions; the mirrored one is the farther from the truth.
+    std::vector<cv::Point2f> faceImage(image.begin(), image.begin() + face.size());
+    std::vector<cv::Mat> rvecs, tvecs;
+    ASSERT_EQ(cv::solvePnPGeneric(face, faceImage, k, cv::noArray(), rvecs, tvecs, false,
+                                  cv::SOLVEPNP_IPPE),
+              2);
+    std::vector<CvPose> both{{cv::Vec3d(rvecs[0]), cv::Vec3d(tvecs[0])},
+                             {cv::Vec3d(rvecs[1]), cv::Vec3d(tvecs[1])}};
+    const auto error = [&](const CvPose& p) {
+      return RotationDifferenceDegrees(p.ToPose(), truth.ToPose());
+    };
+    const CvPose mirrored = error(both[0]) > error(both[1]) ? both[0] : both[1];
+    ASSERT_GT(error(mirrored), 10) << "turned " << turn;
+
+    for (const CvPose* guess : {static_cast<const CvPose*>(nullptr), &mirrored}) {
+      const auto solved = SolvePose(model, image, camera, 5.0, 400, guess);
+      ASSERT_TRUE(solved) << "turned " << turn;
+      EXPECT_LT(error(solved->pose), 1.5)
+          << "turned " << turn << (guess ? ", from the mirrored pose" : ", from nothing");
+    }
+  }
+}
+
 // A generated box comes into view, turns, and leaves; a second box that is not loaded passes
 // later. The tracker works inline.
 TEST(OpenCvObjectTrackerTest, FindsFollowsAndLosesALoadedObjectOnly) {
@@ -170,6 +220,63 @@ TEST(OpenCvObjectTrackerTest, FindsFollowsAndLosesALoadedObjectOnly) {
   std::sort(translation.begin(), translation.end());
   EXPECT_LT(rotation[rotation.size() / 2], 4.0) << "median rotation error, degrees";
   EXPECT_LT(translation[translation.size() / 2], 0.03) << "median translation error";
+}
+
+// Threaded, the tracker has its own two threads, runs callbacks on the polling thread, reports
+// each frame with the picture it was computed on, and reports the loss of a stop.
+TEST(OpenCvObjectTrackerTest, ThreadedTrackerReportsFromItsOwnThreads) {
+  cv::setNumThreads(1);  // OpenCV's own worker pool would blur the count of the tracker's threads
+  const int threadsBefore = ThreadCount();
+  const OpenCvTrackingLibrary library({}, {}, {}, QuickFeatures());
+  auto tracker = library.CreateObjectTracker().Value();
+  EXPECT_EQ(ThreadCount(), threadsBefore + 2) << "one thread follows, one recognises";
+  const ObjectFiles box = GeneratedBox(5);
+  auto target = library.CreateObjectTarget(ParametersOf(box));
+  ASSERT_TRUE(target) << target.Error();
+  std::optional<std::thread::id> loadedOn;
+  tracker->LoadTarget(target.Value(), [&](std::shared_ptr<Target>, bool ok) {
+    if (ok) loadedOn = std::this_thread::get_id();
+  });
+  ASSERT_TRUE(tracker->Start());
+
+  SyntheticScene scene{.frameCount = 300};
+  scene.pages.push_back(
+      {.name = box.name,
+       .width = 1,
+       .model = ModelOf(box),
+       .path = {{0, {0, 0, 0.28}, {15, -20, 0}}, {299, {0, 0, 0.28}, {15, 20, 0}}}});
+  const SyntheticRenderer renderer(scene);
+  bool found = false;
+  for (int f = 0; f < scene.frameCount && !found; ++f) {
+    const RenderedFrame rendered = renderer.Render(f);
+    auto frame = std::make_shared<CameraFrame>();
+    frame->index = f;
+    frame->timestamp = f / scene.fps;
+    frame->width = rendered.rgb.cols;
+    frame->height = rendered.rgb.rows;
+    frame->intrinsics = renderer.intrinsics();
+    frame->rgb.assign(rendered.rgb.data, rendered.rgb.data + rendered.rgb.total() * 3);
+    tracker->SubmitFrame(frame);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    auto result = tracker->Poll();
+    if (!result) continue;
+    ASSERT_TRUE(result->frame);
+    EXPECT_EQ(result->frame->index, result->frameIndex) << "the picture the report was made on";
+    found = found || result->Find(target.Value()->runtimeId()) != nullptr;
+  }
+  ASSERT_TRUE(loadedOn) << "the load is reported by a poll";
+  EXPECT_EQ(*loadedOn, std::this_thread::get_id()) << "callbacks run on the polling thread";
+  ASSERT_TRUE(found);
+  tracker->Stop();
+  // A report on a frame finished before the stop may come first; the loss follows.
+  std::size_t lost = 0;
+  for (int i = 0; i < 400 && lost == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (auto report = tracker->Poll()) lost += report->lost.size();
+  }
+  EXPECT_EQ(lost, 1u);
+  tracker.reset();
+  EXPECT_EQ(ThreadCount(), threadsBefore) << "the tracker's threads end with it";
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 #include <thread>
@@ -12,6 +11,7 @@
 #include "backends/tracking/opencv_tracking_library.h"
 #include "backends/tracking/pose_from_corners.h"
 #include "backends/tracking/recogniser.h"
+#include "support/thread_count.h"
 #include "support/tracking_sequences.h"
 
 namespace platform {
@@ -329,14 +329,6 @@ TEST_F(OpenCvImageTrackerTest, FollowsFastMotionAndPartialOcclusion) {
   for (std::size_t f = found; f < run.frames.size(); ++f)
     errors.push_back(CornerError(run.frames[f][0]));
   EXPECT_LT(Median(errors), 3.0);
-}
-
-// The threads of this process, as the kernel counts them.
-int ThreadCount() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("Threads:", 0) == 0) return std::stoi(line.substr(8));
-  return -1;
 }
 
 TEST_F(OpenCvImageTrackerTest, ThreadedTrackerReportsFromItsOwnThreads) {

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <thread>
+
 #include "backends/tracking/buffered_object_target.h"
 #include "content_store/records/scene_utilities.h"
 #include "engine/render/camera.h"
@@ -47,18 +53,32 @@ class ObjectTargetsTest : public tracking_test::TrackingWorld {
     return *controller;
   }
 
-  // Runs until the tracker has answered the loads of `count` controllers.
-  void RunUntilLoaded(std::size_t count) {
-    ASSERT_TRUE(engine->RunUntil(
+  // Runs frames until `done` (at most about 5 s): targets are created on a thread of their own,
+  // so each frame gives it a little time.
+  bool RunUntilCreated(const std::function<bool()>& done) {
+    return engine->RunUntil(
         [&] {
-          return objectTracker->targetControllers &&
-                 objectTracker->targetControllers->size() == count &&
-                 log->Messages(platform::LogLevel::Info).size() > 0 &&
-                 std::ranges::count_if(log->Messages(platform::LogLevel::Info), [](const auto& m) {
-                   return m.starts_with("Load target:");
-                 }) == static_cast<long>(count);
+          if (done()) return true;
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          return false;
         },
-        60, kFrame));
+        5000, kFrame);
+  }
+
+  // Runs until the tracker has answered the loads of `count` controllers. The creation of the
+  // targets takes a varying number of frames: the camera is paused meanwhile, so that the
+  // timeline's frames count from the loaded targets.
+  void RunUntilLoaded(std::size_t count) {
+    auto& ar = engine->system<tracking::ArEngine>();
+    ar.Pause();
+    ASSERT_TRUE(RunUntilCreated([&] {
+      return objectTracker->targetControllers &&
+             objectTracker->targetControllers->size() == count &&
+             std::ranges::count_if(log->Messages(platform::LogLevel::Info), [](const auto& m) {
+               return m.starts_with("Load target:");
+             }) == static_cast<long>(count);
+    }));
+    ar.Resume();
   }
 
   ObjectTrackerBehaviour* objectTracker = nullptr;
@@ -131,7 +151,7 @@ TEST_F(ObjectTargetsTest, PlacesObjectsAndTheCameraByTheChosenCentre) {
   for (const Case& c : cases) {
     MakeEngine(R"({"targets": {}, "objects": {
         "a": [{"frame": 0, "position": [0, 0, 1], "rotation": [0, 90, 0]}],
-        "b": [{"frame": 0, "position": [0.5, 0, 2]}]}})");
+        "b": [{"frame": 2, "position": [0.5, 0, 2]}]}})");
     objectTracker = nullptr;
     log->Clear();
     ObjectTrackerBehaviour& behaviour = ObjectTracker(2);
@@ -140,7 +160,8 @@ TEST_F(ObjectTargetsTest, PlacesObjectsAndTheCameraByTheChosenCentre) {
     ObjectTargetController& b = Object("b");
     if (c.centreOnA) behaviour.CenterImageTarget = &a;
     RunUntilLoaded(2);
-    for (int i = 0; i < 3; ++i) engine->Tick(kFrame);
+    // B comes after A, whichever was created first.
+    for (int i = 0; i < 5; ++i) engine->Tick(kFrame);
     ASSERT_TRUE(a.Tracked && b.Tracked);
     const std::string what = "centre " + std::to_string(static_cast<int>(c.centre));
     ExpectNear(a.transform().localPosition(), c.a, (what + ": A").c_str());
@@ -150,6 +171,39 @@ TEST_F(ObjectTargetsTest, PlacesObjectsAndTheCameraByTheChosenCentre) {
       EXPECT_EQ(behaviour.CenterImageTarget.get(), &a);
     }
   }
+}
+
+// Holds each object target's creation until released (or a while has passed) and notes the
+// thread it ran on.
+class HeldCreationLibrary : public platform::ScriptedTrackingLibrary {
+ public:
+  using ScriptedTrackingLibrary::ScriptedTrackingLibrary;
+  platform::Result<std::shared_ptr<platform::ObjectTarget>> CreateObjectTarget(
+      const platform::ObjectTargetParameters& parameters) const override {
+    createdOn = std::this_thread::get_id();
+    released.wait_for(std::chrono::seconds(5));
+    return ScriptedTrackingLibrary::CreateObjectTarget(parameters);
+  }
+  void Release() { release.set_value(); }
+
+  mutable std::atomic<std::thread::id> createdOn;  // no thread until a creation begins
+
+ private:
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+};
+
+TEST_F(ObjectTargetsTest, CreatesTheTargetOffTheFrameLoopWhileFramesGoOn) {
+  MakeEngine<HeldCreationLibrary>();
+  auto& held = static_cast<HeldCreationLibrary&>(*library);
+  ObjectTargetController& mug = Object("mug");
+  ASSERT_TRUE(RunUntilCreated([&] { return held.createdOn.load() != std::thread::id(); }));
+  EXPECT_NE(held.createdOn.load(), std::this_thread::get_id()) << "created on another thread";
+  for (int i = 0; i < 5; ++i) engine->Tick(kFrame);
+  EXPECT_FALSE(mug.objTarget) << "frames go on while the target is being created";
+  held.Release();
+  RunUntilLoaded(1);
+  EXPECT_TRUE(mug.objTarget);
 }
 
 TEST_F(ObjectTargetsTest, ReportsTheErrorsOfAMissingTrackerAndOfTargetsThatCannotLoad) {
@@ -180,11 +234,11 @@ TEST_F(ObjectTargetsTest, ReportsTheErrorsOfAMissingTrackerAndOfTargetsThatCanno
   EXPECT_EQ(objectTracker->targetControllers->size(), 0u);
   EXPECT_TRUE(log->Contains(platform::LogLevel::Error, "nowhere.jpg"));
 
-  // A model the library refuses.
+  // A model the library refuses (on the thread that creates targets, so it may take frames).
   ObjectTargetController& empty = Object("empty", "");
-  for (int i = 0; i < 10; ++i) engine->Tick(kFrame);
+  EXPECT_TRUE(RunUntilCreated(
+      [&] { return log->Contains(platform::LogLevel::Error, "object target create failed"); }));
   EXPECT_FALSE(empty.objTarget);
-  EXPECT_TRUE(log->Contains(platform::LogLevel::Error, "object target create failed"));
 }
 
 }  // namespace
