@@ -39,7 +39,8 @@ std::vector<FeatureIndex::Match> FeatureIndex::MatchFrame(
   std::unordered_map<int, std::pair<std::size_t, int>> byRow;  // row -> (match, distance)
   const auto add = [&](int row, int distance, const cv::KeyPoint& seen) {
     const cv::KeyPoint& reference = rowKeypoint_[row];
-    const Match match{rowTarget_[row], reference.pt, seen.pt, seen.angle - reference.angle};
+    const Match match{rowTarget_[row], reference.pt, seen.pt, seen.angle - reference.angle,
+                      seen.size / reference.size};
     if (auto [it, fresh] = byRow.try_emplace(row, out.size(), distance); fresh) {
       out.push_back(match);
     } else if (distance < it->second.second) {

@@ -20,6 +20,7 @@ class FeatureIndex {
     cv::Point2f reference;  // the target's keypoint, in reference pixels
     cv::Point2f frame;      // the frame's keypoint
     float turn = 0;         // frame keypoint's orientation minus the target's, in degrees
+    float scale = 1;        // frame keypoint's size over the target's
   };
 
   explicit FeatureIndex(std::vector<std::shared_ptr<const FeatureImageTarget>> targets);

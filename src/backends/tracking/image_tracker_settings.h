@@ -27,9 +27,9 @@ struct ImageTrackerSettings {
   int minVotes = 7;            // matches needed before verifying (fewer than minInliers fail)
   int candidatesPerFrame = 3;  // targets verified per recognition, most votes first
   double ransacPixels = 4.0;   // reprojection threshold of the verifying homography
-  int ransacIterations = 300;
+  int ransacIterations = 1000;
   int minInliers = 7;
-  double minInlierRatio = 0.25;    // inliers ÷ the target's matches
+  double minInlierRatio = 0.12;    // inliers ÷ the target's matches
   double minAreaFraction = 0.004;  // of the frame, for a recognised page
 
   // Tracking.

@@ -52,13 +52,82 @@ std::vector<FeatureIndex::Match> ConsistentlyTurned(std::vector<FeatureIndex::Ma
   return matches;
 }
 
+cv::Point2f Centre(const FeatureImageTarget& target) {
+  const cv::Size size = target.features().reference.size();
+  return {size.width / 2.0f, size.height / 2.0f};
+}
+
+// The matches that put the target's centre in about the same place of the frame: each match,
+// with the turn and the scale of its keypoints, says where the centre of the page it belongs to
+// lies; a page's matches agree within its tilt, chance matches among clutter scatter over the
+// frame. A weakly textured page's dozen true matches then outweigh the dozens of chance matches
+// a busy surface gives each of a hundred targets.
+std::vector<FeatureIndex::Match> ConsistentlyPlaced(std::vector<FeatureIndex::Match> matches,
+                                                    cv::Point2f centre, const cv::Size& frame) {
+  // Cells of a sixth of the frame's shorter side, over the frame and one cell around it (a page
+  // partly out of view); the matches in the 3 × 3 cells that hold most of them are kept.
+  const float cell = std::min(frame.width, frame.height) / 6.0f;
+  const int columns = static_cast<int>(std::ceil(frame.width / cell)) + 2;
+  const int rows = static_cast<int>(std::ceil(frame.height / cell)) + 2;
+  const auto cellOf = [&](const FeatureIndex::Match& m) {
+    const float turn = m.turn * static_cast<float>(CV_PI / 180.0);
+    const cv::Point2f arm = (centre - m.reference) * m.scale;
+    const cv::Point2f at = m.frame + cv::Point2f(arm.x * std::cos(turn) - arm.y * std::sin(turn),
+                                                 arm.x * std::sin(turn) + arm.y * std::cos(turn));
+    const int column = std::clamp(static_cast<int>(std::floor(at.x / cell)) + 1, 0, columns - 1);
+    const int row = std::clamp(static_cast<int>(std::floor(at.y / cell)) + 1, 0, rows - 1);
+    return cv::Point(column, row);
+  };
+  std::vector<cv::Point> cells;
+  cv::Mat1i histogram(rows, columns, 0);
+  for (const auto& m : matches) {
+    cells.push_back(cellOf(m));
+    ++histogram(cells.back());
+  }
+  cv::Mat1i around;
+  cv::boxFilter(histogram, around, CV_32S, cv::Size(3, 3), cv::Point(-1, -1), false,
+                cv::BORDER_CONSTANT);
+  cv::Point peak;
+  cv::minMaxLoc(around, nullptr, nullptr, nullptr, &peak);
+  std::vector<FeatureIndex::Match> kept;
+  for (std::size_t i = 0; i < matches.size(); ++i)
+    if (std::abs(cells[i].x - peak.x) <= 1 && std::abs(cells[i].y - peak.y) <= 1)
+      kept.push_back(matches[i]);
+  return kept;
+}
+
+std::vector<cv::Point2f> Outline(const FeatureImageTarget& target, const cv::Matx33d& h) {
+  std::vector<cv::Point2f> corners;
+  cv::perspectiveTransform(target.ReferenceCorners(), corners, cv::Mat(h));
+  return corners;
+}
+
+// A fit on this many inliers covering this part of the picture needs no alignment.
+constexpr int kSettledInliers = 24;
+constexpr double kSettledCover = 0.25;
+
 long long FourSubsets(long long n) { return n < 4 ? 0 : n * (n - 1) * (n - 2) * (n - 3) / 24; }
+
+// Whether a homography still places at least half of the matches that brought the page within
+// `pixels` of where they were seen. An alignment started from a loose similarity can settle the
+// whole picture on some other texture, a small page lying apart from the matches that found it
+// (a chance fit among clutter); a page's own matches stay where the alignment puts them.
+bool KeepsMatches(const cv::Matx33d& h, const std::vector<cv::Point2f>& from,
+                  const std::vector<cv::Point2f>& to, double pixels) {
+  std::vector<cv::Point2f> placed;
+  cv::perspectiveTransform(from, placed, cv::Mat(h));
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < placed.size(); ++i)
+    if (cv::norm(placed[i] - to[i]) < pixels) ++kept;
+  return 2 * kept >= placed.size();
+}
 
 }  // namespace
 
 Recogniser::Recogniser(const ImageTrackerSettings& settings)
     : settings_(settings),
-      detector_(settings.frameFeatures, settings.frameCellSide, settings.frameFastThreshold) {}
+      detector_(settings.frameFeatures, settings.frameCellSide, settings.frameFastThreshold),
+      aligner_(settings) {}
 
 std::vector<Detection> Recogniser::Recognise(const FeatureIndex& index, const cv::Mat& grey,
                                              const cv::Mat& mask, const std::set<int>& skip) const {
@@ -75,7 +144,10 @@ std::vector<Detection> Recogniser::Recognise(const FeatureIndex& index, const cv
   cv::Mat descriptors;
   detector_.DetectAndCompute(image, imageMask, keypoints, descriptors);
   if (scale < 1.0)
-    for (cv::KeyPoint& k : keypoints) k.pt *= static_cast<float>(1.0 / scale);
+    for (cv::KeyPoint& k : keypoints) {
+      k.pt *= static_cast<float>(1.0 / scale);
+      k.size *= static_cast<float>(1.0 / scale);
+    }
 
   std::map<int, std::vector<FeatureIndex::Match>> byTarget;
   for (const FeatureIndex::Match& match :
@@ -86,6 +158,7 @@ std::vector<Detection> Recogniser::Recognise(const FeatureIndex& index, const cv
   for (auto& [target, matches] : byTarget) {
     if (static_cast<int>(matches.size()) < settings_.minVotes) continue;
     matches = ConsistentlyTurned(std::move(matches));
+    matches = ConsistentlyPlaced(std::move(matches), Centre(*index.targets()[target]), grey.size());
     if (static_cast<int>(matches.size()) >= settings_.minVotes)
       votes.emplace_back(static_cast<int>(matches.size()), target);
   }
@@ -100,8 +173,10 @@ std::vector<Detection> Recogniser::Recognise(const FeatureIndex& index, const cv
       to.push_back(m.frame);
     }
     std::vector<unsigned char> inlierMask;
-    // A true page gives far more than the needed share of inliers, so a few hundred samples find
-    // it; a wrong candidate then costs a few hundred samples instead of the default two thousand.
+    // A small, softly textured page among clutter gives a dozen votes that fit among two or
+    // three dozen, so the share of inliers needed is low and a thousand samples are drawn (three
+    // hundred missed such pages a frame in four); the adaptive stop ends far sooner on a page
+    // with many inliers, and the alignment below rejects what a low share lets through.
     // OpenCV's fast USAC variant tests each sample's model on a few matches first and drops the
     // bad ones early, which is most of what a wrong candidate costs.
     // With few votes, as many samples as there are distinct ones do: when the 7 inliers needed by
@@ -124,12 +199,50 @@ std::vector<Detection> Recogniser::Recognise(const FeatureIndex& index, const cv
     cv::Mat refined = cv::findHomography(inFrom, inTo, 0);
     if (!refined.empty()) h = refined;
     const auto& target = index.targets()[slot];
-    std::vector<cv::Point2f> corners;
-    cv::perspectiveTransform(target->ReferenceCorners(), corners, h);
-    if (!PlausibleOutline(corners, grey.size(), settings_.minAreaFraction)) continue;
-    detections.push_back({target, cv::Matx33d(h), inliers});
+    if (const auto aligned = Align(*target, cv::Matx33d(h), inFrom, inTo, grey))
+      detections.push_back({target, *aligned, inliers});
   }
   return detections;
+}
+
+std::optional<cv::Matx33d> Recogniser::Align(const FeatureImageTarget& target,
+                                             const cv::Matx33d& homography,
+                                             const std::vector<cv::Point2f>& inFrom,
+                                             const std::vector<cv::Point2f>& inTo,
+                                             const cv::Mat& grey) const {
+  // Matched features often bunch on the few detailed spots of a softly textured page, and a
+  // homography fitted to a bunch tilts the rest of the page wildly; a similarity (shift, turn,
+  // scale) of the same matches puts the outline near enough for the alignment to take over.
+  // Many inliers spread over much of the picture already fix the page well and leave no doubt.
+  std::vector<cv::Point2f> hull;
+  cv::convexHull(inFrom, hull);
+  const cv::Size reference = target.features().reference.size();
+  if (static_cast<int>(inFrom.size()) >= kSettledInliers &&
+      cv::contourArea(hull) >= kSettledCover * reference.area() &&
+      PlausibleOutline(Outline(target, homography), grey.size(), settings_.minAreaFraction))
+    return homography;
+  std::vector<cv::Matx33d> starts{homography};
+  if (const cv::Mat similarity =
+          cv::estimateAffinePartial2D(inFrom, inTo, cv::noArray(), cv::LMEDS);
+      !similarity.empty()) {
+    cv::Matx33d s = cv::Matx33d::eye();
+    for (int r = 0; r < 2; ++r)
+      for (int c = 0; c < 3; ++c) s(r, c) = similarity.at<double>(r, c);
+    starts.push_back(s);
+  }
+  for (const cv::Matx33d& start : starts) {
+    if (!PlausibleOutline(Outline(target, start), grey.size(), settings_.minAreaFraction)) continue;
+    // The page's whole picture aligned with the frame where its matches are confirms them (a
+    // chance fit of a few features among clutter does not align) and places its corners far
+    // better than features that cover part of it.
+    const auto aligned = aligner_.Follow(target, start, grey);
+    if (aligned &&
+        PlausibleOutline(Outline(target, aligned->homography), grey.size(),
+                         settings_.minAreaFraction) &&
+        KeepsMatches(aligned->homography, inFrom, inTo, settings_.ransacPixels))
+      return aligned->homography;
+  }
+  return std::nullopt;
 }
 
 }  // namespace platform

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <chrono>
 #include <opencv2/core/utility.hpp>
+#include <opencv2/imgproc.hpp>
 #include <thread>
 
 #include "backends/tracking/opencv_tracking_library.h"
 #include "backends/tracking/pose_from_corners.h"
+#include "backends/tracking/recogniser.h"
 #include "support/thread_count.h"
 #include "support/tracking_sequences.h"
 
@@ -150,31 +152,37 @@ TEST_F(OpenCvImageTrackerTest, TellsTheRightPageAmongMany) {
 }
 
 TEST_F(OpenCvImageTrackerTest, RecognisesAWeakPageOnABusySurface) {
-  // A soft photograph among the other targets, on surfaces whose corners outshine its own: a
-  // repeated pattern at an eighth of the view, grass at a sixteenth (160 px wide).
-  auto weak = MakeTargets(*library_, {{"photo", WeakPicture(1)}});
-  ASSERT_EQ(weak.size(), 1u);
+  // Soft photographs on surfaces whose corners outshine their own: a repeated pattern at an
+  // eighth of the view, grass and carpet at a sixteenth (160 px wide). The third photograph's
+  // detail is a few small shapes on one spot, whose matches alone tilt the fitted page wildly.
   const struct {
+    unsigned photo;
     Surface surface;
     double distance;
-  } cases[] = {{Surface::Tablecloth, 0.37}, {Surface::Grass, 0.52}};
+  } cases[] = {{1, Surface::Tablecloth, 0.37},
+               {1, Surface::Grass, 0.52},
+               {3, Surface::Grass, 0.52},
+               {3, Surface::Carpet, 0.52}};
   for (const auto& c : cases) {
+    const std::string label = "photo " + std::to_string(c.photo) + " on " + SurfaceName(c.surface);
+    auto weak = MakeTargets(*library_, {{"photo", WeakPicture(c.photo)}});
+    ASSERT_EQ(weak.size(), 1u);
     auto tracker = Tracker();
     tracker->LoadTarget(weak[0], nullptr);
     SyntheticScene scene = Scene(8,
-                                 {Page("photo", WeakPicture(1),
+                                 {Page("photo", WeakPicture(c.photo),
                                        {{0, {-0.01, 0.0, c.distance}, {-10, 8, 0}},
                                         {7, {0.01, 0.0, c.distance}, {8, -10, 4}}})},
                                  640, 480);
     scene.background = SurfacePicture(c.surface, 1);
     const SequenceRun run = RunSequence(SyntheticRenderer(scene), *tracker);
     const int found = FirstFound(run, "photo");
-    EXPECT_GE(found, 0) << SurfaceName(c.surface);
-    EXPECT_LE(found, 5) << SurfaceName(c.surface);
+    EXPECT_GE(found, 0) << label;
+    EXPECT_LE(found, 5) << label;
     if (found >= 0) {
-      EXPECT_LT(CornerError(run.frames.back()[0]), 3.0) << SurfaceName(c.surface);
+      EXPECT_LT(CornerError(run.frames.back()[0]), 3.0) << label;
     }
-    EXPECT_EQ(run.falseFounds, 0);
+    EXPECT_EQ(run.falseFounds, 0) << label;
   }
 }
 
@@ -190,6 +198,37 @@ TEST_F(OpenCvImageTrackerTest, NeverFindsPicturesThatAreNotTargets) {
   int founds = 0;
   for (const auto& frame : run.found) founds += static_cast<int>(frame.size());
   EXPECT_EQ(founds, 0);
+}
+
+TEST_F(OpenCvImageTrackerTest, RecognisesNoTargetOnFramesOfOtherPictures) {
+  // Single frames, each of which once gave a target: a generated page whose few matches to gen2
+  // fitted a similarity that the alignment then settled on a small patch of lettering apart
+  // from them.
+  const struct {
+    unsigned picture, seed;
+    int frame;
+    PageKey pose;
+  } cases[] = {{1003, 7, 861, {0, {-0.01, 0.0, 0.28}, {6, 8, -2}}}};
+  std::vector<std::shared_ptr<const FeatureImageTarget>> loaded;
+  for (const auto& target : *targets_)
+    loaded.push_back(std::static_pointer_cast<const FeatureImageTarget>(target));
+  const FeatureIndex index(loaded);
+  const Recogniser recogniser(Inline());
+  for (const auto& c : cases) {
+    PageKey still = c.pose;
+    still.frame = c.frame;
+    SyntheticScene scene{.width = 640,
+                         .height = 480,
+                         .frameCount = c.frame + 1,
+                         .seed = c.seed,
+                         .motionBlur = 0.5,
+                         .pages = {Page("other", GeneratedPicture(c.picture), {c.pose, still})}};
+    cv::Mat grey;
+    cv::cvtColor(SyntheticRenderer(scene).Render(c.frame).rgb, grey, cv::COLOR_RGB2GRAY);
+    for (const Detection& d : recogniser.Recognise(index, grey, cv::Mat(), {}))
+      ADD_FAILURE() << "picture " << c.picture << ", frame " << c.frame << ": found "
+                    << d.target->name();
+  }
 }
 
 TEST_F(OpenCvImageTrackerTest, FoundAndLostNeedMoreThanOneFrame) {
