@@ -198,7 +198,7 @@ TEST_F(ContentOnTargetRunTest, TheLargeRecipeWaitsForTheTapOnlineAndOfflineReads
   const std::string sizeShown = R"js({"do": "wait", "frames": 1, "time": 4}
 {"do": "check-text", "object": ")js" +
                                 text +
-                                R"js(", "equals": "Tap to download (0.4 MB)"}
+                                R"js(", "equals": "Page content (0.4 MB)"}
 )js";
   ProcessResult run =
       Run(recipe, ArScript(sizeShown + waitThenTap +
