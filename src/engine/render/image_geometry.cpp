@@ -143,6 +143,29 @@ std::vector<std::vector<UiPoint>> RadialFill(const Rect& area, const Rect& uv, F
   return slices;
 }
 
+// The rectangle with its corners turned through quarter circles of `radius`, as one convex
+// polygon (clockwise from the lower left, as the quad), each point with its place's texture
+// coordinate.
+std::vector<UiPoint> RoundedPolygon(const Rect& area, const Rect& uv, float radius) {
+  radius = std::min(radius, std::min(area.width, area.height) * 0.5f);
+  // Enough steps that no chord strays more than a fifth of a unit from the arc.
+  const int steps = std::clamp(static_cast<int>(std::ceil(std::sqrt(radius) * 2.f)), 2, 16);
+  const std::array<Vector2, 4> centres{Vector2{area.xMin() + radius, area.yMin() + radius},
+                                       Vector2{area.xMin() + radius, area.yMax() - radius},
+                                       Vector2{area.xMax() - radius, area.yMax() - radius},
+                                       Vector2{area.xMax() - radius, area.yMin() + radius}};
+  std::vector<UiPoint> polygon;
+  for (int corner = 0; corner < 4; ++corner)
+    for (int step = 0; step <= steps; ++step) {
+      // From the bottom edge round the lower left corner, a quarter turn clockwise each corner.
+      const float angle = (270.f - 90.f * (corner + static_cast<float>(step) / steps)) * kDeg2Rad;
+      const Vector2 p{centres[corner].x + radius * std::cos(angle),
+                      centres[corner].y + radius * std::sin(angle)};
+      polygon.push_back(At(area, uv, {(p.x - area.x) / area.width, (p.y - area.y) / area.height}));
+    }
+  return polygon;
+}
+
 }  // namespace
 
 std::vector<UiPoint> QuadPolygon(const Rect& area, const Rect& uv) {
@@ -160,7 +183,10 @@ std::vector<std::vector<UiPoint>> ImagePolygons(const Image& image, const Rect& 
   const Rect area = sprite && image.preserveAspect && image.type != ImageType::Sliced
                         ? PreserveAspect(rect, *sprite)
                         : rect;
-  if (image.type != ImageType::Filled) return {QuadPolygon(area, uv)};
+  if (image.type != ImageType::Filled)
+    return {image.cornerRadius > 0.f && area.width > 0.f && area.height > 0.f
+                ? RoundedPolygon(area, uv, image.cornerRadius)
+                : QuadPolygon(area, uv)};
   const float amount = image.fillAmount();
   if (amount <= 0.f) return {};
   switch (image.fillMethod) {

@@ -28,6 +28,9 @@ class Image : public Graphic, public LayoutSource {
   bool fillClockwise = true;
   // Draws the sprite at its own aspect ratio inside the rectangle.
   bool preserveAspect = false;
+  // Rounds a simple image's corners by this radius in the rectangle's units (at most half its
+  // shorter side); 0 keeps them square.
+  float cornerRadius = 0.f;
 
   float preferredSize(RectAxis axis) const override;
 

@@ -130,6 +130,7 @@ void RegisterGraphics(TypeRegistry& r) {
       .Field("fillOrigin", &Image::fillOrigin)
       .Field("fillClockwise", &Image::fillClockwise)
       .Field("preserveAspect", &Image::preserveAspect)
+      .Field("cornerRadius", &Image::cornerRadius)
       .Operation("SetFillAmount", &Image::SetFillAmount);
   r.Register<RawImage, Graphic>("RawImage", "engine.RawImage")
       .Field("texture", &RawImage::texture)

@@ -2,6 +2,9 @@
 // interface model and the fit rules give.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "backends/text/freetype_font_service.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/canvas.h"
@@ -66,6 +69,29 @@ TEST_F(InterfacePixelsTest, AnImageCoversExactlyItsRectangle) {
   GameObject& canvas = AddCanvas();
   AddImage(canvas, {10.f, 12.f, 24.f, 16.f}, Color::red());
   ExpectArea(Frame(), {10.f, 12.f, 24.f, 16.f}, Color::red(), Color::black(), WholeScreen());
+}
+
+// Rounded corners follow their quarter circles: every pixel farther than a pixel inside the arc is
+// the image's, every pixel farther than a pixel outside it is the background's.
+TEST_F(InterfacePixelsTest, ACornerRadiusRoundsTheImagesCornersAlongTheirArcs) {
+  GameObject& canvas = AddCanvas();
+  const Rect area{10.f, 10.f, 50.f, 36.f};
+  constexpr float kRadius = 12.f;
+  AddImage(canvas, area, Color::red()).cornerRadius = kRadius;
+  const CapturedFrame frame = Frame();
+  int wrong = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const Vector2 p{x + 0.5f, y + 0.5f};
+      // The distance outside the rounded shape (negative inside).
+      const Vector2 nearest{std::clamp(p.x, area.xMin() + kRadius, area.xMax() - kRadius),
+                            std::clamp(p.y, area.yMin() + kRadius, area.yMax() - kRadius)};
+      const float outside = (p - nearest).Magnitude() - kRadius;
+      if (std::abs(outside) < 1.f) continue;
+      if (!Near(Pixel(frame, x, y), outside < 0.f ? Color::red() : Color::black()) && ++wrong <= 3)
+        ADD_FAILURE() << "at " << x << ", " << y;
+    }
+  EXPECT_EQ(wrong, 0);
 }
 
 struct FillCase {
