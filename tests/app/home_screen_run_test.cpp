@@ -206,10 +206,16 @@ TEST_F(HomeScreenRunTest, TurningToLandscapeReanchorsTheScanButtonAndBack) {
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
 }
 
+// Started wide, the cards lie side by side and keep their title and buttons below the picture (a
+// card sized from its narrow landscape width would show the picture only).
 TEST_F(HomeScreenRunTest, AWideScreenStartsInLandscape) {
   const ProcessResult run = Run(R"({"do": "wait-scene", "scene": "Main", "timeout": 60}
 {"do": "wait", "frames": 3}
 {"do": "check-place", "object": "Canvas/Layout/OpenAR", "at": [1200, 360]}
+{"do": "wait", "seconds": 3}
+{"do": "tap", "object": "NewsPanel/Card/Close"}
+{"do": "wait", "seconds": 1}
+{"do": "check-pixel", "at": [283, 327], "color": "#FF8A3D", "tolerance": 24}
 )",
                                 "1280x720");
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
